@@ -1,0 +1,77 @@
+#pragma once
+// A behaviour is a class attached to a scene object; the engine calls its lifecycle steps.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class SceneObject;
+class Collider2D;
+class Engine;
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+    virtual ~Behaviour() = default;
+
+    // Lifecycle steps. A derived class replaces a step; it calls the base step only where it means to.
+    virtual void OnCreate() {}         // once, when its object first becomes active
+    virtual void OnActivate() {}       // each time its object becomes active (after OnCreate the first time)
+    virtual void OnFirstFrame() {}     // once, before its first frame step
+    virtual void OnFrame() {}          // each frame
+    virtual void OnPhysicsStep() {}    // each fixed physics step
+    virtual void OnAfterFrame() {}     // each frame, after all frame steps
+    virtual void OnDeactivate() {}     // each time its object becomes inactive
+    virtual void OnDestroyed() {}      // when its object is destroyed (only if it was created)
+    virtual void OnContactBegin(Collider2D& other) {}
+    virtual void OnContactEnd(Collider2D& other) {}
+    virtual void OnParticleEffectFinished() {}
+
+    SceneObject& object() const { return *object_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool created() const { return created_; }
+
+    // Timed routines owned by this behaviour.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);  // clears the handle
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Delayed call after `delay` scaled seconds. Not cancelled by deactivation; dropped when
+    // the object is destroyed. The name is kept for the log and for tests.
+    template <class T>
+    void Invoke(void (T::*method)(), const char* name, float delay) {
+        T* self = static_cast<T*>(this);
+        ScheduleInvoke(name, delay, [self, method] { (self->*method)(); });
+    }
+    void ScheduleInvoke(const char* name, float delay, std::function<void()> call);
+
+    // Which per-frame steps the engine should call; engine components switch off what they don't use.
+    enum Step : uint8_t { kFrame = 1, kPhysics = 2, kAfterFrame = 4, kAll = 7 };
+    uint8_t steps() const { return steps_; }
+
+protected:
+    void SetSteps(uint8_t steps) { steps_ = steps; }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool pendingStart_ = false;
+    bool inLists_ = false;
+    uint8_t steps_ = kAll;
+    int32_t listIndex_ = -1;
+    std::vector<RoutineHandle> routines_;
+};
+
+}  // namespace platform

@@ -1,0 +1,554 @@
+#include "platform/core/Engine.h"
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+Engine* g_current = nullptr;
+// Scaled waits compare against accumulated float frame times; this absorbs the rounding.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Engine::Engine() {
+    if (g_current) throw std::logic_error("only one engine at a time");
+    g_current = this;
+    routines_.resize(1);  // slot 0 is never used, so a zero handle is always "none"
+}
+
+Engine::~Engine() {
+    UnloadScene();
+    for (auto& o : objects_) DestroyNow(o.get());
+    objects_.clear();
+    graveyard_.clear();
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    templates_.clear();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine");
+    return *g_current;
+}
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, name);
+    SceneObject* o = owned.get();
+    o->registryIndex_ = int32_t(objects_.size());
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+        o->isTemplate_ = parent->isTemplate_;
+    }
+    bool parentActive = parent ? (parent->activeInHierarchy_ && !parent->isTemplate_) : true;
+    if (!o->isTemplate_) o->PropagateActivation(parentActive);
+    return o;
+}
+
+SceneObject* Engine::CreateTemplate(const std::string& name, TemplateBuilder build, bool active) {
+    auto owned = std::make_unique<SceneObject>(*this, name);
+    SceneObject* t = owned.get();
+    t->isTemplate_ = true;
+    t->activeSelf_ = active;
+    t->registryIndex_ = int32_t(templateBuilders_.size());
+    templateBuilders_.push_back(build);
+    templates_.push_back(std::move(owned));
+    // The template object carries the same behaviours and fields as its copies, so the game
+    // can read them (a spell template's record, say). It is never active.
+    build(*t);
+    return t;
+}
+
+SceneObject* Engine::BuildFromTemplate(SceneObject* original, SceneObject* parent, const Vec3* pos, const float* rot) {
+    if (!original || !original->isTemplate_ || original->parent_) {
+        Log::Error("Instantiate: only templates can be copied");
+        return nullptr;
+    }
+    auto owned = std::make_unique<SceneObject>(*this, original->name);
+    SceneObject* o = owned.get();
+    o->registryIndex_ = int32_t(objects_.size());
+    objects_.push_back(std::move(owned));
+    o->activeSelf_ = false;  // no lifecycle step runs while the copy is being built
+    o->tag = original->tag;
+    o->layer = original->layer;
+    o->localScale_ = original->localScale_;
+    o->localRotation_ = original->localRotation_;
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+    templateBuilders_[size_t(original->registryIndex_)](*o);
+    o->tag = original->tag;
+    o->layer = original->layer;
+    if (pos) o->SetPosition(*pos);
+    if (rot) o->SetRotation(*rot);
+    o->TouchTransform();
+    o->activeSelf_ = false;
+    o->activeInHierarchy_ = false;
+    if (original->activeSelf_) o->SetActive(true);
+    return o;
+}
+
+SceneObject* Engine::Instantiate(SceneObject* original, SceneObject* parent) {
+    return BuildFromTemplate(original, parent, nullptr, nullptr);
+}
+
+SceneObject* Engine::Instantiate(SceneObject* original, Vec3 position, float rotationDegrees, SceneObject* parent) {
+    return BuildFromTemplate(original, parent, &position, &rotationDegrees);
+}
+
+void Engine::Destroy(SceneObject* o) {
+    if (!o || o->destroyed_ || o->pendingDestroy_ || o->isTemplate_) return;
+    o->pendingDestroy_ = true;
+    destroyQueue_.push_back(o);
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* o) {
+    if (!o) return;
+    SceneObject* root = o;
+    while (root->parent_) root = root->parent_;
+    root->persistent_ = true;
+}
+
+void Engine::RunDestroyQueue() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto* o : queue)
+            if (!o->destroyed_) DestroyNow(o);
+    }
+}
+
+// Deactivates (so contacts and lists see it leave), runs the destroy steps, detaches, and moves
+// the object to the graveyard: other objects may still hold a pointer and read `destroyed()`.
+void Engine::DestroyNow(SceneObject* o) {
+    if (o->destroyed_) return;
+    if (o->activeInHierarchy_) {
+        o->activeSelf_ = false;
+        o->PropagateActivation(false);
+    }
+    auto kids = o->children_;
+    for (auto* c : kids) DestroyNow(c);
+    o->destroyed_ = true;
+    for (auto& b : o->behaviours_) {
+        b->StopAllRoutines();
+        if (b->created_) b->OnDestroyed();
+        RemoveFromLists(*b);
+        for (auto& inv : invokes_)
+            if (inv.target == b.get()) inv.target = nullptr;
+        auto it = std::find(pendingStart_.begin(), pendingStart_.end(), b.get());
+        if (it != pendingStart_.end()) *it = nullptr;
+    }
+    if (physics_) physics_->OnObjectDestroyed(*o);
+    if (o->parent_) {
+        auto& siblings = o->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+        o->parent_ = nullptr;
+    }
+    int32_t idx = o->registryIndex_;
+    if (idx >= 0 && size_t(idx) < objects_.size() && objects_[size_t(idx)].get() == o) {
+        graveyard_.push_back(std::move(objects_[size_t(idx)]));
+        if (size_t(idx) != objects_.size() - 1) {
+            objects_[size_t(idx)] = std::move(objects_.back());
+            objects_[size_t(idx)]->registryIndex_ = idx;
+        }
+        objects_.pop_back();
+    }
+    o->registryIndex_ = -1;
+}
+
+std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- behaviour lifecycle
+
+void Engine::OnBehaviourAttached(Behaviour& b) {
+    if (b.object_->activeInHierarchy_) ActivateBehaviour(b);
+}
+
+void Engine::ActivateBehaviour(Behaviour& b) {
+    SceneObject& o = *b.object_;
+    if (!o.activeInHierarchy_) return;
+    if (!b.created_) {
+        b.created_ = true;
+        b.OnCreate();
+        if (!o.activeInHierarchy_) return;
+    }
+    if (!b.enabled_ || b.inLists_) return;
+    AddToLists(b);
+    if (!b.started_ && !b.pendingStart_) {
+        b.pendingStart_ = true;
+        pendingStart_.push_back(&b);
+    }
+    b.OnActivate();
+}
+
+void Engine::DeactivateBehaviour(Behaviour& b) {
+    bool wasActive = b.inLists_;
+    RemoveFromLists(b);
+    // Routines end with their object's deactivation, not with disabling the behaviour.
+    if (!b.object_->activeInHierarchy_) b.StopAllRoutines();
+    if (wasActive) b.OnDeactivate();
+}
+
+void Engine::AddToLists(Behaviour& b) {
+    b.inLists_ = true;
+    b.listIndex_ = int32_t(active_.size());
+    active_.push_back(&b);
+}
+
+void Engine::RemoveFromLists(Behaviour& b) {
+    if (!b.inLists_) return;
+    b.inLists_ = false;
+    if (b.listIndex_ >= 0 && size_t(b.listIndex_) < active_.size() && active_[size_t(b.listIndex_)] == &b)
+        active_[size_t(b.listIndex_)] = nullptr;
+    b.listIndex_ = -1;
+    listsDirty_ = true;
+}
+
+// Keeps the update order stable: behaviours run in the order they became active.
+void Engine::CompactLists() {
+    if (!listsDirty_) return;
+    size_t w = 0;
+    for (size_t r = 0; r < active_.size(); ++r) {
+        Behaviour* b = active_[r];
+        if (!b) continue;
+        b->listIndex_ = int32_t(w);
+        active_[w++] = b;
+    }
+    active_.resize(w);
+    listsDirty_ = false;
+}
+
+void Engine::RunPendingStarts() {
+    // New starts may be queued by the steps that run here; they run in the same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (!b) continue;
+        if (!b->isActiveAndEnabled()) {
+            b->pendingStart_ = false;  // queued again on its next activation
+            continue;
+        }
+        b->pendingStart_ = false;
+        b->started_ = true;
+        b->OnFirstFrame();
+    }
+    pendingStart_.clear();
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Step(float realDt) {
+    if (realDt < 0) realDt = 0;
+    if (realDt > 1.0f / 3.0f) realDt = 1.0f / 3.0f;
+    ++frame_;
+    unscaledDeltaTime_ = realDt;
+    realTime_ += realDt;
+    deltaTime_ = realDt * timeScale_;
+    scaledTime_ += deltaTime_;
+    accumulator_ += deltaTime_;
+
+    RunPendingStarts();
+    while (accumulator_ + 1e-9 >= fixedDeltaTime_) {
+        RunPhysicsStep();
+        accumulator_ -= fixedDeltaTime_;
+    }
+    RunPendingStarts();
+
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Behaviour* b = active_[i];
+        if (b && b->started_ && (b->steps_ & Behaviour::kFrame)) b->OnFrame();
+    }
+    CompactLists();
+    RunDueCalls();
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Behaviour* b = active_[i];
+        if (b && b->started_ && (b->steps_ & Behaviour::kAfterFrame)) b->OnAfterFrame();
+    }
+    CompactLists();
+    RunDestroyQueue();
+
+    if (asyncLoad_ && !asyncLoad_->done_) {
+        auto& op = *asyncLoad_;
+        if (op.stepsDone_ < asyncLoadFrames) ++op.stepsDone_;
+        op.progress_ = 0.9f * float(op.stepsDone_) / float(asyncLoadFrames);
+        if (op.stepsDone_ >= asyncLoadFrames && op.allowSceneActivation) {
+            op.progress_ = 1.0f;
+            op.done_ = true;
+            pendingScene_ = op.sceneIndex_;
+        }
+    }
+    if (pendingScene_ >= 0) {
+        int idx = pendingScene_;
+        pendingScene_ = -1;
+        SwitchScene(idx);
+        if (asyncLoad_ && asyncLoad_->done_) asyncLoad_.reset();
+    }
+    if (onRender) onRender();
+}
+
+void Engine::RunPhysicsStep() {
+    inPhysicsStep_ = true;
+    ++physicsSteps_;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Behaviour* b = active_[i];
+        if (b && b->started_ && (b->steps_ & Behaviour::kPhysics)) b->OnPhysicsStep();
+    }
+    auto waiters = std::move(physicsWaiters_);
+    physicsWaiters_.clear();
+    for (auto [slot, gen] : waiters) {
+        RoutineState& s = routines_[slot];
+        if (s.generation == gen && s.kind == WaitKind::NextPhysicsStep) ResumeRoutine(s);
+    }
+    if (physics_) physics_->StepWorld(fixedDeltaTime_);
+    CompactLists();
+    inPhysicsStep_ = false;
+}
+
+void Engine::RunDueCalls() {
+    // Delayed calls first, in order of due time, then scheduling order.
+    auto invokeLater = [](const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; };
+    std::vector<Invoke> notYet;
+    while (!invokes_.empty() && invokes_.front().due <= scaledTime_ + kTimeEpsilon) {
+        std::pop_heap(invokes_.begin(), invokes_.end(), invokeLater);
+        Invoke inv = std::move(invokes_.back());
+        invokes_.pop_back();
+        if (inv.frame >= frame_) { notYet.push_back(std::move(inv)); continue; }
+        if (inv.target) inv.call();
+    }
+    for (auto& inv : notYet) {
+        invokes_.push_back(std::move(inv));
+        std::push_heap(invokes_.begin(), invokes_.end(), invokeLater);
+    }
+
+    auto runTimed = [&](std::vector<Timed>& heap, double now) {
+        std::vector<Timed> later;
+        while (!heap.empty() && heap.front().due <= now + kTimeEpsilon) {
+            std::pop_heap(heap.begin(), heap.end(), TimedLater{});
+            Timed t = heap.back();
+            heap.pop_back();
+            RoutineState& s = routines_[t.slot];
+            if (s.generation != t.generation || s.cancelled) continue;
+            if (s.frameRegistered >= frame_) { later.push_back(t); continue; }
+            ResumeRoutine(s);
+        }
+        for (auto& t : later) {
+            heap.push_back(t);
+            std::push_heap(heap.begin(), heap.end(), TimedLater{});
+        }
+    };
+    runTimed(scaledWaiters_, scaledTime_);
+    runTimed(realWaiters_, realTime_);
+
+    auto waiters = std::move(frameWaiters_);
+    frameWaiters_.clear();
+    for (auto [slot, gen] : waiters) {
+        RoutineState& s = routines_[slot];
+        if (s.generation != gen || s.kind != WaitKind::NextFrame) continue;
+        if (s.frameRegistered >= frame_) { frameWaiters_.push_back({slot, gen}); continue; }
+        ResumeRoutine(s);
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner.object_ || !owner.object_->activeInHierarchy_) {
+        Log::Warning("routine not started: " + (owner.object_ ? owner.object_->name : std::string("?")) + " is inactive");
+        return {};
+    }
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = uint32_t(routines_.size());
+        routines_.emplace_back();
+    }
+    RoutineState& s = routines_[slot];
+    uint32_t gen = s.generation + 1;
+    if (gen == 0) gen = 1;
+    s = RoutineState{};
+    s.generation = gen;
+    s.handle = routine.Release();
+    s.owner = &owner;
+    s.handle.promise().state = &s;
+    RoutineHandle h{slot, gen};
+    // Drop handles of routines that ended, so a long-lived owner's list stays short.
+    auto& list = owner.routines_;
+    if (list.size() > 16)
+        list.erase(std::remove_if(list.begin(), list.end(), [this](const RoutineHandle& r) { return !IsRunning(r); }), list.end());
+    list.push_back(h);
+    ResumeRoutine(s);
+    return h;
+}
+
+void Engine::ResumeRoutine(RoutineState& state) {
+    uint32_t slot = uint32_t(&state - routines_.data());
+    uint32_t gen = state.generation;
+    state.kind = WaitKind::None;
+    state.running = true;
+    Routine::Handle h = state.handle;
+    h.resume();
+    // The routines vector may have grown during the step: look the state up again.
+    RoutineState& s = routines_[slot];
+    if (s.generation != gen) return;
+    s.running = false;
+    if (s.cancelled || h.done()) FreeRoutine(slot);
+}
+
+void Engine::Suspend(Routine::Handle h, WaitKind kind, float seconds) {
+    RoutineState* s = h.promise().state;
+    if (!s) return;
+    uint32_t slot = uint32_t(s - routines_.data());
+    s->kind = kind;
+    s->frameRegistered = frame_;
+    switch (kind) {
+        case WaitKind::ScaledSeconds:
+            s->due = scaledTime_ + double(seconds);
+            scaledWaiters_.push_back({s->due, ++seq_, slot, s->generation});
+            std::push_heap(scaledWaiters_.begin(), scaledWaiters_.end(), TimedLater{});
+            break;
+        case WaitKind::RealSeconds:
+            s->due = realTime_ + double(seconds);
+            realWaiters_.push_back({s->due, ++seq_, slot, s->generation});
+            std::push_heap(realWaiters_.begin(), realWaiters_.end(), TimedLater{});
+            break;
+        case WaitKind::NextFrame: frameWaiters_.push_back({slot, s->generation}); break;
+        case WaitKind::NextPhysicsStep: physicsWaiters_.push_back({slot, s->generation}); break;
+        case WaitKind::None: break;
+    }
+}
+
+void detail::SuspendRoutine(Routine::Handle h, WaitKind kind, float seconds) { Engine::Current().Suspend(h, kind, seconds); }
+
+RoutineState* Engine::StateOf(RoutineHandle h) {
+    if (!h || h.slot >= routines_.size()) return nullptr;
+    RoutineState& s = routines_[h.slot];
+    return s.generation == h.generation && s.handle ? &s : nullptr;
+}
+const RoutineState* Engine::StateOf(RoutineHandle h) const {
+    if (!h || h.slot >= routines_.size()) return nullptr;
+    const RoutineState& s = routines_[h.slot];
+    return s.generation == h.generation && s.handle ? &s : nullptr;
+}
+
+bool Engine::IsRunning(RoutineHandle h) const {
+    const RoutineState* s = StateOf(h);
+    return s && !s->cancelled;
+}
+
+void Engine::StopRoutine(RoutineHandle h) {
+    RoutineState* s = StateOf(h);
+    if (!s) return;
+    // A routine that is executing right now (it stopped itself, or its object was deactivated
+    // from inside it) ends when it reaches its next wait.
+    if (s->running) { s->cancelled = true; return; }
+    FreeRoutine(h.slot);
+}
+
+void Engine::FreeRoutine(uint32_t slot) {
+    RoutineState& s = routines_[slot];
+    Routine::Handle h = s.handle;
+    uint32_t gen = s.generation;
+    s.handle = {};
+    s.owner = nullptr;
+    s.kind = WaitKind::None;
+    s.cancelled = false;
+    s.running = false;
+    s.generation = gen + 1 == 0 ? 1 : gen + 1;  // invalidates outstanding handles and wait entries
+    freeSlots_.push_back(slot);
+    if (h) h.destroy();
+}
+
+size_t Engine::liveRoutineCount() const {
+    size_t n = 0;
+    for (size_t i = 1; i < routines_.size(); ++i)
+        if (routines_[i].handle) ++n;
+    return n;
+}
+
+void Engine::ScheduleInvoke(Behaviour& target, const char* name, float delay, std::function<void()> call) {
+    auto invokeLater = [](const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; };
+    invokes_.push_back({scaledTime_ + double(delay < 0 ? 0 : delay), ++seq_, frame_, &target, name, std::move(call)});
+    std::push_heap(invokes_.begin(), invokes_.end(), invokeLater);
+}
+
+size_t Engine::pendingInvokeCount(const Behaviour* target, const char* name) const {
+    size_t n = 0;
+    for (auto& inv : invokes_) {
+        if (!inv.target) continue;
+        if (target && inv.target != target) continue;
+        if (name && std::string(inv.name) != name) continue;
+        ++n;
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int index, SceneBuilder build) {
+    if (index < 0) return;
+    if (scenes_.size() <= size_t(index)) scenes_.resize(size_t(index) + 1);
+    scenes_[size_t(index)] = std::move(build);
+}
+
+void Engine::LoadScene(int index) { pendingScene_ = index; }
+
+AsyncOperation* Engine::LoadSceneAsync(int index) {
+    asyncLoad_ = std::make_unique<AsyncOperation>();
+    asyncLoad_->sceneIndex_ = index;
+    return asyncLoad_.get();
+}
+
+// Everything but the carried objects is deactivated first (so lists that enemies and contacts
+// keep are emptied the normal way), then destroyed.
+void Engine::UnloadScene() {
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->persistent_) roots.push_back(o.get());
+    for (auto* r : roots) r->SetActive(false);
+    for (auto* r : roots) DestroyNow(r);
+    graveyard_.clear();
+    // Templates belong to the scene that built them.
+    templates_.clear();
+    templateBuilders_.clear();
+    // Pending calls of destroyed behaviours were disarmed; drop them.
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invoke& i) { return !i.target; }), invokes_.end());
+    std::make_heap(invokes_.begin(), invokes_.end(), [](const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; });
+}
+
+void Engine::SwitchScene(int index) {
+    if (index < 0 || size_t(index) >= scenes_.size() || !scenes_[size_t(index)]) {
+        Log::Error("scene " + std::to_string(index) + " is not registered");
+        return;
+    }
+    UnloadScene();
+    activeScene_ = index;
+    scenes_[size_t(index)](*this);
+}
+
+}  // namespace platform

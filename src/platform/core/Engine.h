@@ -1,0 +1,234 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame in a fixed order, keeps time,
+// timed routines and delayed calls, and loads scenes.
+//
+// A frame: physics steps while the scaled-time accumulator holds one (each: physics steps of
+// behaviours, routines waiting for a physics step, the world step, contact events); first-frame
+// steps; frame steps; delayed calls and routines that are due; after-frame steps; destruction;
+// scene switch.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/core/Behaviour.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+// Services the engine steps but does not own the logic of (physics, rendering).
+class PhysicsHook {
+public:
+    virtual ~PhysicsHook() = default;
+    virtual void StepWorld(float dt) = 0;     // world step and contact dispatch
+    virtual void OnObjectDestroyed(SceneObject&) {}
+};
+
+struct RoutineState {
+    Routine::Handle handle{};
+    Behaviour* owner = nullptr;
+    uint32_t generation = 0;
+    WaitKind kind = WaitKind::None;
+    double due = 0;
+    uint64_t frameRegistered = 0;
+    bool running = false;
+    bool cancelled = false;
+};
+
+// Progress of an asynchronous scene load: rises to 0.9 and holds there until activation is allowed.
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+private:
+    friend class Engine;
+    int sceneIndex_ = 0;
+    int stepsDone_ = 0;
+    float progress_ = 0;
+    bool done_ = false;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game code talks to; one at a time.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame of `realDeltaSeconds` (clamped to 1/3 s).
+    void Step(float realDeltaSeconds);
+
+    // ---- Objects
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // A template is built by `build` on a fresh object each time it is instantiated. The
+    // template object itself is inert: it never runs lifecycle steps.
+    using TemplateBuilder = std::function<void(SceneObject& root)>;
+    SceneObject* CreateTemplate(const std::string& name, TemplateBuilder build, bool active = true);
+    SceneObject* Instantiate(SceneObject* original, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(SceneObject* original, Vec3 position, float rotationDegrees, SceneObject* parent = nullptr);
+    void Destroy(SceneObject* object);    // at the end of the frame
+    void DontDestroyOnLoad(SceneObject* object);
+
+    std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;  // active only
+    SceneObject* FindWithTag(const std::string& tag) const;
+    SceneObject* Find(const std::string& name) const;  // active only
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (auto* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    // ---- Time
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    double time() const { return scaledTime_; }
+    double realtimeSinceStartup() const { return realTime_; }
+    uint64_t frameCount() const { return frame_; }
+    uint64_t physicsStepCount() const { return physicsSteps_; }
+    int targetFrameRate = -1;
+    int screenRefreshRate = 60;
+
+    // ---- Random numbers, shared by everything.
+    RandomGenerator& random() { return random_; }
+
+    // ---- Routines and delayed calls
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    bool IsRunning(RoutineHandle handle) const;
+    void ScheduleInvoke(Behaviour& target, const char* name, float delay, std::function<void()> call);
+    size_t pendingInvokeCount(const Behaviour* target = nullptr, const char* name = nullptr) const;
+    size_t liveRoutineCount() const;
+
+    // ---- Scenes
+    using SceneBuilder = std::function<void(Engine&)>;
+    void RegisterScene(int index, SceneBuilder build);
+    void LoadScene(int index);                  // switches at the end of this frame
+    AsyncOperation* LoadSceneAsync(int index);  // switches once progress reached 0.9 and activation is allowed
+    void LoadSceneNow(int index) { SwitchScene(index); }  // start-up and tests
+    int activeSceneIndex() const { return activeScene_; }
+    bool quitRequested = false;
+    // Frames an asynchronous load takes to reach 0.9 (work is spread over them).
+    int asyncLoadFrames = 12;
+
+    // ---- Hooks
+    void SetPhysics(PhysicsHook* hook) { physics_ = hook; }
+    PhysicsHook* physics() const { return physics_; }
+    // Called for every frame's render point (after all logic); set by the presentation layer.
+    std::function<void()> onRender;
+
+    // Internal, used by SceneObject and Behaviour.
+    void OnBehaviourAttached(Behaviour& b);
+    void ActivateBehaviour(Behaviour& b);
+    void DeactivateBehaviour(Behaviour& b);
+    uint64_t NextObjectId() { return ++nextObjectId_; }
+    uint32_t NextTransformVersion() { return ++transformCounter_; }
+    void ResumeRoutine(RoutineState& state);
+    void Suspend(Routine::Handle h, WaitKind kind, float seconds);
+
+private:
+    void RunPendingStarts();
+    void RunPhysicsStep();
+    void RunDueCalls();
+    void RunDestroyQueue();
+    void DestroyNow(SceneObject* o);
+    void SwitchScene(int index);
+    void UnloadScene();
+    void AddToLists(Behaviour& b);
+    void RemoveFromLists(Behaviour& b);
+    void CompactLists();
+    RoutineState* StateOf(RoutineHandle h);
+    const RoutineState* StateOf(RoutineHandle h) const;
+    void FreeRoutine(uint32_t slot);
+    SceneObject* BuildFromTemplate(SceneObject* original, SceneObject* parent, const Vec3* pos, const float* rot);
+
+    struct Timed {
+        double due;
+        uint64_t seq;
+        uint32_t slot;
+        uint32_t generation;
+    };
+    struct Invoke {
+        double due;
+        uint64_t seq;
+        uint64_t frame;
+        Behaviour* target;
+        const char* name;
+        std::function<void()> call;
+    };
+    struct TimedLater {
+        bool operator()(const Timed& a, const Timed& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    };
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> templates_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;  // destroyed objects stay readable until the scene ends
+    std::vector<TemplateBuilder> templateBuilders_;
+    std::vector<SceneObject*> destroyQueue_;
+
+    std::vector<Behaviour*> active_;  // active and enabled behaviours; nulls compacted after each phase
+    bool listsDirty_ = false;
+    std::vector<Behaviour*> pendingStart_;
+
+    std::vector<RoutineState> routines_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<std::pair<uint32_t, uint32_t>> frameWaiters_, physicsWaiters_;
+    std::vector<Timed> scaledWaiters_, realWaiters_;  // heaps
+    std::vector<Invoke> invokes_;                    // heap by (due, seq)
+    uint64_t seq_ = 0;
+
+    std::vector<SceneBuilder> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    std::unique_ptr<AsyncOperation> asyncLoad_;
+
+    PhysicsHook* physics_ = nullptr;
+    RandomGenerator random_;
+
+    float timeScale_ = 1;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    float fixedDeltaTime_ = 0.02f;
+    double scaledTime_ = 0, realTime_ = 0, accumulator_ = 0;
+    uint64_t frame_ = 0, physicsSteps_ = 0;
+    bool inPhysicsStep_ = false;
+    uint64_t nextObjectId_ = 0;
+    uint32_t transformCounter_ = 0;
+};
+
+// Static access for game code, in the engine's terms.
+struct Time {
+    static float deltaTime() { return Engine::Current().deltaTime(); }
+    static float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
+    static float fixedDeltaTime() { return Engine::Current().fixedDeltaTime(); }
+    static float timeScale() { return Engine::Current().timeScale(); }
+    static void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
+    static float time() { return float(Engine::Current().time()); }
+    static float realtimeSinceStartup() { return float(Engine::Current().realtimeSinceStartup()); }
+    static uint64_t frameCount() { return Engine::Current().frameCount(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// Number formats and HTML colour texts used by labels.
+#include <string>
+#include <string_view>
+#include "platform/core/Math.h"
+
+namespace platform {
+
+// General format of a 32-bit float: shortest text that reads back as the same float
+// (12 -> "12", 95.53 -> "95.53").
+std::string FormatFloat(float value);
+// "{0:00}": rounded to a whole number, at least two digits (7 -> "07", 100 -> "100").
+std::string FormatTwoDigits(float value);
+// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a common colour name. False leaves `out` unchanged.
+bool TryParseHtmlColor(std::string_view text, Color& out);
+
+}  // namespace platform
