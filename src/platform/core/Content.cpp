@@ -1,0 +1,213 @@
+#include "platform/core/Content.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <fmt/format.h>
+#include "platform/core/TextFormat.h"
+
+namespace platform {
+namespace {
+std::string g_dataDir;
+
+std::string ExecutableDir() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0) return ".";
+    buf[n] = 0;
+    return std::filesystem::path(buf).parent_path().string();
+}
+
+const char* TypeName(const toml::node& n) {
+    switch (n.type()) {
+        case toml::node_type::string: return "a text";
+        case toml::node_type::integer: return "an integer";
+        case toml::node_type::floating_point: return "a number";
+        case toml::node_type::boolean: return "true or false";
+        case toml::node_type::array: return "a list";
+        case toml::node_type::table: return "a table";
+        default: return "a value";
+    }
+}
+}  // namespace
+
+std::string GameDataDir() {
+    if (!g_dataDir.empty()) return g_dataDir;
+    if (const char* env = std::getenv("HEXFALL_DATA"); env && *env) return g_dataDir = env;
+    std::string beside = ExecutableDir() + "/data";
+    if (std::filesystem::exists(beside + "/content")) return g_dataDir = beside;
+#ifdef HEXFALL_DEFAULT_DATA_DIR
+    return g_dataDir = HEXFALL_DEFAULT_DATA_DIR;
+#else
+    return g_dataDir = "data";
+#endif
+}
+void SetGameDataDir(const std::string& dir) { g_dataDir = dir; }
+std::string ContentPath(const std::string& rel) { return GameDataDir() + "/content/" + rel; }
+std::string AssetPath(const std::string& rel) { return GameDataDir() + "/assets/" + rel; }
+
+ContentFile ContentFile::Load(const std::string& rel) {
+    std::string path = ContentPath(rel);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(fmt::format("content/{}: cannot be opened", rel));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), "content/" + rel);
+}
+
+ContentFile ContentFile::Parse(const std::string& text, const std::string& fileName) {
+    ContentFile f;
+    f.name_ = fileName;
+    try {
+        f.table_ = toml::parse(text, fileName);
+    } catch (const toml::parse_error& e) {
+        throw ContentError(fmt::format("{}:{}: {}", fileName, e.source().begin.line, std::string(e.description())));
+    }
+    return f;
+}
+
+ContentTable::ContentTable(const toml::table& t, std::string file, std::string prefix)
+    : table_(&t), file_(std::move(file)), prefix_(std::move(prefix)) {}
+
+const toml::node* ContentTable::Node(const std::string& key) const { return table_->get(key); }
+bool ContentTable::Has(const std::string& key) const { return Node(key) != nullptr; }
+
+void ContentTable::FailAt(const toml::node* node, const std::string& key, const std::string& what) const {
+    auto line = node ? node->source().begin.line : table_->source().begin.line;
+    throw ContentError(fmt::format("{}:{}: key '{}{}': {}", file_, line, prefix_, key, what));
+}
+void ContentTable::Fail(const std::string& key, const std::string& what) const { FailAt(Node(key), key, what); }
+
+float ContentTable::Float(const std::string& key) const {
+    const toml::node* n = Node(key);
+    if (!n) FailAt(nullptr, key, "is missing");
+    if (auto v = n->value<double>(); v && (n->is_floating_point() || n->is_integer())) return float(*v);
+    FailAt(n, key, fmt::format("expected a number, found {}", TypeName(*n)));
+}
+float ContentTable::Float(const std::string& key, float fb) const { return Has(key) ? Float(key) : fb; }
+
+int ContentTable::Int(const std::string& key) const {
+    const toml::node* n = Node(key);
+    if (!n) FailAt(nullptr, key, "is missing");
+    if (!n->is_integer()) FailAt(n, key, fmt::format("expected an integer, found {}", TypeName(*n)));
+    int64_t v = *n->value<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) FailAt(n, key, "is out of range");
+    return int(v);
+}
+int ContentTable::Int(const std::string& key, int fb) const { return Has(key) ? Int(key) : fb; }
+
+bool ContentTable::Bool(const std::string& key, bool fb) const {
+    const toml::node* n = Node(key);
+    if (!n) return fb;
+    if (!n->is_boolean()) FailAt(n, key, fmt::format("expected true or false, found {}", TypeName(*n)));
+    return *n->value<bool>();
+}
+
+std::string ContentTable::String(const std::string& key) const {
+    const toml::node* n = Node(key);
+    if (!n) FailAt(nullptr, key, "is missing");
+    if (!n->is_string()) FailAt(n, key, fmt::format("expected a text, found {}", TypeName(*n)));
+    return *n->value<std::string>();
+}
+std::string ContentTable::String(const std::string& key, const std::string& fb) const { return Has(key) ? String(key) : fb; }
+
+std::vector<std::string> ContentTable::Strings(const std::string& key) const {
+    const toml::node* n = Node(key);
+    if (!n) FailAt(nullptr, key, "is missing");
+    auto* arr = n->as_array();
+    if (!arr) FailAt(n, key, fmt::format("expected a list of texts, found {}", TypeName(*n)));
+    std::vector<std::string> out;
+    for (auto& e : *arr) {
+        if (!e.is_string()) FailAt(&e, key, "expected a list of texts");
+        out.push_back(*e.value<std::string>());
+    }
+    return out;
+}
+
+Vec2 ContentTable::Vector2(const std::string& key, Vec2 fb) const {
+    const toml::node* n = Node(key);
+    if (!n) return fb;
+    auto* arr = n->as_array();
+    if (!arr || arr->size() != 2) FailAt(n, key, "expected [x, y]");
+    float v[2];
+    for (size_t i = 0; i < 2; ++i) {
+        auto d = (*arr)[i].value<double>();
+        if (!d) FailAt(n, key, "expected [x, y] of numbers");
+        v[i] = float(*d);
+    }
+    return {v[0], v[1]};
+}
+
+Vec3 ContentTable::Vector3(const std::string& key, Vec3 fb) const {
+    const toml::node* n = Node(key);
+    if (!n) return fb;
+    auto* arr = n->as_array();
+    if (!arr || (arr->size() != 3 && arr->size() != 2)) FailAt(n, key, "expected [x, y, z]");
+    float v[3] = {0, 0, 0};
+    for (size_t i = 0; i < arr->size(); ++i) {
+        auto d = (*arr)[i].value<double>();
+        if (!d) FailAt(n, key, "expected [x, y, z] of numbers");
+        v[i] = float(*d);
+    }
+    return {v[0], v[1], v[2]};
+}
+
+Color ContentTable::ColorValue(const std::string& key, Color fb) const {
+    const toml::node* n = Node(key);
+    if (!n) return fb;
+    if (n->is_string()) {
+        Color c = fb;
+        if (!TryParseHtmlColor(*n->value<std::string>(), c)) FailAt(n, key, "expected an HTML colour such as \"#ff8800\"");
+        return c;
+    }
+    auto* arr = n->as_array();
+    if (!arr || (arr->size() != 3 && arr->size() != 4)) FailAt(n, key, "expected a colour text or [r, g, b, a]");
+    float v[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < arr->size(); ++i) {
+        auto d = (*arr)[i].value<double>();
+        if (!d) FailAt(n, key, "expected [r, g, b, a] of numbers");
+        v[i] = float(*d);
+    }
+    return {v[0], v[1], v[2], v[3]};
+}
+
+ContentTable ContentTable::Table(const std::string& key) const {
+    const toml::node* n = Node(key);
+    if (!n) FailAt(nullptr, key, "is missing");
+    auto* t = n->as_table();
+    if (!t) FailAt(n, key, fmt::format("expected a table, found {}", TypeName(*n)));
+    return ContentTable(*t, file_, prefix_ + key + ".");
+}
+
+std::vector<ContentTable> ContentTable::Tables(const std::string& key) const {
+    const toml::node* n = Node(key);
+    if (!n) FailAt(nullptr, key, "is missing");
+    auto* arr = n->as_array();
+    if (!arr) FailAt(n, key, fmt::format("expected a list of tables, found {}", TypeName(*n)));
+    std::vector<ContentTable> out;
+    size_t i = 0;
+    for (auto& e : *arr) {
+        auto* t = e.as_table();
+        if (!t) FailAt(&e, key, "expected a list of tables");
+        out.emplace_back(*t, file_, fmt::format("{}{}[{}].", prefix_, key, i++));
+    }
+    return out;
+}
+
+std::vector<std::string> ContentTable::Keys() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : *table_) out.emplace_back(k.str());
+    return out;
+}
+
+int ContentTable::Choice(const std::string& key, const std::vector<std::string>& names) const {
+    std::string v = String(key);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == v) return int(i);
+    std::string list;
+    for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    Fail(key, fmt::format("'{}' is not one of {}", v, list));
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/input/Input.h"
+
+namespace platform {
+namespace {
+struct State {
+    bool pointerDown = false, pointerPressed = false;
+    Vec2 pointer{};
+    bool keys[Input::KeyCount] = {};
+    bool keyPressed[Input::KeyCount] = {};
+};
+State g;
+}  // namespace
+
+bool Input::PrimaryPointerPressedThisFrame() { return g.pointerPressed; }
+bool Input::PrimaryPointerDown() { return g.pointerDown; }
+Vec2 Input::PrimaryPointerPosition() { return g.pointer; }
+Vec2 Input::KeyboardDirection() {
+    Vec2 d{float(g.keys[Right]) - float(g.keys[Left]), float(g.keys[Up]) - float(g.keys[Down])};
+    return d.Normalized();
+}
+bool Input::PausePressedThisFrame() { return g.keyPressed[Pause]; }
+bool Input::DebugTogglePressedThisFrame() { return g.keyPressed[DebugToggle]; }
+
+void Input::BeginFrame() {
+    g.pointerPressed = false;
+    for (auto& k : g.keyPressed) k = false;
+}
+void Input::FeedPointerDown(Vec2 p) {
+    if (!g.pointerDown) g.pointerPressed = true;
+    g.pointerDown = true;
+    g.pointer = p;
+}
+void Input::FeedPointerMove(Vec2 p) { g.pointer = p; }
+void Input::FeedPointerUp(Vec2 p) {
+    g.pointerDown = false;
+    g.pointer = p;
+}
+void Input::FeedKey(int key, bool down) {
+    if (key < 0 || key >= KeyCount) return;
+    if (down && !g.keys[key]) g.keyPressed[key] = true;
+    g.keys[key] = down;
+}
+void Input::Reset() { g = State{}; }
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// Pointer, touch and keyboard state for the current frame. Back ends (SDL events, scripted
+// input for the bot and tests) feed it; the game reads it.
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class Input {
+public:
+    // The primary pointer (first mouse button or first touch) went down this frame.
+    static bool PrimaryPointerPressedThisFrame();
+    static bool PrimaryPointerDown();
+    static Vec2 PrimaryPointerPosition();   // pixels, origin top-left
+    // Arrow keys and WASD as a unit vector (zero when none held).
+    static Vec2 KeyboardDirection();
+    static bool PausePressedThisFrame();      // Escape / Back
+    static bool DebugTogglePressedThisFrame();  // F3
+
+    // Fed by back ends.
+    static void BeginFrame();                 // clears the per-frame edges
+    static void FeedPointerDown(Vec2 pixels);
+    static void FeedPointerMove(Vec2 pixels);
+    static void FeedPointerUp(Vec2 pixels);
+    static void FeedKey(int key, bool down);  // one of the Key values
+    enum Key { Up, Down, Left, Right, Pause, DebugToggle, KeyCount };
+    static void Reset();
+};
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#pragma once
+// 2D physics on Box2D: rigid bodies, circle and box colliders, trigger colliders with contact
+// begin/end, layers and layer masks, overlap-circle queries.
+//
+// Mapping: a collider is a fixture on the body of the nearest Rigidbody2D on its object or a
+// parent (a compound body); a collider with no Rigidbody2D above it gets a hidden kinematic body
+// that follows its transform. Triggers are sensors. Contact events are collected during the world
+// step (and when a body is disabled or destroyed) and dispatched after the step, never inside
+// Box2D's callbacks. Only contacts that involve a trigger are reported. A contact begin/end goes
+// to the behaviours of the collider's object and, when different, of its rigidbody's object.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace platform {
+
+class Collider2D;
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+class Rigidbody2D : public Behaviour {
+public:
+    Rigidbody2D() { SetSteps(0); }
+    ~Rigidbody2D() override;
+
+    // Authored settings; read when the body is first made (change through the setters later).
+    BodyType bodyType = BodyType::Dynamic;
+    float mass = 1.0f;
+    float linearDamping = 0.0f;
+    float gravityScale = 0.0f;
+    bool fixedRotation = true;
+    bool allowSleep = true;
+    bool bullet = false;
+    // Contacts are reported against static and kinematic bodies too (Box2D always does so
+    // for dynamic bodies; kept so the game can state it).
+    bool useFullKinematicContacts = false;
+
+    Vec2 velocity() const;
+    void SetVelocity(Vec2 v);
+    // Continuous force for the next physics step.
+    void AddForce(Vec2 force);
+    void AddForceAtPosition(Vec2 force, Vec2 worldPoint);
+    void SetBodyType(BodyType type);
+    Vec2 position() const;  // the body's position after the latest step
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+    b2Body* b2body() const { return body_; }
+
+private:
+    friend class PhysicsWorld;
+    b2Body* body_ = nullptr;
+    uint32_t syncedVersion_ = 0;
+};
+
+class Collider2D : public Behaviour {
+public:
+    Collider2D() { SetSteps(0); }
+    ~Collider2D() override;
+
+    bool isTrigger = false;
+    Vec2 offset{0, 0};
+    float friction = 0.4f;
+    float restitution = 0.0f;
+
+    Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
+    bool OverlapPoint(Vec2 worldPoint) const;
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+protected:
+    friend class PhysicsWorld;
+    virtual void BuildShape(float scaleX, float scaleY, void* shapeOut) const = 0;
+    virtual bool isCircle() const = 0;
+    b2Fixture* fixture_ = nullptr;
+    Rigidbody2D* rigidbody_ = nullptr;
+    b2Body* ownBody_ = nullptr;  // hidden kinematic body when no Rigidbody2D is above
+    Vec3 builtScale_{0, 0, 0};
+    uint32_t syncedVersion_ = 0;
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+protected:
+    void BuildShape(float sx, float sy, void* shapeOut) const override;
+    bool isCircle() const override { return true; }
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vec2 size{1, 1};
+protected:
+    void BuildShape(float sx, float sy, void* shapeOut) const override;
+    bool isCircle() const override { return false; }
+};
+
+// Layers by name, 32 at most; layer 0 is "Default". Every pair of layers collides unless turned off.
+struct LayerMask {
+    static int NameToLayer(const std::string& name);   // -1 when unknown
+    static void DefineLayer(int index, const std::string& name);
+    static uint32_t GetMask(const std::string& name);  // 0 when unknown
+};
+
+class PhysicsWorld : public PhysicsHook {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    static PhysicsWorld& Current();
+
+    void StepWorld(float dt) override;
+    void OnObjectDestroyed(SceneObject& o) override;
+
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) const;
+    size_t bodyCount() const;
+    b2World& world();
+
+    struct Impl;
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Static shorthands in the engine's terms.
+struct Physics2D {
+    static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) {
+        return PhysicsWorld::Current().OverlapCircleAll(center, radius, layerMask);
+    }
+};
+
+}  // namespace platform

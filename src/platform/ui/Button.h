@@ -1,0 +1,37 @@
+#pragma once
+// A button: click handlers and an interactable flag. Pressed and disabled looks tint the
+// object's Image (or swap its sprite when those are set).
+#include <functional>
+#include <string>
+#include <vector>
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class Button : public Behaviour {
+public:
+    Button() { SetSteps(0); }
+    bool interactable = true;
+    std::string pressedSprite, disabledSprite;
+    Color pressedTint{0.8f, 0.8f, 0.8f, 1};
+    Color disabledTint{0.55f, 0.55f, 0.6f, 0.8f};
+    bool pressed = false;           // a pointer is down on it (set by the UI input)
+
+    using Handler = std::function<void()>;
+    void AddListener(Handler h) { listeners_.push_back(std::move(h)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+    // A click: runs every handler in order, if the button is active and interactable.
+    bool Click() {
+        if (!interactable || !isActiveAndEnabled()) return false;
+        auto copy = listeners_;
+        for (auto& h : copy) h();
+        return true;
+    }
+
+private:
+    std::vector<Handler> listeners_;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// A text label with an outline, so numbers stay readable over the battlefield.
+#include <string>
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+enum class TextAlign { Left, Center, Right };
+
+class TextLabel : public Behaviour {
+public:
+    TextLabel() { SetSteps(0); }
+    std::string text;
+    Color color = Color::White();
+    float fontSize = 48;            // canvas units (or world units × 100 on world-space labels)
+    TextAlign alignment = TextAlign::Center;
+    bool bold = true;
+    bool outline = true;
+    Color outlineColor{0.08f, 0.05f, 0.12f, 1};
+    float outlineWidth = 3;
+    bool wrap = false;              // wrap to the UIRect's width
+    int sortingOrder = 100;         // for labels in the world (floating numbers)
+};
+
+}  // namespace platform
