@@ -1,0 +1,60 @@
+#pragma once
+// An enemy, ordinary or boss: chases the hero, attacks through its melee trigger, takes hits,
+// can be slowed and frozen, and goes back to its tier pool when it dies.
+#include <cstdint>
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace hexfall {
+
+struct Ability;
+class EnemySpawner;
+class Player;
+
+class Enemies : public platform::Behaviour {
+public:
+    // Authored per template.
+    int32_t tier = 1;
+    float _enemyDamage = 5;
+    float _enemyAttackSpeed = 1;
+    float _enemyMaxHealth = 48;
+    float enemyBaseSpeed = 1;
+    float _enemyExp = 50;
+    bool isBoss = false;
+    platform::SceneObject* FCTPre = nullptr;  // floating numbers shown while set
+
+    // State.
+    float _enemyCurrentMoveSpeed = 0;
+    float enemyHealth = 0;
+    const float _enemyPowerMultiplier = 0.25f;
+    float _enemyStableDamage = 0;
+    bool isFreeze = false;
+    bool canAttack = true;
+    float dist = 0;
+    platform::RoutineHandle SlowRoutine;
+    platform::RoutineHandle AttackRoutine;
+    platform::SceneObject* _target = nullptr;
+    platform::SpriteRenderer* _enemySpriteRenderer = nullptr;
+    platform::Rigidbody2D* _rb = nullptr;
+    platform::Animator* _anim = nullptr;
+    EnemySpawner* _enemySpawnerRef = nullptr;
+    Player* _playerRef = nullptr;
+
+    void TakeDamage(float Damage, const Ability* abilitySO);
+    platform::Routine FreezeSelf(float freezeDuration);
+    platform::Routine CanAttack();
+    platform::Routine TakeSlow();
+    platform::Routine EnemyAttack();
+    void SetFreeze() { isFreeze = false; }
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnFrame() override;
+    void OnDeactivate() override;
+    void OnContactBegin(platform::Collider2D& other) override;
+    void OnContactEnd(platform::Collider2D& other) override;
+};
+
+}  // namespace hexfall

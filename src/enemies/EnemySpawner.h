@@ -1,0 +1,47 @@
+#pragma once
+// The game scene's enemy source: tier pools and the fixed schedule of tiers and bosses on a
+// ring around the hero.
+#include <deque>
+#include <map>
+#include <vector>
+#include "platform/core/SceneSingleton.h"
+
+namespace hexfall {
+
+class Player;
+
+class EnemySpawner : public platform::SceneSingleton<EnemySpawner> {
+public:
+    static constexpr const char* kObjectName = "EnemySpawner";
+    platform::Vec2 _whereToSpawn;
+    platform::Vec2 _playerPosition;
+    float _distance = 0;
+    float _angle = 0;
+    float _spawnRate = 1;
+    float _minDistance = 12;
+    float _maxDistance = 14;
+    int32_t _poolNumber = 50;
+    std::vector<platform::SceneObject*> enemyTemplateList;
+    std::vector<platform::SceneObject*> bossTemplateList;
+    std::vector<platform::SceneObject*> spawnedBossList;
+    std::map<int32_t, std::deque<platform::SceneObject*>> EnemyDataBase;
+    Player* _playerRef = nullptr;
+
+    void FillDataBase();
+    void SpawnEnemies();
+    void Tier1Spawn();
+    void Tier2Spawn();
+    void Tier3Spawn();
+    void Tier4Spawn();
+    void Tier5Spawn();
+    void Tier6Spawn();
+    void Tier7Spawn();
+    void BossSpawner();
+    platform::Routine SpawnEnemy(int32_t tier);
+    platform::Routine BossSpawn();
+    platform::Vec2 EnemySpawnLocation();
+
+    void OnFirstFrame() override;
+};
+
+}  // namespace hexfall

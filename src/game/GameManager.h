@@ -1,0 +1,45 @@
+#pragma once
+// Frames the game scene: brings the hero on, pays rewarded advertisements, carries out revives
+// and shows the no-advertisement notices.
+#include <cstdint>
+#include "platform/core/Engine.h"
+
+namespace hexfall {
+
+class AdManager;
+class SpellButton;
+class SpellUpgradeButton;
+
+class GameManager : public platform::Behaviour {
+public:
+    enum class RewardType : int32_t { Reroll = 0, DoubleAbilityLevel = 1, Revive = 2 };
+    enum class AdType : int32_t { Interstitial = 0, Rewarded = 1, Banner = 2 };
+
+    static GameManager* instance() { return _instance; }
+
+    RewardType _rewardType = RewardType::Reroll;
+    platform::SceneObject* playerRef = nullptr;
+    platform::SceneObject* UICanvasObj = nullptr;
+    platform::SceneObject* NoADUI = nullptr;
+    platform::SceneObject* NoADNetworkUI = nullptr;
+    platform::SceneObject* _reviveSpell = nullptr;  // template
+    uint32_t enemyLayer = 0;
+    AdManager* _adManagerRef = nullptr;
+    SpellButton* _spellButtonRef = nullptr;
+    SpellUpgradeButton* _spellUpgradeButtonRef = nullptr;
+
+    void ShowAd(RewardType rewardType);
+    void ReviveAD();
+    void GiveAdReward();
+    void NoAdsToShow();
+    void RevivePlayer();
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+    static inline GameManager* _instance = nullptr;
+};
+
+}  // namespace hexfall

@@ -1,0 +1,44 @@
+#pragma once
+// Ends a run: the revive offer with its nine-second countdown, then the game-over panel with
+// score, best time and gold, which is paid and saved.
+#include <string>
+#include "platform/core/SceneSingleton.h"
+#include "platform/ui/TextLabel.h"
+
+namespace hexfall {
+
+class TimerController;
+class SaveManager;
+
+class GameOverScreen : public platform::SceneSingleton<GameOverScreen> {
+public:
+    static constexpr const char* kObjectName = "GameOverScreen";
+    platform::SceneObject* GameOverScreenObj = nullptr;
+    platform::SceneObject* ReviveUI = nullptr;
+    platform::TextLabel* scoreText = nullptr;
+    platform::TextLabel* bestScoreText = nullptr;
+    platform::TextLabel* rewardText = nullptr;
+    platform::TextLabel* counDownText = nullptr;
+    float _resultGold = 0;
+    int32_t _countDown = 9;
+    std::string finalTextBestScore;
+    platform::RoutineHandle CountDownRoutine;
+    float _goldMultiplier = 1;
+    TimerController* _timerControllerRef = nullptr;
+    SaveManager* _saveManagerRef = nullptr;
+    platform::SceneObject* UICanvasObj = nullptr;
+
+    void ShowReviveUI();
+    void ShowGameOverUI();
+    void StopCountDown();
+    void RestartGame();
+    void QuitGame();
+    float CalculateReward();
+    std::string CalculateBestTime(float timeToDisplay);
+    platform::Routine CountDown();
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+};
+
+}  // namespace hexfall

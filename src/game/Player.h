@@ -1,0 +1,59 @@
+#pragma once
+// The hero: run stats from the shop upgrades, movement from the joystick, damage and healing,
+// the hit flash, and what happens when health runs out.
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace hexfall {
+
+class MovementJoystick;
+class PlayerHealth;
+class SaveManager;
+class AbilityManager;
+
+class Player : public platform::Behaviour {
+public:
+    static Player* Instance() { return _instance; }
+
+    // Authored.
+    MovementJoystick* movementJoystick = nullptr;
+    platform::SceneObject* UICanvasObj = nullptr;
+    PlayerHealth* playerHealthBar = nullptr;
+    platform::Animator* playerAnimator = nullptr;
+    platform::SpriteRenderer* playerSprite = nullptr;
+    bool _shieldLv5 = false;
+    platform::SceneObject* _shieldTemplate = nullptr;
+    float playerMovSpeed = 4.0f;
+    float playerMaxHealth = 100.0f;
+
+    // State.
+    platform::Rigidbody2D* _rb = nullptr;
+    SaveManager* _saveManagerRef = nullptr;
+    AbilityManager* _abilityManagerRef = nullptr;
+    float playerDefense = 0;
+    uint32_t _enemyLayer = 0;
+    platform::RoutineHandle _changeColorRoutine;
+    float playerCooldown = 0;
+    float playerCurrentMovSpeed = 0;
+    int32_t ownRevive = 1;
+    float playerHealth = 0;
+
+    void SetPlayer();
+    void PlayerTakeDamage(float Damage);
+    void PlayerTakeHeal(float Damage);
+    void Revive();
+    void ColorChange();
+    platform::Routine ChangeColorWhenTakeDamage();
+    float EffectiveMaxHealth() const;
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+    static inline Player* _instance = nullptr;
+};
+
+}  // namespace hexfall

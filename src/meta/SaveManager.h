@@ -1,0 +1,51 @@
+#pragma once
+// Everything kept between runs: gold, best time, upgrade levels and prices. Carried across
+// scene loads; a newer save manager replaces the carried one and reads the file again.
+#include <cstdint>
+#include "platform/core/Engine.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/TextLabel.h"
+
+namespace hexfall {
+
+class SaveManager : public platform::Behaviour {
+public:
+    static SaveManager* instance() { return _instance; }
+
+    float playerCooldown = 0;   // authored; not stored
+    int32_t totalGold = 0;
+    float bestScore = 0;
+    float saveVersion = 1.0f;
+    platform::SceneObject* _errorPanel = nullptr;
+    platform::TextLabel* _errorText = nullptr;
+    platform::Animator* _errorOpenAnim = nullptr;
+    platform::Animator* _errorCloseAnim = nullptr;
+    int32_t damageUpgradeCost = 0, damageUpgradeLevel = 0;
+    int32_t cooldownUpgradeCost = 0, cooldownUpgradeLevel = 0;
+    int32_t healthUpgradeCost = 0, healthUpgradeLevel = 0;
+    int32_t movingSpeedUpgradeCost = 0, movingSpeedUpgradeLevel = 0;
+    int32_t goldIncomeUpgradeCost = 0, goldIncomeUpgradeLevel = 0;
+    int32_t expUpgradeCost = 0, expUpgradeLevel = 0;
+    int32_t luckUpgradeCost = 0, luckUpgradeLevel = 0;
+    int32_t ownRevive = 1;
+    int32_t reviveUpgradeCost = 0;
+
+    float PlayerDamage() const { return 0.05f * float(damageUpgradeLevel); }
+    float Cooldown() const { return 0.05f * float(cooldownUpgradeLevel); }
+    float Health() const { return 0.05f * float(healthUpgradeLevel); }
+    float MovingSpeed() const { return 0.05f * float(movingSpeedUpgradeLevel); }
+    float GoldIncome() const { return 0.05f * float(goldIncomeUpgradeLevel); }
+    float Exp() const { return 0.05f * float(expUpgradeLevel); }
+    float Luck() const { return 0.05f * float(luckUpgradeLevel); }
+
+    void Load();
+    void Save();
+    platform::Routine ErrorPanel(int errorTimer);
+
+    void OnCreate() override;
+    void OnDestroyed() override;
+
+    static inline SaveManager* _instance = nullptr;
+};
+
+}  // namespace hexfall

@@ -1,0 +1,68 @@
+#pragma once
+// The run's spell state: owned spells, levels, firing routines, auras under the aura anchor,
+// and the unlock of the four unique spells.
+#include <map>
+#include <vector>
+#include "platform/core/Routine.h"
+#include "platform/core/SceneSingleton.h"
+
+namespace hexfall {
+
+struct Ability;
+class AbilityPooler;
+class Player;
+
+class AbilityManager : public platform::SceneSingleton<AbilityManager> {
+public:
+    static constexpr const char* kObjectName = "AbilityManager";
+    // Lists of templates (authored contents).
+    std::vector<platform::SceneObject*> baseAbilities;
+    std::vector<platform::SceneObject*> uniqueAbilities;  // 0 Laser Beam, 1 Solar Aura, 2 Dark Hand, 3 Black Hole
+    std::vector<platform::SceneObject*> unlockedAbilities;
+    std::vector<platform::SceneObject*> abilityCheckList;
+    std::vector<platform::SceneObject*> lockedUniquesList;
+    std::map<const Ability*, int32_t> abilityLevelData;
+    AbilityPooler* _abilityPoolerRef = nullptr;
+    Player* _playerRef = nullptr;
+    platform::WaitSeconds _cooldownWait;
+    platform::SceneObject* _playerAura = nullptr;
+    // The twelve base templates by name, for the unique spell checks.
+    platform::SceneObject* fireball = nullptr;
+    platform::SceneObject* fireOrbit = nullptr;
+    platform::SceneObject* meteor = nullptr;
+    platform::SceneObject* iceLance = nullptr;
+    platform::SceneObject* blizzard = nullptr;
+    platform::SceneObject* iceBomb = nullptr;
+    platform::SceneObject* earthStomp = nullptr;
+    platform::SceneObject* earthquake = nullptr;
+    platform::SceneObject* earthShield = nullptr;
+    platform::SceneObject* chainLightning = nullptr;
+    platform::SceneObject* tornado = nullptr;
+    platform::SceneObject* lightningShield = nullptr;
+    platform::SceneObject* selectedAbilityObj = nullptr;
+    const Ability* selectedAbilitySO = nullptr;
+
+    // The record of a template's spell behaviour.
+    static const Ability* RecordOf(const platform::SceneObject* spellTemplate);
+    int32_t LevelOf(const Ability* record) const;  // 0 when not in the table
+    platform::WaitSeconds CooldownWaitOf(const Ability* record) const;
+
+    void StartSpell(platform::SceneObject* spellTemplate);
+    void StartFireEnum(const Ability* abilitySO, platform::WaitSeconds cooldownWait);
+    platform::Routine StartFiringProjectile(const Ability* abilitySO, platform::WaitSeconds cooldownWait);
+    platform::Routine StartFiringNumberProjectile(const Ability* abilitySO, platform::WaitSeconds cooldownWait);
+    void CheckForUniqueAbilities(platform::SceneObject* buttonAbility);
+    void CheckLaserBeam();
+    void CheckSolarAura();
+    void CheckDarkHand();
+    void CheckBlackHole();
+    bool CheckUnlockedSpellsLevel() const;
+    void ResetSkills();
+    void ResetAuraSkill(const Ability* buttonSO);
+    void TestSkillSpawn();
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+};
+
+}  // namespace hexfall

@@ -1,0 +1,51 @@
+#pragma once
+// The base of every spell behaviour: its record and level, the damage roll, random spots.
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics2D.h"
+
+namespace hexfall {
+
+struct Ability;
+class Player;
+class SaveManager;
+class SpellBook;
+class AbilityPooler;
+class AbilityManager;
+class AudioManager;
+class Enemies;
+
+class AbilityParent : public platform::Behaviour {
+public:
+    Player* playerRef = nullptr;
+    SaveManager* saveManagerRef = nullptr;
+    SpellBook* spellBookRef = nullptr;
+    AbilityPooler* abilityPoolerRef = nullptr;
+    AbilityManager* abilityManagerRef = nullptr;
+    AudioManager* audioManagerRef = nullptr;
+    platform::Collider2D* playerCollider = nullptr;
+    Enemies* enemyScript = nullptr;
+    platform::Vec3 abilityScale{1, 1, 1};
+    int32_t abilityLevel = 0;
+    float changeableCooldown = 0;
+    float changeableScale = 0;
+    const Ability* abilitySO = nullptr;  // authored
+    uint32_t enemyLayer = 0;
+    bool isCopy = false;
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnFirstFrame() override;
+    virtual float CalculateDamage();
+    platform::Vec2 GetRandomLocation();
+    platform::Vec2 GetRandomLocationTornado();
+
+    // Shared steps of the families.
+    void PlaySpellSound();
+    void ReturnToPool();                    // append to the record's spell pool, then deactivate
+    void LevelSizeStep(float k);            // scale = abilityScale × (1 + k × level)
+    void LevelCooldownStep();               // changeableCooldown = cooldown × (1 − 0.05 × level)
+    float SelfCooldown() const;             // cooldown × (1 − playerCooldown)
+    static Enemies* EnemyOf(platform::Collider2D& other);  // the enemy of an enemy contact, else none
+};
+
+}  // namespace hexfall
