@@ -1,0 +1,5 @@
+#include "scenes/GameScene.h"
+
+namespace hexfall {
+void BuildEnemies(GameSceneContext&) {}
+}  // namespace hexfall

@@ -1,0 +1,5 @@
+#include "scenes/GameScene.h"
+
+namespace hexfall {
+void BuildHazards(GameSceneContext&) {}
+}  // namespace hexfall
