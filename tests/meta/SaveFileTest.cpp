@@ -110,7 +110,7 @@ TEST(SaveFile, SaveThenLoadIsBitForBitAndRepeatable) {
 TEST(SaveFile, MatchesMembersByNameAndAcceptsAnyLibrary) {
     NrbfClass c = AsRecord(Sample());
     std::reverse(c.members.begin(), c.members.end());
-    c.libraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    c.libraryName = "Other.Library, Version=2.3.0.0, Culture=neutral, PublicKeyToken=null";
     c.members.push_back(NrbfMember::Int("addedLater", 5));  // a newer build's extra member
     auto d = DecodeSave(platform::WriteNrbf(c));
     ASSERT_TRUE(d.ok()) << d.error();

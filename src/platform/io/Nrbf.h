@@ -1,5 +1,5 @@
 #pragma once
-// MS-NRBF (the .NET binary object stream) for the one shape the save file uses: a
+// MS-NRBF (Microsoft's binary object stream format) for the one shape the save file uses: a
 // single class record whose members are all Int32 or Single primitives.
 //
 //   SerializedStreamHeader (0)  RootId, HeaderId -1, version 1.0
