@@ -1,0 +1,146 @@
+#include "tools/SaveTool.h"
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+#include "meta/SaveDefaults.h"
+#include "meta/SaveFile.h"
+
+namespace hexfall {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: save show [--file PATH]\n"
+    "       save set [--file PATH] name=value ...\n";
+
+std::string ValueText(const PlayerData_Storage& d, const SaveMember& m) {
+    if (m.type == platform::NrbfPrimitive::Single) return fmt::format("{}", d.*m.floatField);  // shortest round trip
+    return fmt::format("{}", d.*m.intField);
+}
+
+const SaveMember* FindMember(const std::string& name) {
+    for (const auto& m : SaveMembers())
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+bool ParseInt32(const std::string& text, int32_t& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool ParseFiniteFloat(const std::string& text, float& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+int Show(const std::string& path, std::ostream& out, std::ostream& err) {
+    auto data = ReadSaveFile(path);
+    if (!data) {
+        err << "save show: " << data.error() << "\n";
+        return 1;
+    }
+    for (const auto& m : SaveMembers()) out << m.name << "=" << ValueText(data.value(), m) << "\n";
+    return 0;
+}
+
+int Set(const std::string& path, const std::vector<std::string>& assignments, std::ostream& out,
+        std::ostream& err) {
+    if (assignments.empty()) {
+        err << "save set: give at least one name=value\n" << kUsage;
+        return 2;
+    }
+    // Check every assignment before touching anything: one bad value writes nothing.
+    struct Change { const SaveMember* member; int32_t i; float f; };
+    std::vector<Change> changes;
+    for (const auto& a : assignments) {
+        auto eq = a.find('=');
+        if (eq == std::string::npos) {
+            err << "save set: \"" << a << "\" is not name=value\n";
+            return 2;
+        }
+        std::string name = a.substr(0, eq), value = a.substr(eq + 1);
+        const SaveMember* m = FindMember(name);
+        if (!m) {
+            err << "save set: unknown member \"" << name << "\"\n";
+            return 2;
+        }
+        Change c{m, 0, 0};
+        if (m->type == platform::NrbfPrimitive::Single) {
+            if (!ParseFiniteFloat(value, c.f)) {
+                err << "save set: " << name << " needs a finite number, not \"" << value << "\"\n";
+                return 2;
+            }
+        } else if (!ParseInt32(value, c.i)) {
+            err << "save set: " << name << " needs a whole number from -2147483648 to 2147483647, not \"" << value
+                << "\"\n";
+            return 2;
+        }
+        changes.push_back(c);
+    }
+
+    PlayerData_Storage data = MakeDefaultPlayerData();
+    auto current = ReadSaveFile(path);
+    if (current) {
+        data = current.value();
+    } else if (!current.notFound()) {
+        // Never write over a damaged file: it may be all the player has.
+        err << "save set: " << current.error() << "\n";
+        return 1;
+    }
+    for (const auto& c : changes) {
+        if (c.member->floatField) data.*c.member->floatField = c.f;
+        else data.*c.member->intField = c.i;
+    }
+    auto written = WriteSaveFile(path, data);
+    if (!written) {
+        err << "save set: " << written.error() << "\n";
+        return 1;
+    }
+    out << "wrote " << path << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() < 2 || args[0] != "save") {
+        err << kUsage;
+        return 2;
+    }
+    const std::string& command = args[1];
+    std::string file;
+    std::vector<std::string> rest;
+    for (size_t i = 2; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--file") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                err << "save " << command << ": --file needs a path\n";
+                return 2;
+            }
+            file = args[++i];
+        } else if (a.rfind("--file=", 0) == 0) {
+            file = a.substr(7);
+            if (file.empty()) {
+                err << "save " << command << ": --file needs a path\n";
+                return 2;
+            }
+        } else if (a.rfind("--", 0) == 0) {
+            err << "save " << command << ": unknown option " << a << "\n" << kUsage;
+            return 2;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (command == "show") {
+        if (!rest.empty()) {
+            err << "save show: unexpected argument \"" << rest.front() << "\"\n" << kUsage;
+            return 2;
+        }
+        return Show(file.empty() ? DefaultSaveFilePath() : file, out, err);
+    }
+    if (command == "set") return Set(file.empty() ? DefaultSaveFilePath() : file, rest, out, err);
+    err << "save: unknown command \"" << command << "\"\n" << kUsage;
+    return 2;
+}
+
+}  // namespace hexfall

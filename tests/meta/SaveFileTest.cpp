@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include "meta/SaveDefaults.h"
+#include "meta/SaveFile.h"
+#include "platform/core/Log.h"
+#include "support/TempDir.h"
+
+using namespace hexfall;
+using namespace testing_support;
+using platform::NrbfClass;
+using platform::NrbfMember;
+using platform::NrbfPrimitive;
+
+namespace {
+
+// Every member different, so a mix-up of two shows.
+PlayerData_Storage Sample() {
+    PlayerData_Storage d;
+    int32_t v = 1;
+    for (const auto& m : SaveMembers())
+        if (m.intField) d.*m.intField = v++ * 1000 + 7;
+    d.totalGold = INT32_MAX;
+    d.expUpgradeLevel = INT32_MIN;
+    d.bestScore = 95.53f;
+    return d;
+}
+
+NrbfClass AsRecord(const PlayerData_Storage& d) {
+    NrbfClass c{kSaveClassName, kSaveLibraryName, {}};
+    for (const auto& m : SaveMembers()) {
+        if (m.floatField) c.members.push_back(NrbfMember::Float(m.name, d.*m.floatField));
+        else c.members.push_back(NrbfMember::Int(m.name, d.*m.intField));
+    }
+    return c;
+}
+
+int32_t Int32At(const std::vector<uint8_t>& b, size_t at) {
+    int32_t v;
+    std::memcpy(&v, b.data() + at, 4);  // the test machine is little-endian, like the file
+    return v;
+}
+
+bool LoggedError(const std::string& part) {
+    for (const auto& l : platform::Log::Lines())
+        if (l.level == platform::LogLevel::Error && l.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(SaveFile, ByteLayout) {
+    const auto b = EncodeSave(Sample());
+    const size_t lib = std::strlen(kSaveLibraryName);
+    ASSERT_LT(lib, 128u);
+    ASSERT_EQ(b.size(), 494 + 1 + lib);
+
+    const std::vector<uint8_t> header = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 17), header);
+    EXPECT_EQ(b[17], 12);
+    EXPECT_EQ(Int32At(b, 18), 2);
+    EXPECT_EQ(b[22], lib);
+    EXPECT_EQ(std::string(b.begin() + 23, b.begin() + 23 + long(lib)), kSaveLibraryName);
+
+    size_t at = 23 + lib;
+    EXPECT_EQ(b[at], 5);
+    EXPECT_EQ(Int32At(b, at + 1), 1);
+    EXPECT_EQ(b[at + 5], 30);
+    EXPECT_EQ(std::string(b.begin() + long(at) + 6, b.begin() + long(at) + 36), "SaveManager+PlayerData_Storage");
+    at += 36;
+    EXPECT_EQ(Int32At(b, at), 18);
+    at += 4;
+    for (const auto& m : SaveMembers()) {
+        ASSERT_EQ(b[at], std::strlen(m.name));
+        EXPECT_EQ(std::string(b.begin() + long(at) + 1, b.begin() + long(at) + 1 + b[at]), m.name);
+        at += 1 + b[at];
+    }
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(b[at + i], 0) << "binary type of member " << i;
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(b[at + 18 + i], 8) << "primitive type of member " << i;
+    EXPECT_EQ(b[at + 35], 11);
+    EXPECT_EQ(Int32At(b, at + 36), 2);
+    at += 40;
+    EXPECT_EQ(Int32At(b, at), INT32_MAX);                 // totalGold first
+    EXPECT_EQ(Int32At(b, at + 4), Sample().luckUpgradeCost);
+    float score;
+    std::memcpy(&score, b.data() + at + 68, 4);
+    EXPECT_EQ(score, 95.53f);
+    EXPECT_EQ(at + 72 + 1, b.size());
+    EXPECT_EQ(b.back(), 11);
+}
+
+TEST(SaveFile, SaveThenLoadIsBitForBitAndRepeatable) {
+    TempDir dir;
+    const std::string f = dir.File(kSaveFileName);
+    ASSERT_TRUE(WriteSaveFile(f, Sample()).ok());
+    auto back = ReadSaveFile(f);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_TRUE(SameBits(back.value(), Sample()));
+    EXPECT_EQ(back.value().bestScore, 95.53f);
+
+    const auto first = ReadAll(f);
+    ASSERT_TRUE(WriteSaveFile(f, Sample()).ok());
+    EXPECT_EQ(ReadAll(f), first);
+    EXPECT_EQ(EncodeSave(Sample()), first);
+    EXPECT_EQ(ReadAll(f + ".bak"), first) << "the previous file is the backup";
+}
+
+TEST(SaveFile, MatchesMembersByNameAndAcceptsAnyLibrary) {
+    NrbfClass c = AsRecord(Sample());
+    std::reverse(c.members.begin(), c.members.end());
+    c.libraryName = "Other.Library, Version=2.3.0.0, Culture=neutral, PublicKeyToken=null";
+    c.members.push_back(NrbfMember::Int("addedLater", 5));  // a newer build's extra member
+    auto d = DecodeSave(platform::WriteNrbf(c));
+    ASSERT_TRUE(d.ok()) << d.error();
+    EXPECT_TRUE(SameBits(d.value(), Sample()));
+}
+
+TEST(SaveFile, RejectsEveryCutOfTheFile) {
+    const auto good = EncodeSave(Sample());
+    for (size_t n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(DecodeSave(std::vector<uint8_t>(good.begin(), good.begin() + long(n))).ok()) << n;
+}
+
+TEST(SaveFile, RejectsDamagedFilesAsAWhole) {
+    using Bytes = std::vector<uint8_t>;
+    auto withRecord = [](std::function<void(NrbfClass&)> edit) {
+        NrbfClass c = AsRecord(Sample());
+        edit(c);
+        return platform::WriteNrbf(c);
+    };
+    const Bytes good = EncodeSave(Sample());
+    struct Case { const char* what; Bytes bytes; const char* inError; };
+    const std::vector<Case> cases = {
+        {"cut to 100 bytes", Bytes(good.begin(), good.begin() + 100), "file ends"},
+        {"empty", {}, "file ends"},
+        {"trailing bytes", [&] { Bytes b = good; b.push_back(0); b.push_back(0); return b; }(), "follow the end"},
+        {"garbage", Bytes(600, 0x5A), "SerializedStreamHeader"},
+        {"text file", Bytes({'t', 'o', 't', 'a', 'l', 'G', 'o', 'l', 'd', '=', '5'}), "SerializedStreamHeader"},
+        {"another class", withRecord([](NrbfClass& c) { c.className = "SaveManager+Other"; }), "SaveManager+Other"},
+        {"unnested class", withRecord([](NrbfClass& c) { c.className = "PlayerData_Storage"; }), "not \""},
+        {"missing member", withRecord([](NrbfClass& c) { c.members.erase(c.members.begin() + 4); }),
+         "\"ownRevive\" is missing"},
+        {"renamed member", withRecord([](NrbfClass& c) { c.members[17].name = "bestscore"; }),
+         "\"bestScore\" is missing"},
+        {"int where float belongs", withRecord([](NrbfClass& c) { c.members[17].type = NrbfPrimitive::Int32; }),
+         "\"bestScore\" is Int32"},
+        {"float where int belongs", withRecord([](NrbfClass& c) { c.members[0].type = NrbfPrimitive::Single; }),
+         "\"totalGold\" is Single"},
+        {"NaN best score", withRecord([](NrbfClass& c) { c.members[17].floatValue = std::nanf(""); }), "finite"},
+    };
+    for (const auto& c : cases) {
+        auto d = DecodeSave(c.bytes);
+        ASSERT_FALSE(d.ok()) << c.what;
+        EXPECT_NE(d.error().find(c.inError), std::string::npos) << c.what << ": " << d.error();
+    }
+}
+
+class SaveRecovery : public ::testing::Test {
+protected:
+    void SetUp() override { platform::Log::Clear(); }
+    std::string Main() const { return dir.File(kSaveFileName); }
+    TempDir dir;
+};
+
+TEST_F(SaveRecovery, GoodMainFileIsUsed) {
+    ASSERT_TRUE(WriteSaveFile(Main(), Sample()).ok());
+    auto out = LoadSaveWithRecovery(Main());
+    EXPECT_EQ(out.source, SaveSource::MainFile);
+    ASSERT_TRUE(out.data);
+    EXPECT_TRUE(SameBits(*out.data, Sample()));
+    EXPECT_TRUE(out.errors.empty());
+}
+
+TEST_F(SaveRecovery, NoFilesMeansDefaultsWithoutErrors) {
+    auto out = LoadSaveWithRecovery(Main());
+    EXPECT_EQ(out.source, SaveSource::Defaults);
+    EXPECT_FALSE(out.data);
+    EXPECT_TRUE(out.errors.empty());
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
+}
+
+TEST_F(SaveRecovery, DamagedMainIsKeptAsideAndTheBackupUsed) {
+    PlayerData_Storage older = Sample(), newer = Sample();
+    older.totalGold = 10;
+    newer.totalGold = 20;
+    ASSERT_TRUE(WriteSaveFile(Main(), older).ok());
+    ASSERT_TRUE(WriteSaveFile(Main(), newer).ok());
+    auto full = ReadAll(Main());
+    const std::vector<uint8_t> cut(full.begin(), full.begin() + 100);
+    WriteAll(Main(), cut);
+
+    auto out = LoadSaveWithRecovery(Main());
+    EXPECT_EQ(out.source, SaveSource::Backup);
+    ASSERT_TRUE(out.data);
+    EXPECT_EQ(out.data->totalGold, 10);
+    EXPECT_EQ(ReadAll(Main() + ".damaged"), cut) << "damaged file kept for inspection";
+    EXPECT_EQ(out.keptAside, std::vector<std::string>{Main() + ".damaged"});
+    EXPECT_TRUE(LoggedError("save file damaged, kept as " + Main() + ".damaged"));
+    EXPECT_FALSE(std::filesystem::exists(Main()));
+
+    // Saving again puts a complete file back; the damaged copy stays.
+    ASSERT_TRUE(WriteSaveFile(Main(), *out.data).ok());
+    EXPECT_EQ(LoadSaveWithRecovery(Main()).source, SaveSource::MainFile);
+    EXPECT_EQ(ReadAll(Main() + ".damaged"), cut);
+
+    // A second damage does not replace the first kept copy.
+    WriteText(Main(), "second damage");
+    out = LoadSaveWithRecovery(Main());
+    EXPECT_EQ(out.source, SaveSource::Backup);
+    EXPECT_EQ(ReadAll(Main() + ".damaged"), cut);
+    EXPECT_EQ(ReadAll(Main() + ".damaged.1"), std::vector<uint8_t>({'s', 'e', 'c', 'o', 'n', 'd', ' ', 'd', 'a', 'm',
+                                                                    'a', 'g', 'e'}));
+}
+
+TEST_F(SaveRecovery, BothDamagedMeansDefaultsAndBothKept) {
+    WriteText(Main(), "junk");
+    WriteText(Main() + ".bak", "more junk");
+    auto out = LoadSaveWithRecovery(Main());
+    EXPECT_EQ(out.source, SaveSource::Defaults);
+    EXPECT_FALSE(out.data);
+    EXPECT_EQ(out.keptAside.size(), 2u);
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"save01.dat.bak.damaged", "save01.dat.damaged"}));
+    EXPECT_TRUE(LoggedError("starting from the defaults"));
+}
+
+TEST_F(SaveRecovery, MissingMainWithGoodBackupUsesTheBackup) {
+    // The last start recovered from the backup and moved the damaged file aside, and the
+    // game ended before anything was saved.
+    ASSERT_TRUE(WriteSaveFile(Main() + ".bak", Sample()).ok());
+    auto out = LoadSaveWithRecovery(Main());
+    EXPECT_EQ(out.source, SaveSource::Backup);
+    ASSERT_TRUE(out.data);
+    EXPECT_TRUE(SameBits(*out.data, Sample()));
+}
+
+TEST(SaveDefaults, FreshPlayerStartsWithAuthoredPrices) {
+    const auto d = MakeDefaultPlayerData();
+    EXPECT_EQ(d.totalGold, 0);
+    EXPECT_EQ(d.ownRevive, 1);
+    EXPECT_EQ(d.damageUpgradeCost, 100);
+    EXPECT_EQ(d.cooldownUpgradeCost, 150);
+    EXPECT_EQ(d.healthUpgradeCost, 100);
+    EXPECT_EQ(d.movingSpeedUpgradeCost, 120);
+    EXPECT_EQ(d.goldIncomeUpgradeCost, 200);
+    EXPECT_EQ(d.expUpgradeCost, 150);
+    EXPECT_EQ(d.luckUpgradeCost, 250);
+    EXPECT_EQ(d.reviveUpgradeCost, 1000);
+    EXPECT_EQ(d.bestScore, 0.0f);
+    for (const auto& m : SaveMembers())
+        if (m.intField && std::string(m.name).find("Level") != std::string::npos) {
+            EXPECT_EQ(d.*m.intField, 0) << m.name;
+        }
+}

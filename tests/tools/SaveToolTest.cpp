@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <sstream>
+#include "meta/SaveFile.h"
+#include "support/TempDir.h"
+#include "tools/SaveTool.h"
+
+using namespace hexfall;
+using namespace testing_support;
+
+namespace {
+
+struct Run {
+    int code;
+    std::string out, err;
+};
+
+Run Tool(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = RunSaveTool(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+const char* kDefaultsShown =
+    "totalGold=0\nluckUpgradeCost=250\nluckUpgradeLevel=0\nreviveUpgradeCost=1000\nownRevive=1\n"
+    "damageUpgradeCost=100\ndamageUpgradeLevel=0\ncooldownUpgradeCost=150\ncooldownUpgradeLevel=0\n"
+    "healthUpgradeCost=100\nhealthUpgradeLevel=0\nmovingSpeedUpgradeCost=120\nmovingSpeedUpgradeLevel=0\n"
+    "goldIncomeUpgradeCost=200\ngoldIncomeUpgradeLevel=0\nexpUpgradeCost=150\nexpUpgradeLevel=0\n";
+
+}  // namespace
+
+TEST(SaveTool, SetCreatesFromDefaultsAndShowPrintsInFileOrder) {
+    TempDir dir;
+    const std::string f = dir.File("save01.dat");
+    auto set = Tool({"save", "set", "--file", f, "bestScore=95.53", "totalGold=-5"});
+    ASSERT_EQ(set.code, 0) << set.err;
+
+    auto show = Tool({"save", "show", "--file", f});
+    ASSERT_EQ(show.code, 0) << show.err;
+    std::string expected = kDefaultsShown;
+    expected.replace(0, std::string("totalGold=0").size(), "totalGold=-5");
+    EXPECT_EQ(show.out, expected + "bestScore=95.53\n");
+
+    auto stored = ReadSaveFile(f);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(stored.value().bestScore, 95.53f);
+
+    // A second set keeps what the first one stored.
+    ASSERT_EQ(Tool({"save", "set", "--file=" + f, "ownRevive=2", "bestScore=0.1"}).code, 0);
+    stored = ReadSaveFile(f);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(stored.value().totalGold, -5);
+    EXPECT_EQ(stored.value().ownRevive, 2);
+    EXPECT_EQ(Tool({"save", "show", "--file", f}).out.find("bestScore=0.1\n") != std::string::npos, true);
+}
+
+TEST(SaveTool, WithoutFileUsesTheDataFolder) {
+    TempDir dir;
+    ScopedEnv env("HEXFALL_DATA_DIR", dir.path().c_str());
+    ASSERT_EQ(Tool({"save", "set", "totalGold=42"}).code, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("save01.dat")));
+    auto show = Tool({"save", "show"});
+    ASSERT_EQ(show.code, 0);
+    EXPECT_EQ(show.out.rfind("totalGold=42\n", 0), 0u);
+}
+
+TEST(SaveTool, BadRequestsChangeNothing) {
+    struct Case { std::vector<std::string> args; int code; const char* inErr; };
+    const std::vector<Case> cases = {
+        {{"set", "gold=5"}, 2, "unknown member \"gold\""},
+        {{"set", "totalGold=abc"}, 2, "whole number"},
+        {{"set", "totalGold=2147483648"}, 2, "whole number"},
+        {{"set", "totalGold=-2147483649"}, 2, "whole number"},
+        {{"set", "totalGold=1.5"}, 2, "whole number"},
+        {{"set", "totalGold="}, 2, "whole number"},
+        {{"set", "bestScore=inf"}, 2, "finite"},
+        {{"set", "bestScore=nan"}, 2, "finite"},
+        {{"set", "bestScore=1e39"}, 2, "finite"},
+        {{"set", "bestScore=12s"}, 2, "finite"},
+        {{"set", "totalGold=1", "totalGold"}, 2, "not name=value"},
+        {{"set"}, 2, "at least one"},
+        {{"set", "--verbose", "totalGold=1"}, 2, "unknown option"},
+        {{"show", "extra"}, 2, "unexpected argument"},
+        {{"wipe"}, 2, "unknown command"},
+    };
+    TempDir dir;
+    const std::string f = dir.File("save01.dat");
+    ASSERT_EQ(Tool({"save", "set", "--file", f, "totalGold=7"}).code, 0);
+    const auto before = ReadAll(f);
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"save"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.begin() + 2, {"--file", f});
+        auto r = Tool(args);
+        EXPECT_EQ(r.code, c.code) << args[1] << " " << (c.args.size() > 1 ? c.args[1] : "");
+        EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
+        EXPECT_EQ(ReadAll(f), before);
+    }
+    // Nothing is created for a bad request either.
+    EXPECT_EQ(Tool({"save", "set", "--file", dir.File("new.dat"), "bestScore=x"}).code, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("new.dat")));
+    EXPECT_EQ(Tool({"save", "show", "--file"}).code, 2);
+    EXPECT_EQ(Tool({}).code, 2);
+}
+
+TEST(SaveTool, UnreadableFilesAreReportedNotOverwritten) {
+    TempDir dir;
+    auto missing = Tool({"save", "show", "--file", dir.File("none.dat")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("No such file"), std::string::npos) << missing.err;
+
+    const std::string f = dir.File("save01.dat");
+    WriteText(f, "not a save");
+    auto show = Tool({"save", "show", "--file", f});
+    EXPECT_EQ(show.code, 1);
+    EXPECT_NE(show.err.find("not a save file"), std::string::npos) << show.err;
+    EXPECT_TRUE(show.out.empty());
+
+    EXPECT_EQ(Tool({"save", "set", "--file", f, "totalGold=1"}).code, 1);
+    EXPECT_EQ(ReadAll(f), std::vector<uint8_t>({'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}));
+}
