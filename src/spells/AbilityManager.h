@@ -60,6 +60,7 @@ public:
     void ResetSkills();
     void ResetAuraSkill(const Ability* buttonSO);
     void TestSkillSpawn();
+    void PlaceUnderAnchor(platform::SceneObject* unique);
 
     void OnCreate() override;
     void OnFirstFrame() override;

@@ -65,7 +65,7 @@ SceneObject* Engine::CreateTemplate(const std::string& name, TemplateBuilder bui
     return t;
 }
 
-SceneObject* Engine::BuildFromTemplate(SceneObject* original, SceneObject* parent, const Vec3* pos, const float* rot) {
+SceneObject* Engine::BuildFromTemplate(SceneObject* original, SceneObject* parent, const Vec3* pos, const float* rot, bool activate) {
     if (!original || !original->isTemplate_ || original->parent_) {
         Log::Error("Instantiate: only templates can be copied");
         return nullptr;
@@ -91,7 +91,7 @@ SceneObject* Engine::BuildFromTemplate(SceneObject* original, SceneObject* paren
     o->TouchTransform();
     o->activeSelf_ = false;
     o->activeInHierarchy_ = false;
-    if (original->activeSelf_) o->SetActive(true);
+    if (activate && original->activeSelf_) o->SetActive(true);
     return o;
 }
 
@@ -101,6 +101,10 @@ SceneObject* Engine::Instantiate(SceneObject* original, SceneObject* parent) {
 
 SceneObject* Engine::Instantiate(SceneObject* original, Vec3 position, float rotationDegrees, SceneObject* parent) {
     return BuildFromTemplate(original, parent, &position, &rotationDegrees);
+}
+
+SceneObject* Engine::InstantiateInactive(SceneObject* original, Vec3 position, float rotationDegrees, SceneObject* parent) {
+    return BuildFromTemplate(original, parent, &position, &rotationDegrees, false);
 }
 
 void Engine::Destroy(SceneObject* o) {

@@ -74,6 +74,9 @@ public:
     SceneObject* CreateTemplate(const std::string& name, TemplateBuilder build, bool active = true);
     SceneObject* Instantiate(SceneObject* original, SceneObject* parent = nullptr);
     SceneObject* Instantiate(SceneObject* original, Vec3 position, float rotationDegrees, SceneObject* parent = nullptr);
+    // A copy that stays inactive whatever the template says: pools make their copies this way,
+    // so creation steps wait for the first activation.
+    SceneObject* InstantiateInactive(SceneObject* original, Vec3 position, float rotationDegrees, SceneObject* parent = nullptr);
     void Destroy(SceneObject* object);    // at the end of the frame
     void DontDestroyOnLoad(SceneObject* object);
 
@@ -164,7 +167,7 @@ private:
     RoutineState* StateOf(RoutineHandle h);
     const RoutineState* StateOf(RoutineHandle h) const;
     void FreeRoutine(uint32_t slot);
-    SceneObject* BuildFromTemplate(SceneObject* original, SceneObject* parent, const Vec3* pos, const float* rot);
+    SceneObject* BuildFromTemplate(SceneObject* original, SceneObject* parent, const Vec3* pos, const float* rot, bool activate = true);
 
     struct Timed {
         double due;

@@ -1,0 +1,27 @@
+#include "spells/behaviours/IceLance.h"
+#include "enemies/Enemies.h"
+#include "platform/core/Random.h"
+#include "spells/Ability.h"
+#include "spells/AbilityPooler.h"
+
+namespace hexfall {
+
+void IceLance::OnActivate() {
+    Projectile::OnActivate();
+    Roll = float(platform::Random::Range(0, 100));
+}
+
+void IceLance::OnContactBegin(platform::Collider2D& other) {
+    Enemies* enemy = EnemyOf(other);
+    if (!enemy) return;
+    enemyScript = enemy;
+    enemy->TakeDamage(CalculateDamage(), abilitySO);
+    Invoke(&Projectile::SetDeactive, "SetDeactive", abilitySO->abilityDuration);
+    if (isCopy || Roll <= 70 || !abilityPoolerRef->HasCopy(abilitySO)) return;
+    platform::SceneObject* copy = abilityPoolerRef->Take(abilitySO);
+    if (!copy) return;
+    copy->SetPosition(enemy->object().position());
+    if (auto* lance = copy->GetComponent<IceLance>()) lance->isCopy = true;
+}
+
+}  // namespace hexfall

@@ -1,0 +1,17 @@
+#include "spells/behaviours/Lightning.h"
+#include "enemies/Enemies.h"
+#include "spells/Ability.h"
+
+namespace hexfall {
+
+void Lightning::HitAndLinger(Projectile& self, platform::Collider2D& other) {
+    Enemies* enemy = AbilityParent::EnemyOf(other);
+    if (!enemy) return;
+    self.enemyScript = enemy;
+    enemy->TakeDamage(self.CalculateDamage(), self.abilitySO);
+    self.Invoke(&Projectile::SetDeactive, "SetDeactive", self.abilitySO->abilityDuration);
+}
+
+void Lightning::OnContactBegin(platform::Collider2D& other) { HitAndLinger(*this, other); }
+
+}  // namespace hexfall
