@@ -1,0 +1,53 @@
+#include "spells/behaviours/Aura.h"
+#include <algorithm>
+#include "enemies/Enemies.h"
+#include "game/Player.h"
+#include "spells/Ability.h"
+
+namespace hexfall {
+
+void Aura::OnActivate() {
+    AbilityParent::OnActivate();
+    damageTick = platform::WaitSeconds{abilitySO->abilityTickRate};
+    pendingDamage_ = DamageList();
+    cooldown = SelfCooldown();
+}
+
+void Aura::OnContactBegin(platform::Collider2D& other) {
+    if (other.object().CompareTag("Enemy")) enemies.push_back(&other.object());
+}
+
+void Aura::OnContactEnd(platform::Collider2D& other) {
+    if (!other.object().CompareTag("Enemy")) return;
+    auto it = std::find(enemies.begin(), enemies.end(), &other.object());
+    if (it != enemies.end()) enemies.erase(it);
+}
+
+platform::Routine Aura::DamageList() {
+    while (true) {
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            platform::SceneObject* e = enemies[i];
+            if (!e->activeInHierarchy()) continue;
+            if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeDamage(CalculateDamage(), abilitySO);
+        }
+        co_await damageTick;
+    }
+}
+
+void Aura::PushEnemies() {
+    platform::Vec2 hero = playerRef ? playerRef->object().position().xy() : object().position().xy();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        platform::SceneObject* e = enemies[i];
+        if (!e->activeInHierarchy()) continue;
+        auto* enemy = e->GetComponent<Enemies>();
+        if (!enemy || !enemy->_rb) continue;
+        platform::Vec2 away = (e->position().xy() - hero).Normalized() * 1000.0f;
+        enemy->_rb->AddForce(away);
+    }
+}
+
+void Aura::StartPendingDamage() {
+    if (pendingDamage_.valid()) _damageRoutine = StartRoutine(std::move(pendingDamage_));
+}
+
+}  // namespace hexfall

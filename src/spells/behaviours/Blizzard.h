@@ -1,0 +1,22 @@
+#pragma once
+#include <deque>
+#include "spells/behaviours/Puddle.h"
+
+namespace hexfall {
+
+// A snow storm on a random spot: quarter-roll ticks that slow (the record is named "Blizzard"),
+// icicles falling inside it and a turning swirl. Child 0 holds the icicles, child 1 the swirl.
+class Blizzard : public Puddle {
+public:
+    std::deque<platform::SceneObject*> IciclesList;
+    platform::RoutineHandle _icicleRoutine;
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnPhysicsStep() override;
+    platform::Routine IciclesAnimation();
+    void SetAbilityUpgraded();
+};
+
+
+}  // namespace hexfall

@@ -1,0 +1,77 @@
+#include "spells/behaviours/ChainLightning.h"
+#include <algorithm>
+#include "enemies/Enemies.h"
+#include "enemies/MonstersInRange.h"
+#include "game/Player.h"
+#include "spells/Ability.h"
+#include "spells/behaviours/ChainLightningChild.h"
+
+namespace hexfall {
+
+using platform::SceneObject;
+
+int ChainLightning::BounceCountForLevel(int level) {
+    switch (level) {
+        case 1: return 3;
+        case 2: case 3: return 4;
+        case 4: case 5: return 5;
+        default: return -1;
+    }
+}
+
+void ChainLightning::OnCreate() {
+    AbilityParent::OnCreate();
+    auto kids = object().children();
+    for (auto* c : kids) {
+        _chainLightingList.push_back(c);
+        c->SetActive(false);
+    }
+}
+
+void ChainLightning::OnActivate() {
+    AbilityParent::OnActivate();
+    OrderMonstersByDistance();
+    SetMaxBounce();
+    Invoke(&ChainLightning::SetDeactive, "SetDeactive", abilitySO->abilityDuration);
+    if (_targetList.empty()) return;
+    PlaySpellSound();
+    for (int32_t i = 0; i < maxBounce && size_t(i) < _chainLightingList.size(); ++i) {
+        SceneObject* segment = _chainLightingList[size_t(i)];
+        if (auto* child = segment->GetComponent<ChainLightningChild>()) {
+            child->bounceNumber = i;
+            child->target = _targetList[size_t(i)];
+            child->transformTarget = i == 0 ? (playerRef ? &playerRef->object() : nullptr) : _targetList[size_t(i - 1)];
+        }
+        if (auto* enemy = _targetList[size_t(i)]->GetComponent<Enemies>()) enemy->TakeDamage(CalculateDamage(), abilitySO);
+        segment->SetActive(true);
+        if (auto* child = segment->GetComponent<ChainLightningChild>()) child->Follow();
+    }
+}
+
+void ChainLightning::OrderMonstersByDistance() {
+    _targetList = MonstersInRange::MonsterListInRange;
+    platform::Vec2 hero = playerRef ? playerRef->object().position().xy() : platform::Vec2{};
+    std::stable_sort(_targetList.begin(), _targetList.end(), [&](SceneObject* a, SceneObject* b) {
+        return (a->position().xy() - hero).SqrLength() < (b->position().xy() - hero).SqrLength();
+    });
+}
+
+void ChainLightning::SetMaxBounce() {
+    int32_t n = int32_t(_targetList.size());
+    if (n <= 2 || n < abilityLevel) {
+        maxBounce = n;
+        return;
+    }
+    int byLevel = BounceCountForLevel(abilityLevel);
+    if (byLevel > 0) maxBounce = std::min(n, byLevel);
+}
+
+void ChainLightning::OnDeactivate() { ResetSkill(); }
+
+void ChainLightning::ResetSkill() {
+    for (auto* segment : _chainLightingList) segment->SetActive(false);
+}
+
+void ChainLightning::SetDeactive() { ReturnToPool(); }
+
+}  // namespace hexfall

@@ -1,0 +1,26 @@
+#pragma once
+#include <vector>
+#include "spells/behaviours/AbilityParent.h"
+
+namespace hexfall {
+
+// Strikes the enemy nearest the hero and bounces to the next nearest ones, 3 to 5 in all.
+// The object's children are the bolt segments.
+class ChainLightning : public AbilityParent {
+public:
+    std::vector<platform::SceneObject*> _chainLightingList;
+    std::vector<platform::SceneObject*> _targetList;
+    int32_t maxBounce = 3;
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OrderMonstersByDistance();
+    void SetMaxBounce();
+    void ResetSkill();
+    void SetDeactive();
+    // Bounces by level when there are enough targets: 1 -> 3, 2 and 3 -> 4, 4 and 5 -> 5.
+    static int BounceCountForLevel(int level);
+};
+
+}  // namespace hexfall

@@ -1,0 +1,33 @@
+#include "spells/behaviours/IceBomb.h"
+#include "enemies/Enemies.h"
+#include "spells/AbilityManager.h"
+
+namespace hexfall {
+
+void IceBomb::OnActivate() {
+    abilityLevel = abilityManagerRef->LevelOf(abilitySO);
+    platform::Vec2 spot = GetRandomLocation();
+    object().SetPosition({spot.x, spot.y, 0});
+    SetAbilityUpgraded();
+}
+
+void IceBomb::StartDamageOnImpact() { StartRoutine(DamageOnImpact()); }
+
+platform::Routine IceBomb::DamageOnImpact() {
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        platform::SceneObject* e = enemies[i];
+        if (e->destroyed()) continue;
+        auto* enemy = e->GetComponent<Enemies>();
+        if (!enemy || !enemy->isActiveAndEnabled()) continue;
+        if (abilityLevel == 5) enemy->StartRoutine(enemy->FreezeSelf(2.0f));
+        enemy->TakeDamage(2.0f * CalculateDamage(), abilitySO);
+    }
+    co_return;
+}
+
+void IceBomb::SetAbilityUpgraded() {
+    LevelSizeStep(0.05f);
+    LevelCooldownStep();
+}
+
+}  // namespace hexfall
