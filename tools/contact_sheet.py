@@ -24,12 +24,13 @@ def read_png(path):
         chunk = data[pos + 8:pos + 8 + n]
         if kind == b"IHDR":
             w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", chunk)
-            if depth != 8 or ctype != 6 or interlace:
-                raise ValueError(f"{path}: expected 8-bit RGBA non-interlaced")
+            if depth != 8 or ctype not in (2, 6) or interlace:
+                raise ValueError(f"{path}: expected 8-bit RGB/RGBA non-interlaced")
         elif kind == b"IDAT":
             idat += chunk
         pos += 12 + n
-    raw, stride, bpp = zlib.decompress(idat), w * 4, 4
+    bpp = 4 if ctype == 6 else 3
+    raw, stride = zlib.decompress(idat), w * bpp
     out, prev, i = bytearray(), bytearray(stride), 0
     for _ in range(h):
         f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
@@ -46,7 +47,7 @@ def read_png(path):
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 pr = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
                 line[x] = (line[x] + pr) & 255
-        out += line
+        out += line if bpp == 4 else b"".join(bytes(line[x:x + 3]) + b"\xff" for x in range(0, stride, 3))
         prev = line
     return w, h, out
 
