@@ -79,7 +79,7 @@ inline float PolyBlep(float t, float dt) {
 
 // Soft clip that keeps +-1 at +-1 and rounds off the loudest peaks.
 inline float SoftClip(float x) {
-    constexpr float kDrive = 1.5f;
+    constexpr float kDrive = 1.2f;
     static const float kNorm = 1.0f / std::tanh(kDrive);
     return std::tanh(kDrive * x) * kNorm;
 }

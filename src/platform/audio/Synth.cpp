@@ -144,7 +144,7 @@ std::vector<int16_t> RenderSfx(const SfxParams& params, int sampleRate, uint32_t
             const float ph = static_cast<float>(phase);
             float x = 0.0f;
             switch (p.wave) {
-                case Wave::Square: x = ph < d ? 0.5f : -0.5f; break;
+                case Wave::Square: x = ph < d ? 1.0f - d : -d; break;  // zero mean at any duty
                 case Wave::Saw: x = 1.0f - 2.0f * ph; break;
                 case Wave::Sine: x = std::sin(2.0f * dsp::kPi * ph); break;
                 case Wave::Noise: x = noise[static_cast<size_t>(ph * 32.0f) & 31]; break;
@@ -174,24 +174,24 @@ std::vector<int16_t> RenderSfx(const SfxParams& params, int sampleRate, uint32_t
         sinceReset += dt;
     }
 
-    // DC blocker at about 10 Hz: pulse waves with uneven duty and noise holds otherwise leave an offset.
-    {
-        dsp::HighPass dc;
-        for (float& x : buf) x = dc.Process(x, 10.0f, sr);
-    }
-
     std::vector<int16_t> out(count, 0);
     float peak = 0.0f;
     for (float x : buf) peak = std::max(peak, std::fabs(x));
     if (peak <= 1e-9f) return out;
-    for (float& x : buf) x = dsp::SoftClip(x / peak);
+    // The clip runs before the DC blocker: rounding off an uneven pulse's peaks shifts its mean.
+    dsp::HighPass dc;
+    float peak2 = 0.0f;
+    for (float& x : buf) {
+        x = dc.Process(dsp::SoftClip(x / peak), 10.0f, sr);
+        peak2 = std::max(peak2, std::fabs(x));
+    }
 
     const size_t fadeIn = std::min(count, static_cast<size_t>(kFadeIn * sr));
     const size_t fadeOut = std::min(count, static_cast<size_t>(kFadeOut * sr));
     for (size_t i = 0; i < fadeIn; ++i) buf[i] *= static_cast<float>(i) / fadeIn;
     for (size_t i = 0; i < fadeOut; ++i) buf[count - 1 - i] *= static_cast<float>(i) / fadeOut;
 
-    const float gain = kPeak * p.volume;
+    const float gain = kPeak * p.volume / std::max(peak2, 1e-9f);
     for (size_t i = 0; i < count; ++i) out[i] = dsp::ToPcm16(buf[i] * gain);
     return out;
 }
