@@ -39,7 +39,7 @@ float Osc(Wave wave, float ph, float dt, float duty, dsp::NoiseRng& rng) {
     switch (wave) {
         case Wave::Saw: return 2.0f * ph - 1.0f - dsp::PolyBlep(ph, dt);
         case Wave::Square: {
-            float x = ph < duty ? 1.0f : -1.0f;
+            float x = (ph < duty ? 1.0f : -1.0f) + (1.0f - 2.0f * duty);  // zero mean: no thump under each note
             x += dsp::PolyBlep(ph, dt);
             float t2 = ph + 1.0f - duty;
             if (t2 >= 1.0f) t2 -= 1.0f;
