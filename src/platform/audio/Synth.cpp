@@ -179,10 +179,17 @@ std::vector<int16_t> RenderSfx(const SfxParams& params, int sampleRate, uint32_t
     for (float x : buf) peak = std::max(peak, std::fabs(x));
     if (peak <= 1e-9f) return out;
     // The clip runs before the DC blocker: rounding off an uneven pulse's peaks shifts its mean.
+    // The blocker's own settling leaves a little; the mean subtraction takes the rest (the fades follow).
     dsp::HighPass dc;
-    float peak2 = 0.0f;
+    double mean = 0.0;
     for (float& x : buf) {
         x = dc.Process(dsp::SoftClip(x / peak), 10.0f, sr);
+        mean += x;
+    }
+    mean /= static_cast<double>(count);
+    float peak2 = 0.0f;
+    for (float& x : buf) {
+        x -= static_cast<float>(mean);
         peak2 = std::max(peak2, std::fabs(x));
     }
 
