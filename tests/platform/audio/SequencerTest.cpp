@@ -93,16 +93,17 @@ TEST(Sequencer, TailsWrapAroundSoTheLoopPointIsSeamless) {
     t.instrument.release = 0.3f;
     const auto s = RenderPattern(OneTrack(t, 4));
     const size_t step = s.size() / 2 / 4;
-    EXPECT_GT(Energy(s, 0, step / 2, 0, 2), 0.0);
+    EXPECT_GT(Energy(s, 0, step / 2, 0, 2), 0.01 * Energy(s, 3 * step, 4 * step, 0, 2));
 
     // A note held across the loop point: no jump between the last frame and the first.
-    Track held = SineTrack({Hold(), Hold(), Note("A3"), Hold()});
+    // C4 does not fit a whole number of cycles into the loop, so a cut would show.
+    Track held = SineTrack({Hold(), Hold(), Note("C4"), Hold()});
     const auto h = RenderPattern(OneTrack(held, 4));
     for (size_t ch = 0; ch < 2; ++ch) {
         const auto steps = SortedSteps(h, ch, 2);
         const int seam = std::abs(h[ch] - h[h.size() - 2 + ch]);
         EXPECT_LE(seam, steps.back()) << ch;
-        EXPECT_GT(std::abs(h[ch]) + std::abs(h[2 + ch]), 0) << "the held note sounds at the loop start";
+        EXPECT_GT(Peak(std::vector<int16_t>(h.begin(), h.begin() + 400), ch, 2), 10000) << "the held note sounds at the loop start";
     }
 }
 
