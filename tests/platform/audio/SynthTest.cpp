@@ -175,14 +175,14 @@ TEST(EncodeWav, HeaderFieldsAndSamplesAreLittleEndianPcm) {
 TEST(EncodeWav, SdlReadsTheBufferFromMemory) {
     const auto pcm = RenderSfx(Tone(Wave::Square, 440), 22050);
     auto wav = EncodeWav(pcm, 22050, 1);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec fmt;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buf, &len), nullptr)
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &fmt, &buf, &len), nullptr)
         << SDL_GetError();
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(fmt.freq, 22050);
+    EXPECT_EQ(fmt.channels, 1);
+    EXPECT_EQ(fmt.format, AUDIO_S16LSB);
     ASSERT_EQ(len, pcm.size() * 2);
     EXPECT_EQ(std::memcmp(buf, wav.data() + 44, len), 0);
     SDL_FreeWAV(buf);
