@@ -290,13 +290,19 @@ void Engine::Step(float realDt) {
 
     for (size_t i = 0; i < active_.size(); ++i) {
         Behaviour* b = active_[i];
-        if (b && b->started_ && (b->steps_ & Behaviour::kFrame)) b->OnFrame();
+        if (b && b->started_ && (b->steps_ & Behaviour::kFrame) && b->frameStamp_ != frame_) {
+            b->frameStamp_ = frame_;
+            b->OnFrame();
+        }
     }
     CompactLists();
     RunDueCalls();
     for (size_t i = 0; i < active_.size(); ++i) {
         Behaviour* b = active_[i];
-        if (b && b->started_ && (b->steps_ & Behaviour::kAfterFrame)) b->OnAfterFrame();
+        if (b && b->started_ && (b->steps_ & Behaviour::kAfterFrame) && b->afterStamp_ != frame_) {
+            b->afterStamp_ = frame_;
+            b->OnAfterFrame();
+        }
     }
     CompactLists();
     RunDestroyQueue();
@@ -324,7 +330,10 @@ void Engine::RunPhysicsStep() {
     ++physicsSteps_;
     for (size_t i = 0; i < active_.size(); ++i) {
         Behaviour* b = active_[i];
-        if (b && b->started_ && (b->steps_ & Behaviour::kPhysics)) b->OnPhysicsStep();
+        if (b && b->started_ && (b->steps_ & Behaviour::kPhysics) && b->physicsStamp_ != physicsSteps_) {
+            b->physicsStamp_ = physicsSteps_;
+            b->OnPhysicsStep();
+        }
     }
     auto waiters = std::move(physicsWaiters_);
     physicsWaiters_.clear();

@@ -30,13 +30,13 @@ public:
     Recorder(Journal& j, std::string who) : journal(j), name(std::move(who)) {}
     Journal& journal;
     std::string name;
-    std::function<void()> onCreate, onFrame, onFirstFrame, onDeactivate;
+    std::function<void()> onCreate, onFrame, onFirstFrame, onDeactivate, onPhysics;
 
     void OnCreate() override { Log("create"); if (onCreate) onCreate(); }
     void OnActivate() override { Log("activate"); }
     void OnFirstFrame() override { Log("first"); if (onFirstFrame) onFirstFrame(); }
     void OnFrame() override { Log("frame"); if (onFrame) onFrame(); }
-    void OnPhysicsStep() override { Log("physics"); }
+    void OnPhysicsStep() override { Log("physics"); if (onPhysics) onPhysics(); }
     void OnAfterFrame() override { Log("after"); }
     void OnDeactivate() override { Log("deactivate"); if (onDeactivate) onDeactivate(); }
     void OnDestroyed() override { Log("destroyed"); }

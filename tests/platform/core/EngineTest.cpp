@@ -391,3 +391,27 @@ TEST_F(SceneFixture, AsyncLoadGoesOnAtTimeScaleZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineFrame, ReactivatedBehaviourStepsOncePerFrame) {
+    Journal j;
+    Engine e;
+    auto* b = e.CreateObject("b")->AddComponent<Recorder>(j, "b");
+    auto* a = e.CreateObject("a")->AddComponent<Recorder>(j, "a");
+    e.Step(0.01f);
+    // A toggles B, which already ran this frame, in its frame step and in its physics step.
+    auto toggle = [b] {
+        b->object().SetActive(false);
+        b->object().SetActive(true);
+    };
+    a->onFrame = toggle;
+    a->onPhysics = toggle;
+    j.Clear();
+    e.Step(0.01f);  // one physics step falls in this frame
+    EXPECT_EQ(j.Count("b.frame"), 1u);
+    EXPECT_EQ(j.Count("b.after"), 1u);
+    EXPECT_EQ(j.Count("b.physics"), 1u);
+}
+
+}  // namespace
