@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -14,7 +15,9 @@ struct RunResult {
 
 RunResult RunBinary(const std::string& args) {
     std::string dir = ::testing::TempDir();
-    std::string out = dir + "/hexfall_main_out.txt", err = dir + "/hexfall_main_err.txt";
+    // ctest runs tests in parallel processes: keep each one's files apart.
+    std::string tag = std::to_string(getpid());
+    std::string out = dir + "/hexfall_main_out" + tag + ".txt", err = dir + "/hexfall_main_err" + tag + ".txt";
     std::string cmd = std::string("'") + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
     int status = std::system(cmd.c_str());
     auto slurp = [](const std::string& p) {
