@@ -71,6 +71,9 @@ private:
     bool inLists_ = false;
     uint8_t steps_ = kAll;
     int32_t listIndex_ = -1;
+    // Frame / physics step numbers last run: a behaviour toggled off and on during a pass is
+    // appended to the list again and must not run twice in it.
+    uint64_t frameStamp_ = 0, afterStamp_ = 0, physicsStamp_ = 0;
     std::vector<RoutineHandle> routines_;
 };
 

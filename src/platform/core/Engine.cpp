@@ -19,8 +19,12 @@ Engine::Engine() {
 
 Engine::~Engine() {
     UnloadScene();
-    for (auto& o : objects_) DestroyNow(o.get());
-    objects_.clear();
+    // DestroyNow removes from objects_, so take the last root each time rather than iterate.
+    while (!objects_.empty()) {
+        SceneObject* o = objects_.back().get();
+        while (o->parent_) o = o->parent_;
+        DestroyNow(o);
+    }
     graveyard_.clear();
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
@@ -39,8 +43,14 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, name);
     SceneObject* o = owned.get();
-    o->registryIndex_ = int32_t(objects_.size());
-    objects_.push_back(std::move(owned));
+    if (parent && parent->isTemplate_) {
+        // Parts of a template are not scene objects: finds must not see them, and they go
+        // away with their template.
+        templates_.push_back(std::move(owned));
+    } else {
+        o->registryIndex_ = int32_t(objects_.size());
+        objects_.push_back(std::move(owned));
+    }
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
@@ -77,6 +87,7 @@ SceneObject* Engine::BuildFromTemplate(SceneObject* original, SceneObject* paren
     o->activeSelf_ = false;  // no lifecycle step runs while the copy is being built
     o->tag = original->tag;
     o->layer = original->layer;
+    o->localPosition_ = original->localPosition_;
     o->localScale_ = original->localScale_;
     o->localRotation_ = original->localRotation_;
     if (parent) {
@@ -265,7 +276,7 @@ void Engine::RunPendingStarts() {
 // ---------------------------------------------------------------- frame
 
 void Engine::Step(float realDt) {
-    if (realDt < 0) realDt = 0;
+    if (!(realDt > 0)) realDt = 0;  // also NaN
     if (realDt > 1.0f / 3.0f) realDt = 1.0f / 3.0f;
     ++frame_;
     unscaledDeltaTime_ = realDt;
@@ -283,13 +294,19 @@ void Engine::Step(float realDt) {
 
     for (size_t i = 0; i < active_.size(); ++i) {
         Behaviour* b = active_[i];
-        if (b && b->started_ && (b->steps_ & Behaviour::kFrame)) b->OnFrame();
+        if (b && b->started_ && (b->steps_ & Behaviour::kFrame) && b->frameStamp_ != frame_) {
+            b->frameStamp_ = frame_;
+            b->OnFrame();
+        }
     }
     CompactLists();
     RunDueCalls();
     for (size_t i = 0; i < active_.size(); ++i) {
         Behaviour* b = active_[i];
-        if (b && b->started_ && (b->steps_ & Behaviour::kAfterFrame)) b->OnAfterFrame();
+        if (b && b->started_ && (b->steps_ & Behaviour::kAfterFrame) && b->afterStamp_ != frame_) {
+            b->afterStamp_ = frame_;
+            b->OnAfterFrame();
+        }
     }
     CompactLists();
     RunDestroyQueue();
@@ -308,7 +325,6 @@ void Engine::Step(float realDt) {
         int idx = pendingScene_;
         pendingScene_ = -1;
         SwitchScene(idx);
-        if (asyncLoad_ && asyncLoad_->done_) asyncLoad_.reset();
     }
     if (onRender) onRender();
 }
@@ -318,7 +334,10 @@ void Engine::RunPhysicsStep() {
     ++physicsSteps_;
     for (size_t i = 0; i < active_.size(); ++i) {
         Behaviour* b = active_[i];
-        if (b && b->started_ && (b->steps_ & Behaviour::kPhysics)) b->OnPhysicsStep();
+        if (b && b->started_ && (b->steps_ & Behaviour::kPhysics) && b->physicsStamp_ != physicsSteps_) {
+            b->physicsStamp_ = physicsSteps_;
+            b->OnPhysicsStep();
+        }
     }
     auto waiters = std::move(physicsWaiters_);
     physicsWaiters_.clear();
@@ -399,7 +418,7 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
     s.generation = gen;
     s.handle = routine.Release();
     s.owner = &owner;
-    s.handle.promise().state = &s;
+    s.handle.promise().slot = slot;
     RoutineHandle h{slot, gen};
     // Drop handles of routines that ended, so a long-lived owner's list stays short.
     auto& list = owner.routines_;
@@ -425,9 +444,9 @@ void Engine::ResumeRoutine(RoutineState& state) {
 }
 
 void Engine::Suspend(Routine::Handle h, WaitKind kind, float seconds) {
-    RoutineState* s = h.promise().state;
-    if (!s) return;
-    uint32_t slot = uint32_t(s - routines_.data());
+    uint32_t slot = h.promise().slot;
+    if (slot == 0 || slot >= routines_.size() || routines_[slot].handle != h) return;
+    RoutineState* s = &routines_[slot];
     s->kind = kind;
     s->frameRegistered = frame_;
     switch (kind) {
@@ -523,6 +542,8 @@ void Engine::RegisterScene(int index, SceneBuilder build) {
 void Engine::LoadScene(int index) { pendingScene_ = index; }
 
 AsyncOperation* Engine::LoadSceneAsync(int index) {
+    // Callers keep the pointer to poll it; an earlier operation stays readable too.
+    if (asyncLoad_) finishedLoads_.push_back(std::move(asyncLoad_));
     asyncLoad_ = std::make_unique<AsyncOperation>();
     asyncLoad_->sceneIndex_ = index;
     return asyncLoad_.get();
@@ -536,6 +557,8 @@ void Engine::UnloadScene() {
         if (!o->parent_ && !o->persistent_) roots.push_back(o.get());
     for (auto* r : roots) r->SetActive(false);
     for (auto* r : roots) DestroyNow(r);
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](SceneObject* o) { return o->destroyed_; }),
+                        destroyQueue_.end());
     graveyard_.clear();
     // Templates belong to the scene that built them.
     templates_.clear();

@@ -208,6 +208,7 @@ private:
     int activeScene_ = -1;
     int pendingScene_ = -1;
     std::unique_ptr<AsyncOperation> asyncLoad_;
+    std::vector<std::unique_ptr<AsyncOperation>> finishedLoads_;
 
     PhysicsHook* physics_ = nullptr;
     RandomGenerator random_;

@@ -18,7 +18,9 @@ struct RoutineState;
 class Routine {
 public:
     struct promise_type {
-        RoutineState* state = nullptr;
+        // Index of the engine's bookkeeping for this routine (0: not started). An index, not a
+        // pointer: the engine's table grows when routines start routines.
+        uint32_t slot = 0;
         Routine get_return_object() { return Routine{co::coroutine_handle<promise_type>::from_promise(*this)}; }
         co::suspend_always initial_suspend() noexcept { return {}; }
         co::suspend_always final_suspend() noexcept { return {}; }

@@ -16,7 +16,11 @@ std::string FormatFloat(float value) {
 }
 
 std::string FormatTwoDigits(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     double r = std::round(double(value));  // half away from zero
+    // Beyond 64 bits the cast is undefined; no label shows such a number anyway.
+    if (std::fabs(r) > 9.0e18) return fmt::format("{:.0f}", r);
     long long n = (long long)r;
     bool neg = n < 0;
     std::string digits = fmt::format("{:02d}", neg ? -n : n);

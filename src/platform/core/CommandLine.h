@@ -1,0 +1,30 @@
+#pragma once
+// Start-up flags. Flags come first; the first plain word (a command such as `save` or `run`)
+// and everything after it are passed on untouched in `rest`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::optional<int> frames;
+    std::string screenshot;
+    bool help = false;
+    std::vector<std::string> rest;
+};
+
+struct ParseResult {
+    CommandLine commandLine;
+    std::string error;  // empty when the flags were understood
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(int argc, char** argv);
+std::string Usage();
+
+}  // namespace platform

@@ -1,0 +1,417 @@
+// Lifecycle order, frame order, fixed physics steps, destruction, finding, templates and scenes.
+#include <gtest/gtest.h>
+#include <functional>
+#include "CoreTestSupport.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+using namespace platform;
+using coretest::Frames;
+using coretest::Journal;
+using coretest::Recorder;
+
+namespace {
+
+// Frames short enough that no physics step falls in the first three.
+constexpr float kShort = 0.005f;
+
+struct LifecycleCase {
+    const char* name;
+    std::function<void(Engine&, Journal&)> run;
+    std::vector<std::string> expected;
+};
+
+class LifecycleOrder : public ::testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(LifecycleOrder, Journal) {
+    Journal j;
+    {
+        Engine e;
+        GetParam().run(e, j);
+    }
+    // Engine shutdown may add destruction lines; the cases only judge what they recorded before.
+    std::vector<std::string> seen(j.lines.begin(), j.lines.begin() + std::min(j.lines.size(), GetParam().expected.size()));
+    EXPECT_EQ(seen, GetParam().expected) << "full journal size " << j.lines.size();
+}
+
+const LifecycleCase kLifecycle[] = {
+    {"CreationThenActivationAtOnceThenFirstFrameBeforeFrameStep",
+     [](Engine& e, Journal& j) {
+         e.CreateObject("a")->AddComponent<Recorder>(j, "a");
+         j.Add("-- step");
+         e.Step(kShort);
+         e.Step(kShort);
+         j.Add("-- end");
+     },
+     {"a.create", "a.activate", "-- step", "a.first", "a.frame", "a.after", "a.frame", "a.after", "-- end"}},
+    {"PhysicsThenFrameThenAfterFrame",
+     [](Engine& e, Journal& j) {
+         e.CreateObject("a")->AddComponent<Recorder>(j, "a");
+         e.Step(kShort);
+         j.Clear();
+         e.Step(0.02f);
+     },
+     {"a.physics", "a.frame", "a.after"}},
+    {"DeactivatingParentDeactivatesChildren",
+     [](Engine& e, Journal& j) {
+         SceneObject* p = e.CreateObject("p");
+         p->AddComponent<Recorder>(j, "p");
+         SceneObject* c = e.CreateObject("c", p);
+         c->AddComponent<Recorder>(j, "c");
+         e.Step(kShort);
+         j.Clear();
+         p->SetActive(false);
+         j.Add(c->activeSelf() && !c->activeInHierarchy() ? "c keeps own flag" : "c flag wrong");
+         e.Step(kShort);
+         j.Add("-- end");
+     },
+     {"p.deactivate", "c.deactivate", "c keeps own flag", "-- end"}},
+    {"ReactivationRunsActivationNotCreation",
+     [](Engine& e, Journal& j) {
+         SceneObject* a = e.CreateObject("a");
+         a->AddComponent<Recorder>(j, "a");
+         e.Step(kShort);
+         j.Clear();
+         a->SetActive(false);
+         a->SetActive(true);
+         e.Step(kShort);
+     },
+     {"a.deactivate", "a.activate", "a.frame", "a.after"}},
+    {"BehaviourOnInactiveObjectCreatedOnFirstActivation",
+     [](Engine& e, Journal& j) {
+         SceneObject* a = e.CreateObject("a");
+         a->SetActive(false);
+         a->AddComponent<Recorder>(j, "a");
+         e.Step(kShort);
+         j.Add("-- activate");
+         a->SetActive(true);
+         e.Step(kShort);
+     },
+     {"-- activate", "a.create", "a.activate", "a.first", "a.frame", "a.after"}},
+    {"ChildOfInactiveParentWaitsForParent",
+     [](Engine& e, Journal& j) {
+         SceneObject* p = e.CreateObject("p");
+         p->SetActive(false);
+         e.CreateObject("c", p)->AddComponent<Recorder>(j, "c");
+         e.Step(kShort);
+         j.Add("-- activate");
+         p->SetActive(true);
+         e.Step(kShort);
+     },
+     {"-- activate", "c.create", "c.activate", "c.first", "c.frame", "c.after"}},
+    {"DisabledBehaviourIsCreatedButNotActivated",
+     [](Engine& e, Journal& j) {
+         SceneObject* a = e.CreateObject("a");
+         a->SetActive(false);
+         auto* r = a->AddComponent<Recorder>(j, "a");
+         r->SetEnabled(false);
+         a->SetActive(true);
+         e.Step(kShort);
+         j.Add("-- enable");
+         r->SetEnabled(true);
+         e.Step(kShort);
+     },
+     {"a.create", "-- enable", "a.activate", "a.first", "a.frame", "a.after"}},
+    {"ObjectDeactivatedInCreationGetsNoActivation",
+     [](Engine& e, Journal& j) {
+         SceneObject* a = e.CreateObject("a");
+         a->SetActive(false);
+         auto* r = a->AddComponent<Recorder>(j, "a");
+         r->onCreate = [a] { a->SetActive(false); };
+         a->SetActive(true);
+         e.Step(kShort);
+         j.Add("-- end");
+     },
+     {"a.create", "-- end"}},
+    {"TemplateCopyStartsActiveTemplateNeverRuns",
+     [](Engine& e, Journal& j) {
+         SceneObject* t = e.CreateTemplate("t", [&j](SceneObject& root) {
+             root.AddComponent<Recorder>(j, root.isTemplate() ? "tmpl" : "copy");
+             SceneObject* kid = root.engine().CreateObject("kid", &root);
+             kid->AddComponent<Recorder>(j, root.isTemplate() ? "tmplkid" : "kid");
+         });
+         e.Step(kShort);
+         j.Add("-- copy");
+         SceneObject* c = e.Instantiate(t);
+         j.Add(c->activeInHierarchy() && !t->activeInHierarchy() ? "copy active" : "wrong state");
+         e.Step(kShort);
+     },
+     {"-- copy", "copy.create", "copy.activate", "kid.create", "kid.activate", "copy active", "copy.first", "kid.first",
+      "copy.frame", "kid.frame", "copy.after", "kid.after"}},
+    {"CopyOfInactiveTemplateStartsInactive",
+     [](Engine& e, Journal& j) {
+         SceneObject* t = e.CreateTemplate(
+             "t", [&j](SceneObject& root) { root.AddComponent<Recorder>(j, root.isTemplate() ? "tmpl" : "copy"); }, false);
+         SceneObject* c = e.Instantiate(t);
+         e.Step(kShort);
+         j.Add(c->activeSelf() ? "wrong state" : "copy inactive");
+         c->SetActive(true);
+     },
+     {"copy inactive", "copy.create", "copy.activate"}},
+    {"DestroyAtEndOfFrameTakesChildren",
+     [](Engine& e, Journal& j) {
+         SceneObject* p = e.CreateObject("p");
+         auto* r = p->AddComponent<Recorder>(j, "p");
+         SceneObject* c = e.CreateObject("c", p);
+         c->AddComponent<Recorder>(j, "c");
+         e.Step(kShort);
+         j.Clear();
+         r->onFrame = [&e, p] { e.Destroy(p); };
+         e.Step(kShort);
+         j.Add(p->destroyed() && c->destroyed() ? "both destroyed" : "not destroyed");
+         j.Add(e.Find("p") || e.Find("c") ? "still found" : "gone");
+         e.Step(kShort);
+         j.Add("-- end");
+     },
+     {"p.frame", "c.frame", "p.after", "c.after", "p.deactivate", "c.deactivate", "c.destroyed", "p.destroyed",
+      "both destroyed", "gone", "-- end"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrder, ::testing::ValuesIn(kLifecycle),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EngineFrame, PhysicsFrameDueCallsAfterFrameInOrder) {
+    Journal j;
+    Engine e;
+    auto* r = e.CreateObject("a")->AddComponent<Recorder>(j, "a");
+    e.Step(0.02f);
+    r->ScheduleInvoke("Call", 0.0f, [&j] { j.Add("a.call"); });
+    j.Clear();
+    e.Step(0.02f);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"a.physics", "a.frame", "a.call", "a.after"}));
+}
+
+TEST(EngineFrame, FixedStepAccumulatorAt60Fps) {
+    Engine e;
+    std::vector<uint64_t> perFrame;
+    for (int i = 0; i < 6; ++i) {
+        uint64_t before = e.physicsStepCount();
+        e.Step(1.0f / 60);
+        perFrame.push_back(e.physicsStepCount() - before);
+    }
+    EXPECT_EQ(perFrame, (std::vector<uint64_t>{0, 1, 1, 1, 1, 1}));
+    Frames(e, 594);
+    EXPECT_EQ(e.physicsStepCount(), 500u);
+}
+
+TEST(EngineFrame, TimeScaleZeroStopsPhysicsAndScaledTime) {
+    Engine e;
+    e.SetTimeScale(0);
+    Frames(e, 30);
+    EXPECT_EQ(e.physicsStepCount(), 0u);
+    EXPECT_EQ(e.time(), 0.0);
+    EXPECT_FLOAT_EQ(float(e.realtimeSinceStartup()), 30.0f / 60);
+    e.SetTimeScale(0.5f);
+    e.Step(0.1f);
+    EXPECT_FLOAT_EQ(e.deltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(e.unscaledDeltaTime(), 0.1f);
+    EXPECT_EQ(e.physicsStepCount(), 2u);
+}
+
+TEST(EngineFrame, FrameTimeIsClampedAndNeverNegativeOrNaN) {
+    Engine e;
+    e.Step(5.0f);
+    EXPECT_FLOAT_EQ(e.unscaledDeltaTime(), 1.0f / 3);
+    e.Step(-1.0f);
+    EXPECT_EQ(e.unscaledDeltaTime(), 0.0f);
+    e.Step(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(e.unscaledDeltaTime(), 0.0f);
+    EXPECT_FALSE(std::isnan(e.time()));
+}
+
+class StepClock : public Behaviour {
+public:
+    std::vector<float> seen;
+    void OnPhysicsStep() override { seen.push_back(Time::deltaTime()); }
+    void OnFrame() override { seen.push_back(Time::deltaTime()); }
+};
+
+TEST(EngineFrame, DeltaTimeIsFixedInsidePhysicsStep) {
+    Engine e;
+    auto* c = e.CreateObject("a")->AddComponent<StepClock>();
+    e.Step(0.025f);
+    EXPECT_EQ(c->seen, (std::vector<float>{0.02f, 0.025f}));
+}
+
+class Marker : public Behaviour {};
+class OtherMarker : public Behaviour {};
+
+TEST(EngineFind, ByTagNameAndTypeSeeOnlyActiveUnlessAsked) {
+    Engine e;
+    SceneObject* a = e.CreateObject("a");
+    a->tag = "Enemy";
+    SceneObject* b = e.CreateObject("b");
+    b->tag = "Enemy";
+    auto* mb = b->AddComponent<Marker>();
+    SceneObject* c = e.CreateObject("c");
+    c->tag = "Player";
+    EXPECT_EQ(e.FindObjectsWithTag("Enemy"), (std::vector<SceneObject*>{a, b}));
+    EXPECT_EQ(e.FindWithTag("Player"), c);
+    EXPECT_EQ(e.FindObjectOfType<Marker>(), mb);
+    EXPECT_EQ(e.FindObjectOfType<OtherMarker>(), nullptr);
+    b->SetActive(false);
+    EXPECT_EQ(e.FindObjectsWithTag("Enemy"), (std::vector<SceneObject*>{a}));
+    EXPECT_EQ(e.Find("b"), nullptr);
+    EXPECT_EQ(e.FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(e.FindObjectOfType<Marker>(true), mb);
+    EXPECT_EQ(e.FindObjectsOfType<Marker>(true).size(), 1u);
+    EXPECT_EQ(e.FindWithTag("Nobody"), nullptr);
+}
+
+TEST(EngineFind, TemplatePartsAreNotSceneObjects) {
+    Engine e;
+    SceneObject* t = e.CreateTemplate("t", [](SceneObject& root) {
+        root.tag = "Enemy";
+        root.engine().CreateObject("kid", &root)->AddComponent<Marker>();
+    });
+    EXPECT_EQ(e.FindObjectOfType<Marker>(true), nullptr);
+    EXPECT_TRUE(e.FindObjectsWithTag("Enemy").empty());
+    EXPECT_EQ(e.objectCount(), 0u);
+    SceneObject* copy = e.Instantiate(t);
+    EXPECT_EQ(e.FindObjectsOfType<Marker>(true).size(), 1u);
+    EXPECT_EQ(e.FindObjectOfType<Marker>()->object().parent(), copy);
+    EXPECT_EQ(copy->tag, "Enemy");
+}
+
+TEST(EngineTemplates, CopyKeepsTemplatePlacementUnlessGiven) {
+    Engine e;
+    SceneObject* t = e.CreateTemplate("t", [](SceneObject&) {});
+    t->SetPosition({1, 2, 0});
+    t->SetLocalScale({2, 2, 1});
+    SceneObject* plain = e.Instantiate(t);
+    EXPECT_EQ(plain->position(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(plain->localScale(), (Vec3{2, 2, 1}));
+    SceneObject* placed = e.Instantiate(t, Vec3{5, 6, 0}, 90.0f);
+    EXPECT_EQ(placed->position(), (Vec3{5, 6, 0}));
+    EXPECT_FLOAT_EQ(placed->rotation(), 90.0f);
+    EXPECT_EQ(e.Instantiate(plain), nullptr) << "only templates are copied";
+}
+
+TEST(EngineDestroy, EveryObjectIsDestroyedOnceAtShutdown) {
+    Journal j;
+    {
+        Engine e;
+        for (int i = 0; i < 5; ++i) {
+            SceneObject* o = e.CreateObject("o" + std::to_string(i));
+            o->AddComponent<Recorder>(j, "o" + std::to_string(i));
+            if (i % 2 == 0) e.DontDestroyOnLoad(o);
+        }
+        e.Step(kShort);
+        j.Clear();
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(j.Count("o" + std::to_string(i) + ".destroyed"), 1u) << i;
+}
+
+TEST(EngineDestroy, PendingDestroySurvivesImmediateSceneLoad) {
+    Journal j;
+    Engine e;
+    e.RegisterScene(0, [&j](Engine& en) { en.CreateObject("a")->AddComponent<Recorder>(j, "a"); });
+    e.RegisterScene(1, [](Engine&) {});
+    e.LoadSceneNow(0);
+    e.Destroy(e.Find("a"));
+    e.LoadSceneNow(1);
+    e.Step(kShort);
+    EXPECT_EQ(j.Count("a.destroyed"), 1u);
+}
+
+// ---- scenes
+
+struct SceneFixture : ::testing::Test {
+    Journal j;
+    Engine e;
+    void SetUp() override {
+        e.RegisterScene(0, [this](Engine& en) {
+            SceneObject* keep = en.CreateObject("keep");
+            keep->AddComponent<Recorder>(j, "keep");
+            en.CreateObject("keepKid", keep);
+            en.DontDestroyOnLoad(keep);
+            en.CreateObject("menu")->AddComponent<Recorder>(j, "menu");
+            en.CreateTemplate("tmpl", [](SceneObject& r) { r.engine().CreateObject("part", &r); });
+        });
+        e.RegisterScene(1, [this](Engine& en) { en.CreateObject("game")->AddComponent<Recorder>(j, "game"); });
+        e.LoadSceneNow(0);
+        e.Step(kShort);
+        j.Clear();
+    }
+};
+
+TEST_F(SceneFixture, SyncLoadSwitchesAtEndOfFrameAndKeepsCarriedObjects) {
+    e.LoadScene(1);
+    EXPECT_EQ(e.activeSceneIndex(), 0);
+    e.Step(kShort);
+    EXPECT_EQ(e.activeSceneIndex(), 1);
+    EXPECT_NE(e.Find("keep"), nullptr);
+    EXPECT_NE(e.Find("keepKid"), nullptr);
+    EXPECT_NE(e.Find("game"), nullptr);
+    EXPECT_EQ(e.Find("menu"), nullptr);
+    auto menu = j.Of("menu");
+    EXPECT_EQ(menu, (std::vector<std::string>{"menu.frame", "menu.after", "menu.deactivate", "menu.destroyed"}));
+    EXPECT_TRUE(j.Of("keep").size() == 2 && j.Count("keep.deactivate") == 0);
+    EXPECT_EQ(j.lines.back(), "game.activate");
+}
+
+TEST_F(SceneFixture, UnknownSceneIsLoggedAndNothingChanges) {
+    Log::Clear();
+    e.LoadScene(7);
+    e.Step(kShort);
+    EXPECT_EQ(e.activeSceneIndex(), 0);
+    EXPECT_NE(e.Find("menu"), nullptr);
+    EXPECT_TRUE(Log::Contains("scene 7 is not registered"));
+}
+
+TEST_F(SceneFixture, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+    AsyncOperation* op = e.LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    float last = op->progress();
+    for (int i = 0; i < 40; ++i) {
+        e.Step(kShort);
+        EXPECT_GE(op->progress(), last);
+        EXPECT_LE(op->progress(), 0.9f);
+        last = op->progress();
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(e.activeSceneIndex(), 0);
+    EXPECT_NE(e.Find("menu"), nullptr);
+    op->allowSceneActivation = true;
+    e.Step(kShort);
+    EXPECT_EQ(e.activeSceneIndex(), 1);
+    EXPECT_TRUE(op->isDone());  // the operation stays readable after the switch
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_NE(e.Find("keep"), nullptr);
+    EXPECT_EQ(e.Find("menu"), nullptr);
+}
+
+TEST_F(SceneFixture, AsyncLoadGoesOnAtTimeScaleZero) {
+    e.SetTimeScale(0);
+    AsyncOperation* op = e.LoadSceneAsync(1);
+    Frames(e, e.asyncLoadFrames + 1, kShort);
+    EXPECT_EQ(e.activeSceneIndex(), 1);
+    EXPECT_TRUE(op->isDone());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineFrame, ReactivatedBehaviourStepsOncePerFrame) {
+    Journal j;
+    Engine e;
+    auto* b = e.CreateObject("b")->AddComponent<Recorder>(j, "b");
+    auto* a = e.CreateObject("a")->AddComponent<Recorder>(j, "a");
+    e.Step(0.01f);
+    // A toggles B, which already ran this frame, in its frame step and in its physics step.
+    auto toggle = [b] {
+        b->object().SetActive(false);
+        b->object().SetActive(true);
+    };
+    a->onFrame = toggle;
+    a->onPhysics = toggle;
+    j.Clear();
+    e.Step(0.01f);  // one physics step falls in this frame
+    EXPECT_EQ(j.Count("b.frame"), 1u);
+    EXPECT_EQ(j.Count("b.after"), 1u);
+    EXPECT_EQ(j.Count("b.physics"), 1u);
+}
+
+}  // namespace
