@@ -1,0 +1,381 @@
+#include "scenes/SpellTemplates.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "spells/Ability.h"
+#include "spells/behaviours/BlackHole.h"
+#include "spells/behaviours/Blizzard.h"
+#include "spells/behaviours/Bomb.h"
+#include "spells/behaviours/ChainLightning.h"
+#include "spells/behaviours/ChainLightningChild.h"
+#include "spells/behaviours/DarkHand.h"
+#include "spells/behaviours/EarthQuake.h"
+#include "spells/behaviours/EarthShield.h"
+#include "spells/behaviours/EarthStomp.h"
+#include "spells/behaviours/Fireball.h"
+#include "spells/behaviours/FireOrbit.h"
+#include "spells/behaviours/IceBomb.h"
+#include "spells/behaviours/IceLance.h"
+#include "spells/behaviours/Icicles.h"
+#include "spells/behaviours/Laser.h"
+#include "spells/behaviours/LightningShield.h"
+#include "spells/behaviours/Meteor.h"
+#include "spells/behaviours/MeteorChild.h"
+#include "spells/behaviours/SolarAura.h"
+#include "spells/behaviours/SparkChild.h"
+#include "spells/behaviours/Tornado.h"
+
+namespace hexfall {
+
+using namespace platform;
+
+namespace {
+
+// What one [[template]] entry says.
+struct Spec {
+    std::string name, record, behaviour, sprite;
+    std::vector<std::string> frames;
+    float frameTime = 0.1f;
+    Vec2 size{1, 1};
+    std::string collider;  // "circle", "box" or ""
+    float radius = 0.5f;
+    Vec2 box{1, 1};
+    int sorting = 20;
+    Color tint = Color::White();
+    float spin = 0;        // degrees per second of the sprite child (swirls)
+    ContentTable table;
+};
+
+SpriteRenderer* AddSprite(SceneObject& o, const std::string& sprite, Vec2 size, int sorting, Color tint) {
+    auto* sr = o.AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->size = size;
+    sr->sortingOrder = sorting;
+    sr->color = tint;
+    return sr;
+}
+
+void AddTrigger(SceneObject& o, const Spec& s) {
+    if (s.collider == "circle") {
+        auto* c = o.AddComponent<CircleCollider2D>();
+        c->isTrigger = true;
+        c->radius = s.radius;
+    } else if (s.collider == "box") {
+        auto* c = o.AddComponent<BoxCollider2D>();
+        c->isTrigger = true;
+        c->size = s.box;
+    }
+}
+
+AnimationClip LoopClip(const std::string& name, const std::vector<std::string>& frames, float frameTime) {
+    AnimationClip clip;
+    clip.name = name;
+    clip.frames = frames;
+    clip.length = frameTime * float(frames.size());
+    clip.loop = true;
+    return clip;
+}
+
+void AddLoopAnimation(SceneObject& o, const Spec& s) {
+    if (s.frames.size() < 2) return;
+    auto* anim = o.AddComponent<Animator>();
+    anim->AddClip(LoopClip("loop", s.frames, s.frameTime));
+}
+
+// A slow turn for swirls and areas, as a looping rotation track.
+void AddSpin(SceneObject& o, float degreesPerSecond) {
+    if (degreesPerSecond == 0) return;
+    auto* anim = o.AddComponent<Animator>();
+    AnimationClip clip;
+    clip.name = "spin";
+    clip.length = 360.0f / std::abs(degreesPerSecond);
+    clip.rotation = {{0, 0}, {clip.length, degreesPerSecond > 0 ? 360.0f : -360.0f}};
+    anim->AddClip(std::move(clip));
+}
+
+template <class T>
+T* AddSpell(SceneObject& o, const Ability* record) {
+    auto* b = o.AddComponent<T>();
+    b->abilitySO = record;
+    return b;
+}
+
+void BuildProjectile(SceneObject& root, const Spec& s, const Ability* record) {
+    AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
+    AddLoopAnimation(root, s);
+    AddTrigger(root, s);
+    if (s.behaviour == "Fireball") AddSpell<Fireball>(root, record);
+    else if (s.behaviour == "IceLance") AddSpell<IceLance>(root, record);
+    else AddSpell<DarkHand>(root, record);
+}
+
+void BuildMeteor(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+    AddTrigger(root, s);
+    AddSpell<Meteor>(root, record);
+    float fall = s.table.Float("fall_time", 0.55f);
+    SceneObject* rock = e.CreateObject("Fall", &root);
+    AddSprite(*rock, s.sprite, s.size, s.sorting + 5, s.tint);
+    auto* child = rock->AddComponent<MeteorChild>();
+    auto* anim = rock->AddComponent<Animator>();
+    AnimationClip clip;
+    clip.name = "fall";
+    clip.loop = false;
+    clip.length = fall;
+    clip.localPosition = {{0, {10, 16, 0}}, {fall, {0, 0, 0}}};
+    clip.events.push_back({fall, "SpawnPuddle", [child] { child->SpawnPuddle(); }});
+    anim->AddClip(std::move(clip));
+    SceneObject* impact = e.CreateObject("Impact", &root);
+    AddSprite(*impact, s.table.String("impact_sprite"), s.table.Vector2("impact_size", {4, 4}), 5, Color::White());
+    auto* fade = impact->AddComponent<Animator>();
+    AnimationClip glow;
+    glow.name = "burn";
+    glow.loop = false;
+    glow.length = 0.6f;
+    glow.localScale = {{0, {0.6f, 0.6f, 1}}, {0.15f, {1.05f, 1.05f, 1}}, {0.6f, {1, 1, 1}}};
+    fade->AddClip(std::move(glow));
+    auto* sparks = impact->AddComponent<ParticleSystem>();
+    sparks->burstCount = 24;
+    sparks->emissionRate = 0;
+    sparks->duration = 0.1f;
+    sparks->speedMin = 2;
+    sparks->speedMax = 6;
+    sparks->colorStart = {1, 0.8f, 0.3f, 1};
+    sparks->colorEnd = {1, 0.3f, 0.1f, 0};
+    impact->SetActive(false);
+}
+
+void BuildBlizzard(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+    AddTrigger(root, s);
+    auto* blizzard = AddSpell<Blizzard>(root, record);
+    SceneObject* holder = e.CreateObject("Icicles", &root);
+    int count = s.table.Int("icicles", 8);
+    std::string icicleSprite = s.table.String("icicle_sprite");
+    for (int i = 0; i < count; ++i) {
+        SceneObject* icicle = e.CreateObject("Icicle", holder);
+        icicle->SetLocalRotation(-100.0f);  // the art points along +x; the icicles fall down
+        AddSprite(*icicle, icicleSprite, {0.75f, 0.38f}, s.sorting + 5, Color::White());
+        auto* drop = icicle->AddComponent<Icicles>();
+        drop->_parent = blizzard;
+        auto* anim = icicle->AddComponent<Animator>();
+        AnimationClip clip;
+        clip.name = "fall";
+        clip.loop = false;
+        clip.relative = true;
+        clip.length = 0.45f;
+        clip.localPosition = {{0, {0, 0, 0}}, {0.45f, {-1.2f, -6.5f, 0}}};
+        clip.events.push_back({0.45f, "Deactivate", [drop] { drop->Deactivate(); }});
+        anim->AddClip(std::move(clip));
+    }
+    SceneObject* swirl = e.CreateObject("Swirl", &root);
+    AddSprite(*swirl, s.sprite, s.size, 4, s.tint);
+}
+
+void BuildIceBomb(SceneObject& root, const Spec& s, const Ability* record) {
+    AddTrigger(root, s);
+    auto* bomb = AddSpell<IceBomb>(root, record);
+    AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
+    auto* anim = root.AddComponent<Animator>();
+    float blast = s.table.Float("blast_time", 0.9f);
+    float end = s.table.Float("end_time", 1.3f);
+    std::string blastSprite = s.table.String("blast_sprite");
+    AnimationClip clip;
+    clip.name = "fuse";
+    clip.loop = false;
+    clip.length = end;
+    // The bomb pulses on its fuse, then the blast frame covers the area.
+    clip.frames = {s.sprite, s.sprite, s.sprite, blastSprite, blastSprite};
+    clip.localScale = {{0, {0.8f, 0.8f, 1}}, {blast * 0.5f, {1.0f, 1.0f, 1}}, {blast * 0.95f, {0.85f, 0.85f, 1}}, {blast, {1, 1, 1}}, {end, {1.1f, 1.1f, 1}}};
+    clip.alpha = {{0, 1}, {blast, 1}, {end, 0}};
+    clip.events.push_back({blast, "StartDamageOnImpact", [bomb] { bomb->StartDamageOnImpact(); }});
+    clip.events.push_back({end, "SetDeactive", [bomb] { bomb->SetDeactive(); }});
+    anim->AddClip(std::move(clip));
+}
+
+void BuildEarthStomp(SceneObject& root, const Spec& s, const Ability* record) {
+    AddTrigger(root, s);
+    auto* stomp = AddSpell<EarthStomp>(root, record);
+    AddSprite(root, s.sprite, s.size, 6, s.tint);
+    auto* anim = root.AddComponent<Animator>();
+    float end = s.table.Float("end_time", 0.6f);
+    AnimationClip clip;
+    clip.name = "stomp";
+    clip.loop = false;
+    clip.length = end;
+    clip.relative = true;
+    clip.localScale = {{0, {0.5f, 0.5f, 1}}, {0.12f, {1.1f, 1.1f, 1}}, {end, {1, 1, 1}}};
+    clip.alpha = {{0, 1}, {end * 0.7f, 1}, {end, 0}};
+    clip.events.push_back({end, "SetDeactive", [stomp] { stomp->SetDeactive(); }});
+    anim->AddClip(std::move(clip));
+}
+
+void BuildAura(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+    AddTrigger(root, s);
+    if (s.behaviour == "EarthQuake") AddSpell<EarthQuake>(root, record);
+    else if (s.behaviour == "EarthShield") AddSpell<EarthShield>(root, record);
+    else if (s.behaviour == "SolarAura") AddSpell<SolarAura>(root, record);
+    if (s.spin != 0) {
+        SceneObject* look = e.CreateObject("Look", &root);
+        AddSprite(*look, s.sprite, s.size, s.sorting, s.tint);
+        AddSpin(*look, s.spin);
+    } else {
+        AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
+    }
+}
+
+void BuildLightningShield(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+    AddTrigger(root, s);
+    auto* shield = AddSpell<LightningShield>(root, record);
+    SceneObject* look = e.CreateObject("Look", &root);
+    AddSprite(*look, s.sprite, s.size, s.sorting, s.tint);
+    AddSpin(*look, s.spin);
+    shield->lightningSparkMaxCount = s.table.Int("spark_count", 5);
+    shield->sparkDuration = s.table.Float("spark_duration", 0.3f);
+    std::string sparkSprite = s.table.String("spark_sprite");
+    Vec2 sparkSize = s.table.Vector2("spark_size", {1, 1});
+    shield->sparkTemplate = e.CreateTemplate(
+        "LightningSpark",
+        [sparkSprite, sparkSize](SceneObject& spark) {
+            AddSprite(spark, sparkSprite, sparkSize, 40, Color::White());
+            spark.AddComponent<SparkChild>();
+            auto* anim = spark.AddComponent<Animator>();
+            AnimationClip flash;
+            flash.name = "flash";
+            flash.loop = false;
+            flash.length = 0.3f;
+            flash.localScale = {{0, {0.6f, 1.3f, 1}}, {0.08f, {1.1f, 1.0f, 1}}, {0.3f, {0.8f, 0.8f, 1}}};
+            flash.alpha = {{0, 1}, {0.2f, 1}, {0.3f, 0}};
+            anim->AddClip(std::move(flash));
+        },
+        false);
+}
+
+void BuildOrbit(SceneObject& root, const Spec& s, const Ability* record) {
+    AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
+    AddLoopAnimation(root, s);
+    AddTrigger(root, s);
+    if (s.behaviour == "FireOrbit") {
+        AddSpell<FireOrbit>(root, record);
+    } else {
+        auto* laser = AddSpell<Laser>(root, record);
+        laser->orbitRotateSpeed = s.table.Float("rotate_speed", 1.2f);
+    }
+}
+
+void BuildChain(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+    AddSpell<ChainLightning>(root, record);
+    int segments = s.table.Int("segments", 5);
+    for (int i = 0; i < segments; ++i) {
+        SceneObject* seg = e.CreateObject("Segment", &root);
+        seg->AddComponent<ChainLightningChild>();
+        // The bolt art is 6 units long; centred 3 units along the segment so it starts at the segment.
+        SceneObject* look = e.CreateObject("Bolt", seg);
+        look->SetLocalPosition({3, 0, 0});
+        AddSprite(*look, s.sprite, s.size, s.sorting, s.tint);
+    }
+}
+
+void BuildTornado(SceneObject& root, const Spec& s, const Ability* record) {
+    AddTrigger(root, s);
+    AddSpell<Tornado>(root, record);
+    AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
+    AddLoopAnimation(root, s);
+}
+
+void BuildBlackHole(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+    AddTrigger(root, s);
+    auto* hole = AddSpell<BlackHole>(root, record);
+    SceneObject* area = e.CreateObject("Area", &root);
+    AddSprite(*area, s.table.String("area_sprite"), s.table.Vector2("area_size", {5, 5}), 4, Color::White());
+    AddSpin(*area, -90);
+    auto* all = root.AddComponent<ParticleSystem>();
+    all->loop = true;
+    all->inward = true;
+    all->shapeRadius = s.radius * 1.1f;
+    all->emissionRate = 40;
+    all->lifetimeMin = 0.5f;
+    all->lifetimeMax = 0.9f;
+    all->sizeStart = 0.18f;
+    all->sizeEnd = 0.04f;
+    all->colorStart = {0.8f, 0.5f, 1, 0.9f};
+    all->colorEnd = {0.3f, 0.05f, 0.5f, 0};
+    all->stopAction = ParticleStopAction::Callback;
+    hole->allSystem = all;
+    SceneObject* sphere = e.CreateObject("Sphere", &root);
+    AddSprite(*sphere, s.sprite, s.size, s.sorting, s.tint);
+    auto* glow = sphere->AddComponent<ParticleSystem>();
+    glow->loop = true;
+    glow->shapeRadius = 0.3f;
+    glow->emissionRate = 25;
+    glow->speedMin = 0.2f;
+    glow->speedMax = 0.8f;
+    glow->colorStart = {1, 0.4f, 0.9f, 0.8f};
+    glow->colorEnd = {0.4f, 0.1f, 0.7f, 0};
+    hole->sphereSystem = glow;
+}
+
+Spec ReadSpec(const ContentTable& t) {
+    Spec s{.table = t};
+    s.name = t.String("name");
+    s.record = t.String("record", s.name);
+    s.behaviour = t.String("behaviour");
+    s.sprite = t.String("sprite");
+    if (t.Has("frames")) s.frames = t.Strings("frames");
+    s.frameTime = t.Float("frame_time", 0.1f);
+    s.size = t.Vector2("size", {1, 1});
+    s.collider = t.String("collider", "");
+    if (!s.collider.empty() && s.collider != "circle" && s.collider != "box") t.Fail("collider", "expected \"circle\" or \"box\"");
+    s.radius = t.Float("radius", 0.5f);
+    s.box = t.Vector2("box", {1, 1});
+    s.sorting = t.Int("sorting", 20);
+    s.tint = t.ColorValue("tint", Color::White());
+    s.spin = t.Float("spin", 0);
+    return s;
+}
+
+const char* const kBaseOrder[] = {"Fireball", "FireOrbit", "Meteor", "IceLance", "Blizzard", "IceBomb",
+                                  "EarthStomp", "EarthQuake", "EarthShield", "ChainLightning", "Tornado", "LightningShield"};
+const char* const kUniqueOrder[] = {"LaserBeam", "SolarAura", "DarkHand", "BlackHole"};
+
+}  // namespace
+
+SpellTemplateSet BuildSpellTemplates(Engine& e, const ContentTable& root, const RecordLookup& records) {
+    SpellTemplateSet set;
+    for (const ContentTable& t : root.Tables("template")) {
+        Spec s = ReadSpec(t);
+        const Ability* record = records(s.record);
+        if (!record) t.Fail("record", "no spell record named '" + s.record + "'");
+        static const std::vector<std::string> kBehaviours = {"Fireball", "IceLance", "DarkHand", "Meteor", "Blizzard", "IceBomb", "EarthStomp",
+                                                             "EarthQuake", "EarthShield", "SolarAura", "LightningShield", "FireOrbit", "Laser",
+                                                             "ChainLightning", "Tornado", "BlackHole"};
+        t.Choice("behaviour", kBehaviours);
+        auto build = [&e, s, record](SceneObject& o) {
+            const std::string& b = s.behaviour;
+            if (b == "Fireball" || b == "IceLance" || b == "DarkHand") BuildProjectile(o, s, record);
+            else if (b == "Meteor") BuildMeteor(e, o, s, record);
+            else if (b == "Blizzard") BuildBlizzard(e, o, s, record);
+            else if (b == "IceBomb") BuildIceBomb(o, s, record);
+            else if (b == "EarthStomp") BuildEarthStomp(o, s, record);
+            else if (b == "EarthQuake" || b == "EarthShield" || b == "SolarAura") BuildAura(e, o, s, record);
+            else if (b == "LightningShield") BuildLightningShield(e, o, s, record);
+            else if (b == "FireOrbit" || b == "Laser") BuildOrbit(o, s, record);
+            else if (b == "ChainLightning") BuildChain(e, o, s, record);
+            else if (b == "Tornado") BuildTornado(o, s, record);
+            else if (b == "BlackHole") BuildBlackHole(e, o, s, record);
+        };
+        set.byName[s.name] = e.CreateTemplate(s.name, build, true);
+    }
+    for (const char* n : kBaseOrder) {
+        SceneObject* t = set.Get(n);
+        if (!t) throw ContentError(root.file() + ": no template named '" + n + "'");
+        set.base.push_back(t);
+    }
+    for (const char* n : kUniqueOrder) {
+        SceneObject* t = set.Get(n);
+        if (!t) throw ContentError(root.file() + ": no template named '" + n + "'");
+        set.unique.push_back(t);
+    }
+    return set;
+}
+
+}  // namespace hexfall

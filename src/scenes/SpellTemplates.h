@@ -1,0 +1,29 @@
+#pragma once
+// The spell templates of the game scene, built from their records and content/spell_templates.toml.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "platform/core/Content.h"
+#include "platform/core/Engine.h"
+
+namespace hexfall {
+
+struct Ability;
+
+struct SpellTemplateSet {
+    std::map<std::string, platform::SceneObject*> byName;  // template name -> template
+    std::vector<platform::SceneObject*> base;               // the twelve, in the spell manager's order
+    std::vector<platform::SceneObject*> unique;             // Laser Beam, Solar Aura, Dark Hand, Black Hole
+    platform::SceneObject* Get(const std::string& name) const {
+        auto it = byName.find(name);
+        return it == byName.end() ? nullptr : it->second;
+    }
+};
+
+using RecordLookup = std::function<const Ability*(const std::string& assetName)>;
+
+// Builds every template; a broken entry throws ContentError naming the file, line and key.
+SpellTemplateSet BuildSpellTemplates(platform::Engine& engine, const platform::ContentTable& root, const RecordLookup& records);
+
+}  // namespace hexfall
