@@ -1,0 +1,63 @@
+#include "game/SoundBank.h"
+#include <map>
+#include "platform/audio/AudioContent.h"
+#include "platform/audio/Sequencer.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/Content.h"
+
+namespace hexfall {
+namespace {
+struct Bank {
+    bool effectsLoaded = false, musicLoaded = false;
+    std::map<std::string, platform::SfxParams> effectParams;
+    std::map<std::string, platform::Pattern> patterns;
+    std::map<std::string, std::shared_ptr<platform::AudioClip>> effects, music;
+};
+Bank& TheBank() {
+    static Bank bank;
+    return bank;
+}
+constexpr int kRate = 44100;
+}  // namespace
+
+std::shared_ptr<platform::AudioClip> SoundBank::Effect(const std::string& name) {
+    Bank& b = TheBank();
+    if (auto it = b.effects.find(name); it != b.effects.end()) return it->second;
+    if (!b.effectsLoaded) {
+        auto table = platform::ParseContentFile(platform::ContentPath("sfx.toml"), "content/sfx.toml");
+        b.effectParams = platform::LoadSfxLibrary(table, "content/sfx.toml");
+        b.effectsLoaded = true;
+    }
+    auto p = b.effectParams.find(name);
+    if (p == b.effectParams.end()) return nullptr;
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->name = name;
+    clip->sampleRate = kRate;
+    clip->channels = 1;
+    clip->samples = platform::RenderSfx(p->second, kRate, 1);
+    b.effects[name] = clip;
+    return clip;
+}
+
+std::shared_ptr<platform::AudioClip> SoundBank::Music(const std::string& name) {
+    Bank& b = TheBank();
+    if (auto it = b.music.find(name); it != b.music.end()) return it->second;
+    if (!b.musicLoaded) {
+        auto table = platform::ParseContentFile(platform::ContentPath("music.toml"), "content/music.toml");
+        b.patterns = platform::LoadMusicLibrary(table, "content/music.toml");
+        b.musicLoaded = true;
+    }
+    auto p = b.patterns.find(name);
+    if (p == b.patterns.end()) return nullptr;
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->name = name;
+    clip->sampleRate = kRate;
+    clip->channels = 2;
+    clip->samples = platform::RenderPattern(p->second, kRate, 1);
+    b.music[name] = clip;
+    return clip;
+}
+
+void SoundBank::Clear() { TheBank() = Bank{}; }
+
+}  // namespace hexfall

@@ -1,0 +1,20 @@
+#pragma once
+// The game's sounds by name, rendered by our synthesiser from content/sfx.toml and our
+// sequencer from content/music.toml the first time they are asked for, then kept for the
+// life of the process (scenes come and go; the sounds stay).
+#include <memory>
+#include <string>
+#include "platform/audio/AudioClip.h"
+
+namespace hexfall {
+
+class SoundBank {
+public:
+    // None when no effect of that name is authored. Throws ContentError on a broken file.
+    static std::shared_ptr<platform::AudioClip> Effect(const std::string& name);
+    static std::shared_ptr<platform::AudioClip> Music(const std::string& name);
+    // Drops what was rendered (tests).
+    static void Clear();
+};
+
+}  // namespace hexfall

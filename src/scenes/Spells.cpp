@@ -1,0 +1,85 @@
+// The spells of the game scene: records, sounds, templates, pools and the spell manager.
+#include <memory>
+#include "game/Player.h"
+#include "game/SoundBank.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Content.h"
+#include "scenes/GameScene.h"
+#include "scenes/SpellTemplates.h"
+#include "spells/AbilityAudio.h"
+#include "spells/AbilityLibrary.h"
+#include "spells/AbilityManager.h"
+#include "spells/AbilityPooler.h"
+#include "spells/AudioManager.h"
+
+namespace hexfall {
+
+using namespace platform;
+
+namespace {
+// Keeps the scene's spell records alive as long as the scene: everything holds them by address.
+class SpellRecords : public Behaviour {
+public:
+    explicit SpellRecords(AbilityLibrary lib) : library(std::move(lib)) { SetSteps(0); }
+    AbilityLibrary library;
+};
+}  // namespace
+
+void BuildSpells(GameSceneContext& ctx) {
+    Engine& e = ctx.engine;
+    SceneObject* holder = e.CreateObject("SpellRecords");
+    auto* records = holder->AddComponent<SpellRecords>(AbilityLibrary::Load("spells.toml"));
+    AbilityLibrary& lib = records->library;
+    for (auto& r : lib.records()) {
+        std::string sound = lib.SoundName(r.get());
+        if (!sound.empty()) r->skillAudio = SoundBank::Effect(sound);
+    }
+
+    ContentFile templates = ContentFile::Load("spell_templates.toml");
+    SpellTemplateSet set = BuildSpellTemplates(e, templates.root(), [&lib](const std::string& asset) { return lib.Find(asset); });
+
+    // The sound copies: one template, copied 20 times per spell by the audio manager.
+    SceneObject* soundTemplate = e.CreateTemplate(
+        "SpellSound",
+        [](SceneObject& o) {
+            o.AddComponent<AudioSource>()->group = "SFX";
+            o.AddComponent<AbilityAudio>();
+        },
+        false);
+    SceneObject* audioObj = e.CreateObject("AudioManager");
+    audioObj->SetActive(false);  // filled in before its creation step runs
+    auto* audio = audioObj->AddComponent<AudioManager>();
+    audio->soundTemplate = soundTemplate;
+    for (auto& r : lib.records()) audio->abilities.push_back(r.get());
+
+    SceneObject* poolerObj = e.CreateObject("AbilityPooler");
+    auto* pooler = poolerObj->AddComponent<AbilityPooler>();
+
+    SceneObject* managerObj = e.CreateObject("AbilityManager");
+    managerObj->SetActive(false);
+    auto* manager = managerObj->AddComponent<AbilityManager>();
+    pooler->abilityManagerRef = manager;
+    manager->baseAbilities = set.base;
+    manager->uniqueAbilities = set.unique;
+    manager->unlockedAbilities = {set.Get("Fireball")};
+    manager->abilityCheckList = {set.Get("Fireball")};
+    manager->_playerAura = ctx.auraAnchor;
+    manager->fireball = set.Get("Fireball");
+    manager->fireOrbit = set.Get("FireOrbit");
+    manager->meteor = set.Get("Meteor");
+    manager->iceLance = set.Get("IceLance");
+    manager->blizzard = set.Get("Blizzard");
+    manager->iceBomb = set.Get("IceBomb");
+    manager->earthStomp = set.Get("EarthStomp");
+    manager->earthquake = set.Get("EarthQuake");
+    manager->earthShield = set.Get("EarthShield");
+    manager->chainLightning = set.Get("ChainLightning");
+    manager->tornado = set.Get("Tornado");
+    manager->lightningShield = set.Get("LightningShield");
+    if (ctx.player) ctx.player->_shieldTemplate = set.Get("EarthShield");
+
+    audioObj->SetActive(true);
+    managerObj->SetActive(true);
+}
+
+}  // namespace hexfall
