@@ -1,0 +1,21 @@
+#pragma once
+// The two-page skill tree; the game stands still while it is open.
+#include "platform/core/Engine.h"
+
+namespace hexfall {
+
+class SkillTreeUI : public platform::Behaviour {
+public:
+    platform::SceneObject* _LightUI = nullptr;
+    platform::SceneObject* _DarkUI = nullptr;
+    platform::SceneObject* _skillTreeButton = nullptr;  // the game screen's button
+
+    void ShowLightUI();
+    void ShowDarkUI();
+    void CloseSkillTree();
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+};
+
+}  // namespace hexfall

@@ -1,0 +1,353 @@
+#include "scenes/LevelUpPanels.h"
+#include <string>
+#include "platform/render/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UIRect.h"
+#include "progression/ItemInfoUI.h"
+#include "progression/LevelSystem.h"
+#include "progression/OwnedAbilities.h"
+#include "progression/OwnedExample.h"
+#include "progression/SkillTreeUI.h"
+#include "progression/SpellButton.h"
+#include "progression/SpellButtonChild.h"
+#include "progression/SpellUpgradeButton.h"
+#include "spells/AbilityManager.h"
+
+namespace hexfall {
+
+using platform::Button;
+using platform::Color;
+using platform::Image;
+using platform::SceneObject;
+using platform::TextLabel;
+using platform::UIRect;
+using platform::Vec2;
+
+namespace {
+
+// Phone sizes, canvas units: thumbs need tall targets and text readable at arm's length.
+constexpr float kButtonHeight = 150;
+constexpr float kBodyText = 40;
+constexpr float kLabelText = 48;
+constexpr float kTitleText = 64;
+const Color kGold{1.0f, 0.84f, 0.35f, 1};
+const Color kDim{0.02f, 0.01f, 0.06f, 0.72f};
+
+struct Builder {
+    platform::Engine& engine;
+
+    // Objects start inactive so no step runs before their fields are set; Show() turns on
+    // what should be visible once the tree is wired.
+    SceneObject* Node(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                      Vec2 pivot = {0.5f, 0.5f}) {
+        SceneObject* o = engine.CreateObject(name, parent);
+        o->SetActive(false);
+        auto* r = o->AddComponent<UIRect>();
+        r->anchor = anchor;
+        r->offset = offset;
+        r->size = size;
+        r->pivot = pivot;
+        return o;
+    }
+    SceneObject* Fill(const std::string& name, SceneObject* parent) {
+        SceneObject* o = Node(name, parent, {0.5f, 0.5f}, {}, {0, 0});
+        o->GetComponent<UIRect>()->stretch = true;
+        return o;
+    }
+    Image* AddImage(SceneObject* o, const std::string& sprite, bool sliced = false) {
+        auto* img = o->AddComponent<Image>();
+        img->sprite = sprite;
+        if (sliced) img->type = platform::ImageType::Sliced;
+        return img;
+    }
+    Image* Picture(const std::string& name, SceneObject* parent, const std::string& sprite, Vec2 anchor, Vec2 offset,
+                   Vec2 size) {
+        SceneObject* o = Node(name, parent, anchor, offset, size);
+        Image* img = AddImage(o, sprite);
+        img->preserveAspect = true;
+        return img;
+    }
+    TextLabel* Label(const std::string& name, SceneObject* parent, const std::string& text, float fontSize,
+                     Vec2 anchor, Vec2 offset, Vec2 size, platform::TextAlign align = platform::TextAlign::Center) {
+        SceneObject* o = Node(name, parent, anchor, offset, size);
+        auto* l = o->AddComponent<TextLabel>();
+        l->text = text;
+        l->fontSize = fontSize;
+        l->alignment = align;
+        return l;
+    }
+    Button* MakeButton(const std::string& name, SceneObject* parent, const std::string& text, const std::string& sprite,
+                       Vec2 anchor, Vec2 offset, Vec2 size) {
+        SceneObject* o = Node(name, parent, anchor, offset, size);
+        Image* img = AddImage(o, sprite, true);
+        img->raycastTarget = true;
+        auto* b = o->AddComponent<Button>();
+        b->pressedSprite = "sprites/ui/button_pressed.svg";
+        b->disabledSprite = "sprites/ui/button_disabled.svg";
+        if (!text.empty()) Label(name + "Label", o, text, kLabelText, {0.5f, 0.5f}, {0, 0}, {size.x - 40, size.y - 20});
+        return b;
+    }
+};
+
+// Marks a subtree visible, children before parents, so nothing runs until its root turns on;
+// the hidden objects stay off and keep their own subtrees ready for when they open.
+void ShowTree(SceneObject* o, const std::vector<SceneObject*>& hidden) {
+    for (SceneObject* c : o->children()) ShowTree(c, hidden);
+    for (SceneObject* h : hidden)
+        if (h == o) return;
+    o->SetActive(true);
+}
+
+OwnedExample* MakeSlot(Builder& b, const std::string& name, SceneObject* parent, Vec2 offset, bool unique) {
+    constexpr float kSlot = 120;
+    SceneObject* o = b.Node(name, parent, {0, 1}, offset, {kSlot, kSlot}, {0, 1});
+    auto* slot = o->AddComponent<OwnedExample>();
+    // Empty slots show a plain frame until a spell fills them.
+    slot->skillBorder = b.AddImage(o, unique ? "sprites/icons/border_unique.svg" : "sprites/ui/panel.svg", !unique);
+    slot->skillIcon = b.Picture(name + "Icon", o, "", {0.5f, 0.5f}, {0, 0}, {kSlot - 24, kSlot - 24});
+    slot->skillIcon->color = Color{1, 1, 1, 1};
+    if (!unique) {
+        slot->LevelBG = b.Node(name + "Badge", o, {0.5f, 0}, {0, -8}, {kSlot, 56}, {0.5f, 1});
+        b.AddImage(slot->LevelBG, "sprites/ui/banner.svg", true);
+        slot->levelText = b.Label(name + "LV", slot->LevelBG, "LV1", kBodyText, {0.5f, 0.5f}, {0, 0}, {kSlot, 56});
+    }
+    return slot;
+}
+
+}  // namespace
+
+void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
+    platform::Engine& engine = ctx.engine;
+    Builder b{engine};
+    if (!ctx.popupCanvas) {
+        ctx.popupCanvas = engine.CreateObject("PopupCanvas");
+        auto* canvas = ctx.popupCanvas->AddComponent<platform::Canvas>();
+        canvas->sortOrder = 10;
+    }
+    SceneObject* root = ctx.popupCanvas;
+    out.popupCanvas = root;
+    std::vector<SceneObject*> hidden;  // stay inactive after the build
+    std::vector<SceneObject*> tops;    // subtrees to turn on at the end
+
+    // XP bar across the top, level number at its right end.
+    SceneObject* bar = b.Node("XPBar", root, {0.5f, 1}, {-70, -36}, {900, 56}, {0.5f, 1});
+    bar->GetComponent<UIRect>()->respectSafeArea = true;
+    b.AddImage(bar, "sprites/ui/xp_back.svg", true);
+    Image* fill = b.AddImage(b.Fill("XPFill", bar), "sprites/ui/xp_fill.svg");
+    fill->type = platform::ImageType::Filled;
+    fill->fillAmount = 0;
+    out.xpBar = bar->AddComponent<platform::Slider>();
+    out.xpBar->interactable = false;
+    out.xpBar->fill = fill;
+    out.xpBar->maxValue = 800;
+    SceneObject* levelBox = b.Node("LevelNumber", root, {1, 1}, {-24, -20}, {120, 88}, {1, 1});
+    levelBox->GetComponent<UIRect>()->respectSafeArea = true;
+    b.AddImage(levelBox, "sprites/ui/banner.svg", true);
+    out.levelText = b.Label("LevelNumberText", levelBox, "1", 56, {0.5f, 0.5f}, {0, 0}, {120, 88});
+    tops.push_back(bar);
+    tops.push_back(levelBox);
+
+    // Level-up burst: plays on real time, the game is frozen while it shows.
+    Image* fx = b.Picture("LevelUpEffect", root, "sprites/fx/level_up.svg", {0.5f, 0.5f}, {0, 120}, {820, 820});
+    out.levelUpEffect = &fx->object();
+    auto* anim = out.levelUpEffect->AddComponent<platform::Animator>();
+    anim->useUnscaledTime = true;
+    platform::AnimationClip burst;
+    burst.name = "LevelUp";
+    burst.length = 0.5f;
+    burst.loop = false;
+    burst.localScale = {{0, {0.4f, 0.4f, 1}}, {0.2f, {1.15f, 1.15f, 1}}, {0.5f, {1, 1, 1}}};
+    burst.alpha = {{0, 0}, {0.12f, 1}, {0.38f, 1}, {0.5f, 0}};
+    anim->AddClip(burst);
+    anim->defaultClip = "LevelUp";
+    hidden.push_back(out.levelUpEffect);
+    tops.push_back(out.levelUpEffect);
+
+    // The level-up panel over a dimmed screen.
+    SceneObject* panel = b.Fill("LevelUpPanel", root);
+    Image* dim = b.AddImage(panel, "");
+    dim->color = kDim;
+    dim->raycastTarget = true;
+    panel->GetComponent<UIRect>()->respectSafeArea = true;
+    out.levelUpPanel = panel;
+    out.headline = b.Label("LevelHeadline", panel, "YOU ARE LEVEL 2", 80, {0.5f, 1}, {0, -190}, {1000, 120});
+    out.headline->color = kGold;
+    out.spellButton = panel->AddComponent<SpellButton>();
+    hidden.push_back(panel);
+    tops.push_back(panel);
+
+    SceneObject* cardsParent = b.Node("AbilityButtons", panel, {0.5f, 1}, {0, -290}, {1000, 1020}, {0.5f, 1});
+    out.spellButton->AbilityButtonsParent = cardsParent;
+    hidden.push_back(cardsParent);
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = "SpellCard" + std::to_string(i);
+        constexpr float kCardH = 320;
+        Button* cardButton = b.MakeButton(n, cardsParent, "", "sprites/ui/panel.svg", {0.5f, 1},
+                                          {0, -(kCardH / 2 + float(i) * (kCardH + 30))}, {1000, kCardH});
+        SceneObject* card = &cardButton->object();
+        auto* child = card->AddComponent<SpellButtonChild>();
+        child->_playerAuraRef = ctx.auraAnchor;
+        child->_skillElementBG = b.Picture(n + "BG", card, "sprites/icons/card_bg_fire.svg", {0, 0.5f}, {160, 0}, {260, 260});
+        child->_skillIcon = b.Picture(n + "Icon", card, "", {0, 0.5f}, {160, 0}, {190, 190});
+        child->_skillLevelText = b.Label(n + "Level", card, "LEVEL 0", 44, {0, 1}, {560, -46}, {620, 60},
+                                         platform::TextAlign::Left);
+        child->_skillNameText = b.Label(n + "Name", card, "", 56, {0, 1}, {560, -108}, {620, 68},
+                                        platform::TextAlign::Left);
+        child->_skillDescriptionText = b.Label(n + "Description", card, "", kBodyText, {0, 0}, {560, 92}, {620, 150},
+                                               platform::TextAlign::Left);
+        child->_skillDescriptionText->wrap = true;
+        child->_skillDescriptionText->bold = false;
+        cardButton->AddListener([child] { child->ClickedButton(); });
+        out.spellButton->_abilityButtons.push_back(cardButton);
+        out.cards.push_back(child);
+    }
+
+    // Re-roll for an advertisement.
+    out.rerollButton = b.MakeButton("RerollButton", panel, "", "sprites/ui/button_secondary.svg", {0.5f, 0}, {0, 520},
+                                    {560, kButtonHeight});
+    SceneObject* reroll = &out.rerollButton->object();
+    b.Picture("RerollAdIcon", reroll, "sprites/icons/ad.svg", {0, 0.5f}, {80, 0}, {96, 96});
+    b.Label("RerollLabel", reroll, "REROLL", kLabelText, {0.5f, 0.5f}, {50, 0}, {380, 100});
+    out.spellButton->_rerollButton = out.rerollButton;
+    SpellButton* panelLogic = out.spellButton;
+    out.rerollButton->AddListener([panelLogic] { panelLogic->RerollClick(); });
+    hidden.push_back(reroll);
+
+    // Owned spells: the starting spell, six more, and the four uniques below them.
+    SceneObject* owned = b.Node("OwnedAbilities", panel, {0.5f, 0}, {0, 110}, {1040, 380}, {0.5f, 0});
+    b.AddImage(owned, "sprites/ui/panel.svg", true);
+    b.Label("OwnedTitle", owned, "YOUR SPELLS", kBodyText, {0.5f, 1}, {0, -34}, {600, 52});
+    out.ownedAbilities = owned->AddComponent<OwnedAbilities>();
+    out.ownedAbilities->_firstSlot = &MakeSlot(b, "OwnedSlotFirst", owned, {34, -72}, false)->object();
+    for (int i = 0; i < 6; ++i) {
+        OwnedExample* slot = MakeSlot(b, "OwnedSlot" + std::to_string(i), owned, {34 + float(i + 1) * 142, -72}, false);
+        out.ownedAbilities->_emptyOwnedAbilitiesList.push_back(&slot->object());
+        hidden.push_back(slot->LevelBG);  // badges appear as spells fill the slots
+    }
+    for (int i = 0; i < 4; ++i) {
+        OwnedExample* slot = MakeSlot(b, "UniqueSlot" + std::to_string(i), owned, {247 + float(i) * 142, -240}, true);
+        out.ownedAbilities->_emptyOwnedUniqueAbilitiesList.push_back(&slot->object());
+    }
+    out.spellButton->_ownedAbilities = owned;
+    hidden.push_back(owned);
+
+    // Upgrade pop-up, a child of the panel: closing it closes the panel.
+    SceneObject* popup = b.Node("UpgradePopup", panel, {0.5f, 0.5f}, {0, 40}, {960, 1320});
+    b.AddImage(popup, "sprites/ui/panel.svg", true)->raycastTarget = true;
+    auto* up = popup->AddComponent<SpellUpgradeButton>();
+    out.upgradePopup = up;
+    out.spellButton->UpgradeUI = popup;
+    up->_skillName = b.Label("UpgradeName", popup, "", kTitleText, {0.5f, 1}, {0, -80}, {860, 90});
+    up->_skillName->color = kGold;
+    for (int side = 0; side < 2; ++side) {
+        const bool after = side == 1;
+        const std::string n = after ? "After" : "Before";
+        const float x = after ? 230.0f : -230.0f;
+        Image* border = b.Picture(n + "Border", popup, "", {0.5f, 1}, {x, -330}, {260, 260});
+        Image* icon = b.Picture(n + "Icon", popup, "", {0.5f, 1}, {x, -330}, {210, 210});
+        TextLabel* level = b.Label(n + "Level", popup, "LEVEL 1", kLabelText, {0.5f, 1}, {x, -500}, {340, 64});
+        (after ? up->_afterSkillBorder : up->_beforeSkillBorder) = border;
+        (after ? up->_afterSkillIcon : up->_beforeSkillIcon) = icon;
+        (after ? up->_afterSkillLevel : up->_beforeSkillLevel) = level;
+    }
+    b.Picture("UpgradeArrow", popup, "sprites/ui/slider_knob.svg", {0.5f, 1}, {0, -330}, {90, 90});
+    up->_skillUpgradeText = b.Label("UpgradeText", popup, "", kBodyText, {0.5f, 1}, {0, -700}, {840, 260});
+    up->_skillUpgradeText->wrap = true;
+    up->_skillUpgradeText->bold = false;
+    // The free upgrade and the advertisement share a spot: only one of them is ever shown.
+    out.upgradeButton = b.MakeButton("UpgradeButton", popup, "UPGRADE", "sprites/ui/button_primary.svg", {0.5f, 0},
+                                     {0, 330}, {620, kButtonHeight});
+    out.adUpgradeButton = b.MakeButton("AdUpgradeButton", popup, "", "sprites/ui/button_primary.svg", {0.5f, 0},
+                                       {0, 330}, {680, kButtonHeight});
+    b.Picture("AdUpgradeIcon", &out.adUpgradeButton->object(), "sprites/icons/ad.svg", {0, 0.5f}, {80, 0}, {96, 96});
+    b.Label("AdUpgradeLabel", &out.adUpgradeButton->object(), "x2 WATCH AD", kLabelText, {0.5f, 0.5f}, {50, 0},
+            {500, 100});
+    out.noThanksButton = b.MakeButton("NoThanksButton", popup, "NO THANKS", "sprites/ui/button_secondary.svg",
+                                      {0.5f, 0}, {0, 140}, {520, kButtonHeight});
+    up->_upgradeButton = out.upgradeButton;
+    up->_ADUpgradeButton = out.adUpgradeButton;
+    up->_noThanksButton = out.noThanksButton;
+    // The free upgrade does not resume by itself; the level system does, right after it.
+    out.upgradeButton->AddListener([up] { up->ClickUpgradeLv1(); });
+    out.upgradeButton->AddListener([] { LevelSystem::Instance()->ResumeGame(); });
+    out.adUpgradeButton->AddListener([up] { up->ClickAdUpgrade(); });
+    out.noThanksButton->AddListener([up] { up->ClickNoThanks(); });
+    hidden.push_back(popup);
+
+    // Last child of the panel so it draws over the cards and the pop-up; a tap closes it.
+    Button* notice = b.MakeButton("NoAdNotice", panel, "No advertisement available", "sprites/ui/banner.svg",
+                                  {0.5f, 0.5f}, {0, -420}, {900, 160});
+    out.noAdNotice = &notice->object();
+    SceneObject* noticeObj = out.noAdNotice;
+    notice->AddListener([noticeObj] { noticeObj->SetActive(false); });
+    out.spellButton->_noAdNotice = noticeObj;
+    up->_noAdNotice = noticeObj;
+    hidden.push_back(noticeObj);
+
+    // Skill tree: two pages, tabs and a close button; freezes the game while open.
+    SceneObject* tree = b.Fill("SkillTree", root);
+    Image* treeDim = b.AddImage(tree, "");
+    treeDim->color = kDim;
+    treeDim->raycastTarget = true;
+    tree->GetComponent<UIRect>()->respectSafeArea = true;
+    out.skillTree = tree->AddComponent<SkillTreeUI>();
+    b.Label("SkillTreeTitle", tree, "SKILL TREE", 80, {0.5f, 1}, {0, -160}, {900, 110})->color = kGold;
+    Button* lightTab = b.MakeButton("LightTab", tree, "LIGHT", "sprites/ui/tab_on.svg", {0.5f, 1}, {-240, -320},
+                                    {440, kButtonHeight});
+    Button* darkTab = b.MakeButton("DarkTab", tree, "DARK", "sprites/ui/tab_off.svg", {0.5f, 1}, {240, -320},
+                                   {440, kButtonHeight});
+    for (int i = 0; i < 2; ++i) {
+        const bool dark = i == 1;
+        SceneObject* page = b.Node(dark ? "DarkPage" : "LightPage", tree, {0.5f, 0.5f}, {0, -60}, {980, 1160});
+        b.AddImage(page, "sprites/ui/panel.svg", true);
+        b.Label(std::string(dark ? "Dark" : "Light") + "PageText", page,
+                dark ? "Spells of shadow and void" : "Spells of fire, ice, earth and storm", kLabelText,
+                {0.5f, 1}, {0, -90}, {880, 140})->wrap = true;
+        (dark ? out.skillTree->_DarkUI : out.skillTree->_LightUI) = page;
+        if (dark) hidden.push_back(page);
+    }
+    SkillTreeUI* treeLogic = out.skillTree;
+    lightTab->AddListener([treeLogic, lightTab, darkTab] {
+        treeLogic->ShowLightUI();
+        lightTab->object().GetComponent<Image>()->sprite = "sprites/ui/tab_on.svg";
+        darkTab->object().GetComponent<Image>()->sprite = "sprites/ui/tab_off.svg";
+    });
+    darkTab->AddListener([treeLogic, lightTab, darkTab] {
+        treeLogic->ShowDarkUI();
+        lightTab->object().GetComponent<Image>()->sprite = "sprites/ui/tab_off.svg";
+        darkTab->object().GetComponent<Image>()->sprite = "sprites/ui/tab_on.svg";
+    });
+    out.skillTreeCloseButton = b.MakeButton("SkillTreeClose", tree, "CLOSE", "sprites/ui/button_secondary.svg",
+                                            {0.5f, 0}, {0, 140}, {520, kButtonHeight});
+    out.skillTreeCloseButton->AddListener([treeLogic] { treeLogic->CloseSkillTree(); });
+    hidden.push_back(tree);
+    tops.push_back(tree);
+
+    out.itemInfo = ItemInfoUI::Instance();
+
+    for (SceneObject* t : tops) ShowTree(t, hidden);
+}
+
+void ConnectLevelUpPanels(const LevelUpPanelRefs& refs, LevelSystem& levelSystem, AbilityManager& abilityManager,
+                          platform::Button* skillTreeButton) {
+    levelSystem.spellButtonsUI = refs.levelUpPanel;
+    levelSystem._xpBar = refs.xpBar;
+    levelSystem._currentLevelText = refs.levelText;
+    levelSystem._levelUpEffect = refs.levelUpEffect;
+    levelSystem._levelTextOnUpgrade = refs.headline;
+    levelSystem.skillTreeButton = skillTreeButton;
+    refs.spellButton->_abilityManagerRef = &abilityManager;
+    refs.upgradePopup->_abilityManagerRef = &abilityManager;
+    refs.ownedAbilities->_abilityManagerRef = &abilityManager;
+    for (SpellButtonChild* card : refs.cards) {
+        card->_abilityManagerRef = &abilityManager;
+        if (!card->_playerAuraRef) card->_playerAuraRef = abilityManager._playerAura;
+    }
+    if (skillTreeButton) refs.skillTree->_skillTreeButton = &skillTreeButton->object();
+}
+
+}  // namespace hexfall

@@ -1,0 +1,52 @@
+#pragma once
+// The XP bar, the level-up effect, the level-up panel with its offer cards, re-roll button,
+// owned spells panel and upgrade pop-up, and the skill tree, laid out for a phone.
+#include <vector>
+#include "scenes/GameScene.h"
+
+namespace platform {
+class Button;
+class Slider;
+class TextLabel;
+}
+
+namespace hexfall {
+
+class AbilityManager;
+class ItemInfoUI;
+class LevelSystem;
+class OwnedAbilities;
+class SkillTreeUI;
+class SpellButton;
+class SpellButtonChild;
+class SpellUpgradeButton;
+
+struct LevelUpPanelRefs {
+    platform::SceneObject* popupCanvas = nullptr;
+    platform::Slider* xpBar = nullptr;
+    platform::TextLabel* levelText = nullptr;        // the number beside the bar
+    platform::SceneObject* levelUpEffect = nullptr;
+    platform::SceneObject* levelUpPanel = nullptr;   // carries spellButton; inactive
+    SpellButton* spellButton = nullptr;
+    platform::TextLabel* headline = nullptr;         // "YOU ARE LEVEL N"
+    std::vector<SpellButtonChild*> cards;
+    platform::Button* rerollButton = nullptr;
+    OwnedAbilities* ownedAbilities = nullptr;
+    SpellUpgradeButton* upgradePopup = nullptr;      // child of levelUpPanel
+    platform::Button* upgradeButton = nullptr;
+    platform::Button* adUpgradeButton = nullptr;
+    platform::Button* noThanksButton = nullptr;
+    platform::SceneObject* noAdNotice = nullptr;
+    SkillTreeUI* skillTree = nullptr;                // inactive; its _skillTreeButton comes from the HUD
+    platform::Button* skillTreeCloseButton = nullptr;
+    ItemInfoUI* itemInfo = nullptr;
+};
+
+void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out);
+
+// Hands the panels to the level system and the spell manager (the spells builder calls this
+// once both exist). `skillTreeButton` may be null until the HUD has one.
+void ConnectLevelUpPanels(const LevelUpPanelRefs& refs, LevelSystem& levelSystem, AbilityManager& abilityManager,
+                          platform::Button* skillTreeButton);
+
+}  // namespace hexfall
