@@ -409,12 +409,7 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
         freeSlots_.pop_back();
     } else {
         slot = uint32_t(routines_.size());
-        const RoutineState* before = routines_.data();
         routines_.emplace_back();
-        // Growing moved every state: live routines must find theirs again when they suspend.
-        if (routines_.data() != before)
-            for (auto& live : routines_)
-                if (live.handle) live.handle.promise().state = &live;
     }
     RoutineState& s = routines_[slot];
     uint32_t gen = s.generation + 1;
