@@ -1,6 +1,7 @@
 #pragma once
 // The game scene's first part, built as the game builds it, with the hero brought on as the
 // game manager would. The save store starts empty unless a test stores a record first.
+#include <cmath>
 #include <functional>
 #include "game/GameOverScreen.h"
 #include "game/MovementJoystick.h"
@@ -53,7 +54,8 @@ struct HeroRig {
     TimerController& timer() { return *TimerController::Instance(); }
     MovementJoystick& joy() { return *MovementJoystick::Instance(); }
     void Run(float seconds, float dt = kFrame) {
-        for (float t = 0; t < seconds - 1e-4f; t += dt) engine.Step(dt);
+        int frames = int(std::lround(double(seconds) / double(dt)));
+        for (int i = 0; i < frames; ++i) engine.Step(dt);
     }
 };
 
