@@ -26,6 +26,20 @@ inline void DropCarriedObjects(platform::Engine& engine) {
     engine.Step(0);
 }
 
+// This engine's routine table moves its entries when it grows, which breaks routines that
+// are waiting at that moment (fixed on the core branch). Until that lands, tests make the
+// table big enough up front.
+struct SlotWarmer : platform::Behaviour {
+    platform::Routine Idle() { co_await platform::WaitSeconds{1e9f}; }
+};
+inline void WarmRoutineSlots(platform::Engine& engine, int count = 256) {
+    auto* o = engine.CreateObject("SlotWarmer");
+    auto* w = o->AddComponent<SlotWarmer>();
+    for (int i = 0; i < count; ++i) w->StartRoutine(w->Idle());
+    w->StopAllRoutines();
+    engine.Destroy(o);
+}
+
 inline void ResetGlobals() {
     EraseSave();
     platform::Log::Clear();
@@ -39,6 +53,7 @@ struct HeroRig {
     // `beforeStart` sees the save manager before the hero's first frame reads it.
     explicit HeroRig(const std::function<void(SaveManager&)>& beforeStart = {}, bool wipeSave = true) {
         if (wipeSave) ResetGlobals();
+        WarmRoutineSlots(engine);
         engine.random().Seed(12345);
         BuildHeroAndHud(ctx);
         if (beforeStart) beforeStart(*SaveManager::instance());
