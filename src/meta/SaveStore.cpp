@@ -1,5 +1,7 @@
 #include "meta/SaveStore.h"
-#include <cstdlib>
+#include <cstdio>
+#include "platform/core/Log.h"
+#include "platform/io/DataFolder.h"
 
 namespace hexfall {
 namespace {
@@ -8,13 +10,28 @@ std::string g_folder;
 
 void SetSaveFolder(const std::string& folder) { g_folder = folder; }
 
-std::string SaveFolder() {
-    if (!g_folder.empty()) return g_folder;
-    // Until the platform offers the persistent data folder, the same override it will honour.
-    if (const char* env = std::getenv("HEXFALL_DATA_DIR"); env && *env) return env;
-    return ".";
-}
+std::string SaveFolder() { return g_folder.empty() ? platform::PersistentDataPath() : g_folder; }
 
 std::string SaveStorePath() { return SaveFolder() + "/save01.dat"; }
+
+// A damaged main file is kept aside and the backup tried before the defaults are used.
+bool LoadSave(PlayerData_Storage& out) {
+    SaveLoadOutcome outcome = LoadSaveWithRecovery(SaveStorePath());
+    for (auto& e : outcome.errors) platform::Log::Error(e);
+    if (!outcome.data) return false;
+    out = *outcome.data;
+    return true;
+}
+
+bool StoreSave(const PlayerData_Storage& data) {
+    platform::Status st = WriteSaveFile(SaveStorePath(), data);
+    if (!st.ok()) platform::Log::Error("save failed: " + st.error());
+    return st.ok();
+}
+
+void EraseSave() {
+    std::remove(SaveStorePath().c_str());
+    std::remove((SaveStorePath() + ".bak").c_str());
+}
 
 }  // namespace hexfall

@@ -2,7 +2,7 @@
 // The save manager's only door to the save file: read the one record, write it whole.
 // Recovery from a damaged file and crash-safe writing live behind these calls.
 #include <string>
-#include "stubs/SaveFileStub.h"  // the stored record; becomes meta/SaveFile.h when it lands
+#include "meta/SaveFile.h"
 
 namespace hexfall {
 

@@ -23,7 +23,6 @@ TEST(SaveManager, AFreshInstallShowsTheAuthoredPrices) {
     for (int v : levels) EXPECT_EQ(v, 0);
     EXPECT_EQ(s->ownRevive, 1);
     EXPECT_EQ(s->bestScore, 0);
-    test::DropCarriedObjects(engine);
 }
 
 TEST(SaveManager, SaveWritesAllEighteenFieldsAndANewManagerReadsThemBack) {
@@ -51,7 +50,6 @@ TEST(SaveManager, SaveWritesAllEighteenFieldsAndANewManagerReadsThemBack) {
     for (int i = 0; i < 17; ++i) EXPECT_EQ(got[i], 1000 + i) << i;
     EXPECT_EQ(b->bestScore, 95.53f);
     EXPECT_EQ(b->playerCooldown, 0) << "not part of the save";
-    test::DropCarriedObjects(engine);
 }
 
 TEST(SaveManager, TheNewestReplacesTheCarriedOneAndReadsTheFileAgain) {
@@ -86,7 +84,6 @@ TEST(SaveManager, TheNewestReplacesTheCarriedOneAndReadsTheFileAgain) {
     EXPECT_EQ(second->damageUpgradeLevel, 2);
     EXPECT_EQ(second->damageUpgradeCost, 100);
     EXPECT_EQ(engine.FindObjectsOfType<SaveManager>(true).size(), 1u) << "the old one is gone";
-    test::DropCarriedObjects(engine);
 }
 
 TEST(SaveManager, DerivedBonusesAreFivePercentPerLevel) {
@@ -103,7 +100,6 @@ TEST(SaveManager, DerivedBonusesAreFivePercentPerLevel) {
 TEST(SaveManager, ErrorPanelShowsOnceAndClosesAfterTimerPlusCloseClip) {
     test::ResetGlobals();
     platform::Engine engine;
-    test::WarmRoutineSlots(engine);
     auto* s = CreateSaveManager(engine, {});
     auto* panel = s->_errorPanel;
     ASSERT_NE(panel, nullptr);
@@ -121,7 +117,6 @@ TEST(SaveManager, ErrorPanelShowsOnceAndClosesAfterTimerPlusCloseClip) {
     EXPECT_EQ(s->_errorCloseAnim->currentClip(), "ErrorClose_Anim");
     engine.Step(1);
     EXPECT_FALSE(panel->activeSelf()) << "the second request did not keep it open";
-    test::DropCarriedObjects(engine);
 }
 
 }  // namespace

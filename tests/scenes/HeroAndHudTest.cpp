@@ -80,7 +80,6 @@ TEST(HeroAndHud, TheHeroWaitsForTheGameManagerToBringItOn) {
     engine.Step(test::kFrame);
     EXPECT_FALSE(ctx.hero->activeSelf());
     EXPECT_EQ(Player::Instance(), nullptr) << "no creation step before the rest of the scene exists";
-    test::DropCarriedObjects(engine);
 }
 
 TEST(HeroAndHud, GameOverScreenKeepsTheReviveOfferAtChildOne) {
@@ -214,7 +213,6 @@ TEST(MainMenuScene, PlayLoadsTheGameWithTheSaveManagerCarried) {
     EXPECT_EQ(engine.activeSceneIndex(), kGameScene);
     EXPECT_EQ(SaveManager::instance(), save);
     EXPECT_FALSE(save->object().destroyed());
-    test::DropCarriedObjects(engine);
 }
 
 TEST(HeroContent, BrokenValuesNameFileAndKey) {

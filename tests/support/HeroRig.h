@@ -1,4 +1,8 @@
 #pragma once
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <gtest/gtest.h>
 // The game scene's first part, built as the game builds it, with the hero brought on as the
 // game manager would. The save store starts empty unless a test stores a record first.
 #include <cmath>
@@ -19,28 +23,12 @@ namespace hexfall::test {
 
 constexpr float kFrame = 1.0f / 60;
 
-// Objects carried across scene loads are destroyed before the engine goes, since this
-// engine's teardown does not yet handle them itself.
-inline void DropCarriedObjects(platform::Engine& engine) {
-    if (auto* s = SaveManager::instance()) engine.Destroy(&s->object());
-    engine.Step(0);
-}
-
-// This engine's routine table moves its entries when it grows, which breaks routines that
-// are waiting at that moment (fixed on the core branch). Until that lands, tests make the
-// table big enough up front.
-struct SlotWarmer : platform::Behaviour {
-    platform::Routine Idle() { co_await platform::WaitSeconds{1e9f}; }
-};
-inline void WarmRoutineSlots(platform::Engine& engine, int count = 256) {
-    auto* o = engine.CreateObject("SlotWarmer");
-    auto* w = o->AddComponent<SlotWarmer>();
-    for (int i = 0; i < count; ++i) w->StartRoutine(w->Idle());
-    w->StopAllRoutines();
-    engine.Destroy(o);
-}
 
 inline void ResetGlobals() {
+    // ctest runs tests in parallel processes: each gets its own save folder.
+    std::string folder = ::testing::TempDir() + "/hexfall-save-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    SetSaveFolder(folder);
     EraseSave();
     platform::Log::Clear();
     platform::Input::Reset();
@@ -53,7 +41,7 @@ struct HeroRig {
     // `beforeStart` sees the save manager before the hero's first frame reads it.
     explicit HeroRig(const std::function<void(SaveManager&)>& beforeStart = {}, bool wipeSave = true) {
         if (wipeSave) ResetGlobals();
-        WarmRoutineSlots(engine);
+
         engine.random().Seed(12345);
         BuildHeroAndHud(ctx);
         if (beforeStart) beforeStart(*SaveManager::instance());
@@ -61,7 +49,7 @@ struct HeroRig {
         engine.Step(kFrame);
     }
 
-    ~HeroRig() { DropCarriedObjects(engine); }
+
 
     Player& player() { return *ctx.player; }
     SaveManager& save() { return *SaveManager::instance(); }
