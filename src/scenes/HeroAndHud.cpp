@@ -105,9 +105,9 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     barCanvas->worldScale = 0.01f;
     barCanvas->referenceSize = {120, 18};
     auto* back = ui::Stretch(e, "Back", barObj);
-    ui::Picture(back, "ui/health_back.svg", platform::ImageType::Sliced);
+    ui::Picture(back, "ui/health_bar_back.svg", platform::ImageType::Sliced);
     auto* fillObj = ui::Stretch(e, "Fill", barObj);
-    auto* fill = ui::Picture(fillObj, "ui/health_fill.svg", platform::ImageType::Filled);
+    auto* fill = ui::Picture(fillObj, "ui/health_bar_fill.svg", platform::ImageType::Filled);
     auto* slider = barObj->AddComponent<platform::Slider>();
     slider->interactable = false;
     slider->fill = fill;
@@ -138,7 +138,7 @@ void BuildCameraAndGround(GameSceneContext& ctx, const HeroContent& content) {
     ground->SetLocalPosition({0, 0, 10});
     ground->SetLocalScale({8, 8, 1});
     auto* tiles = ground->AddComponent<platform::TiledRenderer>();
-    tiles->sprite = "sprites/world/ground.svg";
+    tiles->sprite = "sprites/world/ground_tile.svg";
     tiles->size = {8, 8};
     tiles->tileSize = {1, 1};
     ground->AddComponent<FollowUV>();
@@ -243,7 +243,7 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* ad = ui::TextButton(e, "ReviveAdButton", rp, {0.5f, 0}, {0, 330}, {780, 190},
                               "ui/button_primary.svg", "Watch ad to revive", 60);
     ad->object().GetChild(0)->GetComponent<platform::UIRect>()->marginLeft = 130;  // room for the icon
-    ui::Picture(ui::Rect(e, "AdIcon", &ad->object(), {0, 0.5f}, {90, 0}, {96, 96}), "icons/ad.svg")->preserveAspect = true;
+    ui::Picture(ui::Rect(e, "AdIcon", &ad->object(), {0, 0.5f}, {90, 0}, {96, 96}), "icons/ad_video.svg")->preserveAspect = true;
     auto* noThanks = ui::TextButton(e, "NoThanksButton", rp, {0.5f, 0}, {0, 130}, {600, 150},
                                     "ui/button_secondary.svg", "No thanks", 56);
     // The game manager is looked up at click time: it is built later in the scene.

@@ -66,7 +66,7 @@ void BuildMainMenuScene(platform::Engine& engine) {
     auto* bg = ui::Stretch(engine, "Background", canvasObj);
     ui::Picture(bg, "")->color = {0.10f, 0.12f, 0.18f, 1};
     auto* logo = ui::Rect(engine, "Logo", canvasObj, {0.5f, 1}, {0, -420}, {900, 420});
-    ui::Picture(logo, "ui/logo.svg")->preserveAspect = true;
+    ui::Picture(logo, "ui/title_logo.svg")->preserveAspect = true;
     auto* play = ui::TextButton(engine, "PlayButton", canvasObj, {0.5f, 0}, {0, 520}, {640, 180},
                                 "ui/button_primary.svg", "PLAY", 80);
     play->AddListener([&engine] { engine.LoadSceneAsync(kGameScene); });

@@ -79,7 +79,7 @@ TEST(FollowUV, ScrollsByPositionOverScaleOverParallax) {
     auto* ground = rig.ctx.camera->FindChild("Ground");
     ASSERT_NE(ground, nullptr);
     auto* tiles = ground->GetComponent<platform::TiledRenderer>();
-    EXPECT_EQ(tiles->sprite, "sprites/world/ground.svg");
+    EXPECT_EQ(tiles->sprite, "sprites/world/ground_tile.svg");
     auto* uv = ground->GetComponent<FollowUV>();
     struct Case { Vec3 cam; float parralax; platform::Vec2 offset; };
     const Case cases[] = {{{8, -4, -10}, 2, {0.5f, -0.25f}}, {{16, 24, -10}, 4, {0.5f, 0.75f}}};
