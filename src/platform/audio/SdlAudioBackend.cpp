@@ -45,10 +45,12 @@ bool SdlAudioBackend::Open() {
     deviceChannels_ = ch;
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);  // channel 0 is the music's
+    open_ = true;
     return true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    if (!open_) return;  // never got a device: nothing of SDL_mixer to close
     Mix_HaltChannel(-1);
     chunks_.clear();
     Mix_CloseAudio();

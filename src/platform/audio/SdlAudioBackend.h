@@ -45,6 +45,7 @@ private:
     ChannelState channels_[kChannels];
     int deviceRate_ = 44100, deviceChannels_ = 2;
     uint16_t deviceFormat_ = 0;
+    bool open_ = false;
 };
 
 }  // namespace platform
