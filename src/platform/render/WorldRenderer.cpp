@@ -30,40 +30,88 @@ uint64_t WorldRenderer::SortKey(int sortingOrder, float axisProjection) {
     return (order << 32) | OrderedBits(-axisProjection + 0.0f);
 }
 
-void WorldRenderer::Collect(const Camera& camera, const View& view) {
+namespace {
+constexpr uint32_t kKindShift = 29;
+constexpr uint32_t kSlotMask = (1u << kKindShift) - 1;
+}  // namespace
+
+// Reads every drawable once in list order, culls sprites and resolves their pictures here,
+// so the draw-order pass touches only compact data.
+void WorldRenderer::Collect(const Camera& camera, const View& v, TextureSource& textures) {
     items_.clear();
+    sprites_.clear();
+    others_.clear();
     bool axis = camera.transparencySortMode == TransparencySortMode::CustomAxis;
     Vec3 ax = camera.transparencySortAxis;
-    auto proj = [&](const SceneObject& o) {
-        if (!axis) return 0.0f;
-        Vec3 p = o.position();
-        return p.x * ax.x + p.y * ax.y + p.z * ax.z;
-    };
+    if (!axis) ax = {0, 0, 0};
+    auto proj = [&](Vec3 p) { return p.x * ax.x + p.y * ax.y + p.z * ax.z; };
     auto& sprites = ActiveList<SpriteRenderer>::Items();
     auto& tiled = ActiveList<TiledRenderer>::Items();
     auto& particles = ActiveList<ParticleSystem>::Items();
     auto& canvases = ActiveList<Canvas>::Items();
     auto& labels = ActiveList<TextLabel>::Items();
     items_.reserve(sprites.size() + tiled.size() + particles.size() + canvases.size() + labels.size());
+    sprites_.reserve(sprites.size());
     for (SpriteRenderer* s : sprites) {
         if (s->color.a <= 0) continue;
-        items_.push_back({SortKey(s->sortingOrder, proj(s->object())), s->drawSeq(), Kind::Sprite, s});
+        const SceneObject& o = s->object();
+        Vec3 pos = o.position();
+        Vec3 scale = o.lossyScale();
+        float hx = s->size.x * scale.x * 0.5f, hy = s->size.y * scale.y * 0.5f;
+        // Off-screen sprites never reach the sort.
+        float r = std::fabs(hx) + std::fabs(hy);
+        if (pos.x + r < v.minX || pos.x - r > v.maxX || pos.y + r < v.minY || pos.y - r > v.maxY) continue;
+        TexRegion t = SpriteRegion(s->sprite, 2 * std::max(std::fabs(hx), std::fabs(hy)) * v.ppu, textures);
+        if (!t) continue;
+        if (s->flipX) std::swap(t.u0, t.u1);
+        if (s->flipY) std::swap(t.v0, t.v1);
+        uint32_t slot = uint32_t(sprites_.size());
+        sprites_.push_back({pos.x, pos.y, hx, hy, o.rotation(), DrawList::ToSdl(s->color), t.texture, t.u0, t.v0, t.u1, t.v1});
+        items_.push_back({SortKey(s->sortingOrder, proj(pos)), s->drawSeq(), (uint32_t(Kind::Sprite) << kKindShift) | slot});
     }
-    for (TiledRenderer* t : tiled)
-        items_.push_back({SortKey(t->sortingOrder, proj(t->object())), t->drawSeq(), Kind::Tiled, t});
-    for (ParticleSystem* p : particles) {
-        if (p->particles().empty()) continue;
-        items_.push_back({SortKey(p->sortingOrder, proj(p->object())), p->drawSeq(), Kind::Particles, p});
+    auto other = [&](Kind k, int order, const SceneObject& o, uint32_t seq, void* what) {
+        uint32_t slot = uint32_t(others_.size());
+        others_.push_back(what);
+        items_.push_back({SortKey(order, proj(o.position())), seq, (uint32_t(k) << kKindShift) | slot});
+    };
+    for (TiledRenderer* t : tiled) other(Kind::Tiled, t->sortingOrder, t->object(), t->drawSeq(), t);
+    for (ParticleSystem* p : particles)
+        if (!p->particles().empty()) other(Kind::Particles, p->sortingOrder, p->object(), p->drawSeq(), p);
+    for (Canvas* c : canvases)
+        if (c->worldSpace) other(Kind::Canvas, c->sortOrder, c->object(), c->drawSeq(), c);
+    for (TextLabel* l : labels)
+        if (!l->text.empty() && !Canvas::FindFor(l->object()))
+            other(Kind::Label, l->sortingOrder, l->object(), l->drawSeq(), l);
+}
+
+// LSD radix sort on (key, seq), bytes of seq first: linear time, stable, and every byte that
+// is the same for all items (most high bytes) is skipped.
+void WorldRenderer::Sort() {
+    size_t n = items_.size();
+    if (n < 64) {
+        std::sort(items_.begin(), items_.end(),
+                  [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.seq < b.seq; });
+        return;
     }
-    for (Canvas* c : canvases) {
-        if (!c->worldSpace) continue;
-        items_.push_back({SortKey(c->sortOrder, proj(c->object())), c->drawSeq(), Kind::Canvas, c});
+    auto byteOf = [](const Item& it, int d) -> uint32_t {
+        return d < 4 ? (it.seq >> (8 * d)) & 255u : uint32_t(it.key >> (8 * (d - 4))) & 255u;
+    };
+    static uint32_t counts[12][256];
+    std::memset(counts, 0, sizeof counts);
+    for (const Item& it : items_)
+        for (int d = 0; d < 12; ++d) ++counts[d][byteOf(it, d)];
+    scratch_.resize(n);
+    for (int d = 0; d < 12; ++d) {
+        if (counts[d][byteOf(items_[0], d)] == n) continue;
+        uint32_t offset[256];
+        uint32_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            offset[b] = sum;
+            sum += counts[d][b];
+        }
+        for (const Item& it : items_) scratch_[offset[byteOf(it, d)]++] = it;
+        items_.swap(scratch_);
     }
-    for (TextLabel* l : labels) {
-        if (l->text.empty() || Canvas::FindFor(l->object())) continue;
-        items_.push_back({SortKey(l->sortingOrder, proj(l->object())), l->drawSeq(), Kind::Label, l});
-    }
-    (void)view;
 }
 
 void WorldRenderer::Build(const Camera& camera, int w, int h, TextureSource& textures, DrawList& out) {
@@ -78,57 +126,51 @@ void WorldRenderer::Build(const Camera& camera, int w, int h, TextureSource& tex
     v.maxX = c.x + v.halfW / v.ppu;
     v.minY = c.y - v.halfH / v.ppu;
     v.maxY = c.y + v.halfH / v.ppu;
-    Collect(camera, v);
-    std::sort(items_.begin(), items_.end(),
-              [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.seq < b.seq; });
+    Collect(camera, v, textures);
+    Sort();
     for (const Item& it : items_) {
-        switch (it.kind) {
-        case Kind::Sprite: EmitSprite(*static_cast<SpriteRenderer*>(it.what), v, textures, out); break;
-        case Kind::Tiled: EmitTiled(*static_cast<TiledRenderer*>(it.what), v, textures, out); break;
-        case Kind::Particles: EmitParticles(*static_cast<ParticleSystem*>(it.what), v, textures, out); break;
-        case Kind::Canvas: EmitCanvas(*static_cast<Canvas*>(it.what), v, textures, out); break;
-        case Kind::Label: EmitLabel(*static_cast<TextLabel*>(it.what), v, textures, out); break;
+        uint32_t slot = it.index & kSlotMask;
+        switch (Kind(it.index >> kKindShift)) {
+        case Kind::Sprite: EmitSprite(sprites_[slot], v, textures, out); break;
+        case Kind::Tiled: EmitTiled(*static_cast<TiledRenderer*>(others_[slot]), v, textures, out); break;
+        case Kind::Particles: EmitParticles(*static_cast<ParticleSystem*>(others_[slot]), v, textures, out); break;
+        case Kind::Canvas: EmitCanvas(*static_cast<Canvas*>(others_[slot]), v, textures, out); break;
+        case Kind::Label: EmitLabel(*static_cast<TextLabel*>(others_[slot]), v, textures, out); break;
         }
     }
 }
 
 TexRegion WorldRenderer::SpriteRegion(const std::string& path, float pixelSize, TextureSource& t) {
     int bucket = RasterBucket(pixelSize);
-    if (lastSource_ == &t && bucket == lastBucket_ && path == lastPath_) return lastRegion_;
-    lastRegion_ = path.empty() ? t.Solid() : t.Sprite(path, pixelSize);
+    if (recentSource_ != &t) {
+        for (auto& r : recent_) r.bucket = -1;
+        recentSource_ = &t;
+    }
+    for (auto& r : recent_)
+        if (r.bucket == bucket && r.path == path) return r.region;
+    TexRegion region = path.empty() ? t.Solid() : t.Sprite(path, pixelSize);
     // A missing picture still shows its object: a plain tinted rectangle.
-    if (!lastRegion_) lastRegion_ = t.Solid();
-    lastPath_ = path;
-    lastBucket_ = bucket;
-    lastSource_ = &t;
-    return lastRegion_;
+    if (!region) region = t.Solid();
+    Recent& slot = recent_[recentNext_];
+    recentNext_ = (recentNext_ + 1) % kRecent;
+    slot.path = path;
+    slot.bucket = bucket;
+    slot.region = region;
+    return region;
 }
 
-void WorldRenderer::EmitSprite(const SpriteRenderer& s, const View& v, TextureSource& t, DrawList& out) {
-    const SceneObject& o = s.object();
-    Vec3 pos = o.position();
-    Vec3 scale = o.lossyScale();
-    float hx = s.size.x * scale.x * 0.5f, hy = s.size.y * scale.y * 0.5f;
-    float radius = std::sqrt(hx * hx + hy * hy);
-    if (pos.x + radius < v.minX || pos.x - radius > v.maxX || pos.y + radius < v.minY || pos.y - radius > v.maxY)
-        return;
-    TexRegion r = SpriteRegion(s.sprite, 2 * std::max(std::fabs(hx), std::fabs(hy)) * v.ppu, t);
-    if (!r) return;
-    float u0 = r.u0, u1 = r.u1, v0 = r.v0, v1 = r.v1;
-    if (s.flipX) std::swap(u0, u1);
-    if (s.flipY) std::swap(v0, v1);
-    SDL_Color c = DrawList::ToSdl(s.color);
-    float rot = o.rotation();
-    if (rot == 0) {
-        Vec2 a = v.Px(pos.x - hx, pos.y + hy), b = v.Px(pos.x + hx, pos.y - hy);
-        out.Rect(r.texture, a.x, a.y, b.x, b.y, u0, v0, u1, v1, c);
+void WorldRenderer::EmitSprite(const SpriteData& s, const View& v, TextureSource&, DrawList& out) {
+    float hx = s.hx, hy = s.hy;
+    if (s.rotation == 0) {
+        Vec2 a = v.Px(s.x - hx, s.y + hy), b = v.Px(s.x + hx, s.y - hy);
+        out.Rect(s.texture, a.x, a.y, b.x, b.y, s.u0, s.v0, s.u1, s.v1, s.color);
         return;
     }
-    float cs = std::cos(rot * kDeg2Rad), sn = std::sin(rot * kDeg2Rad);
-    auto corner = [&](float lx, float ly) { return v.Px(pos.x + lx * cs - ly * sn, pos.y + lx * sn + ly * cs); };
+    float cs = std::cos(s.rotation * kDeg2Rad), sn = std::sin(s.rotation * kDeg2Rad);
+    auto corner = [&](float lx, float ly) { return v.Px(s.x + lx * cs - ly * sn, s.y + lx * sn + ly * cs); };
     Vec2 p[4] = {corner(-hx, hy), corner(hx, hy), corner(hx, -hy), corner(-hx, -hy)};
-    Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    out.Quad(r.texture, p, uv, c);
+    Vec2 uv[4] = {{s.u0, s.v0}, {s.u1, s.v0}, {s.u1, s.v1}, {s.u0, s.v1}};
+    out.Quad(s.texture, p, uv, s.color);
 }
 
 // Texture repeat by tiles: only the tiles that meet the view are emitted, edge tiles cut with
