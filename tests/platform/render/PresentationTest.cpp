@@ -261,3 +261,42 @@ TEST(Presentation, MissingSpriteDrawsItsTintAndLogsOnce) {
     SDL_FreeSurface(s);
     EXPECT_EQ(Log::Count("sprite not found: sprites/none/missing.svg"), 1u);
 }
+
+TEST(Presentation, WindowQuitsAndPausesOnLifecycleEvents) {
+    Scene sc;
+    sc.Sprite("red", "sprites/test/white.svg", {0, 0}, {1, 0, 0, 1});
+    PresentationConfig cfg;
+    cfg.width = 90;
+    cfg.height = 160;
+    cfg.audio = false;
+    Presentation p(sc.engine, cfg);
+    if (!p.hasWindow()) GTEST_SKIP() << "no dummy video driver";
+    EXPECT_TRUE(p.PumpEvents());
+    EXPECT_FALSE(p.paused());
+    p.Render();
+    SDL_Surface* s = p.Capture();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(Near(PixelAt(s, 45, 80), {255, 0, 0}));
+    SDL_FreeSurface(s);
+
+    auto push = [](Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(p.PumpEvents());
+    EXPECT_TRUE(p.paused());
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    p.PumpEvents();
+    EXPECT_FALSE(p.paused());
+    push(SDL_APP_WILLENTERBACKGROUND);
+    p.PumpEvents();
+    EXPECT_TRUE(p.paused());
+    push(SDL_APP_DIDENTERFOREGROUND);
+    p.PumpEvents();
+    EXPECT_FALSE(p.paused());
+    push(SDL_QUIT);
+    EXPECT_FALSE(p.PumpEvents());
+}
