@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include "platform/core/Content.h"
 
@@ -20,7 +21,8 @@ inline void UseDummyDrivers() {
 // assets/ from tests/data, fonts/ from the build's data folder.
 inline std::string UseTestData() {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "hexfall_present_data";
+    // One folder per process: ctest runs tests side by side.
+    fs::path dir = fs::path(::testing::TempDir()) / ("hexfall_present_data_" + std::to_string(getpid()));
     std::error_code ec;
     fs::create_directories(dir, ec);
     auto link = [&](const fs::path& target, const char* name) {
