@@ -19,6 +19,17 @@
 
 namespace hexfall::test {
 
+// The engine on this branch keeps a pointer into its routine table in each waiting routine, so
+// the table must not grow while routines wait (fixed on the engine's own branch, not merged
+// here yet). Growing it up front keeps these tests off that fault.
+inline platform::Routine IdleOneFrame() { co_await platform::NextFrame{}; }
+inline void ReserveRoutineSlots(platform::Engine& engine, int n) {
+    auto* o = engine.CreateObject("RoutineSlots");
+    auto* b = o->AddComponent<platform::Behaviour>();
+    for (int i = 0; i < n; ++i) b->StartRoutine(IdleOneFrame());
+    o->SetActive(false);  // frees every slot for reuse
+}
+
 struct EnemyStats {
     int tier = 1;
     float speed = 1;
@@ -39,6 +50,7 @@ protected:
     Ability fireball, blizzard, shield;
 
     void SetUp() override {
+        ReserveRoutineSlots(engine, 1024);
         MonstersInRange::MonsterListInRange.clear();
         hero = engine.CreateObject("Hero");
         hero->tag = "Player";
