@@ -22,7 +22,9 @@ public:
 
 protected:
     ~SceneSingleton() override {
-        if (instance == static_cast<T*>(this)) instance = nullptr;
+        // The T part is gone here, so no cast of `this` to T: compare addresses (this base
+        // comes first in T).
+        if (static_cast<const void*>(instance) == static_cast<const void*>(this)) instance = nullptr;
     }
     void OnDestroyed() override {
         if (instance == static_cast<T*>(this)) instance = nullptr;
