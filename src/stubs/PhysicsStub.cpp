@@ -1,24 +1,22 @@
-// Stand-in for the physics layer until the Box2D adapter lands: bodies keep the velocity they
-// are given (nothing moves), colliders build nothing, layers are a name table.
-#include <array>
-#include <string>
-#include <unordered_map>
+// Stand-in for the physics adapter until it lands: bodies and colliders are plain data, the
+// world step does nothing and reports no contacts. Tests call OnContactBegin/End directly.
+#include <cstdlib>
+#include <map>
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Physics2D.h"
 
 namespace platform {
+
 namespace {
-std::unordered_map<const Rigidbody2D*, Vec2>& Velocities() {
-    static std::unordered_map<const Rigidbody2D*, Vec2> v;
+std::map<int, std::string>& Layers() {
+    static std::map<int, std::string> layers = {{0, "Default"}};
+    return layers;
+}
+std::map<const Rigidbody2D*, Vec2>& Velocities() {
+    static std::map<const Rigidbody2D*, Vec2> v;
     return v;
 }
-std::array<std::string, 32>& Layers() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        return n;
-    }();
-    return names;
-}
+PhysicsWorld* g_current = nullptr;
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() { Velocities().erase(this); }
@@ -42,16 +40,31 @@ void CircleCollider2D::BuildShape(float, float, void*) const {}
 void BoxCollider2D::BuildShape(float, float, void*) const {}
 
 int LayerMask::NameToLayer(const std::string& name) {
-    for (int i = 0; i < 32; ++i)
-        if (!name.empty() && Layers()[size_t(i)] == name) return i;
+    for (auto& [i, n] : Layers())
+        if (n == name) return i;
     return -1;
 }
-void LayerMask::DefineLayer(int index, const std::string& name) {
-    if (index >= 0 && index < 32) Layers()[size_t(index)] = name;
-}
+void LayerMask::DefineLayer(int index, const std::string& name) { Layers()[index] = name; }
 uint32_t LayerMask::GetMask(const std::string& name) {
     int l = NameToLayer(name);
     return l < 0 ? 0u : (1u << l);
 }
+
+struct PhysicsWorld::Impl {};
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>()) {
+    g_current = this;
+    engine.SetPhysics(this);
+}
+PhysicsWorld::~PhysicsWorld() {
+    if (g_current == this) g_current = nullptr;
+    if (Engine::HasCurrent() && Engine::Current().physics() == this) Engine::Current().SetPhysics(nullptr);
+}
+PhysicsWorld& PhysicsWorld::Current() { return *g_current; }
+void PhysicsWorld::StepWorld(float) {}
+void PhysicsWorld::OnObjectDestroyed(SceneObject&) {}
+void PhysicsWorld::SetLayerCollision(int, int, bool) {}
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2, float, uint32_t) const { return {}; }
+size_t PhysicsWorld::bodyCount() const { return 0; }
+b2World& PhysicsWorld::world() { std::abort(); }
 
 }  // namespace platform
