@@ -56,6 +56,7 @@ protected:
         hero->tag = "Player";
         player = hero->AddComponent<Player>();
         Player::_instance = player;
+        player->playerMaxHealth = 1000;
         player->playerHealth = 1000;
 
         fireball.assetName = "Fireball";
@@ -82,6 +83,8 @@ protected:
         spawner->_playerRef = player;
         EnemySpawner::instance = spawner;
         for (int k = 1; k <= 7; ++k) spawner->EnemyDataBase[k];
+        // The hero's first frame sets its health and the time scale; let it pass before a test.
+        engine.Step(1.0f / 60);
     }
 
     platform::SceneObject* EnemyTemplate(const EnemyStats& s, const std::string& name = "Enemy") {
