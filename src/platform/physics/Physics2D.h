@@ -9,6 +9,7 @@
 // Box2D's callbacks. Only contacts that involve a trigger are reported. A contact begin/end goes
 // to the behaviours of the collider's object and, when different, of its rigidbody's object.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ private:
     friend class PhysicsWorld;
     b2Body* body_ = nullptr;
     uint32_t syncedVersion_ = 0;
+    int32_t denseIndex_ = -1;  // slot in the world's array of live bodies
 };
 
 class Collider2D : public Behaviour {
@@ -87,6 +89,13 @@ protected:
     b2Body* ownBody_ = nullptr;  // hidden kinematic body when no Rigidbody2D is above
     Vec3 builtScale_{0, 0, 0};
     uint32_t syncedVersion_ = 0;
+    // Pose of this collider's object in its body's frame when the shape was last built.
+    Vec2 builtRelPos_{0, 0};
+    float builtRelAngle_ = 0;
+    int builtLayer_ = -1;
+    int32_t denseIndex_ = -1;  // slot in the world's array of colliders with a fixture
+    int32_t slot_ = -1;        // handle slot; queued contact events name colliders by slot and generation
+    uint64_t serial_ = 0;      // registration order, for deterministic query results
 };
 
 class CircleCollider2D : public Collider2D {
@@ -110,6 +119,8 @@ struct LayerMask {
     static int NameToLayer(const std::string& name);   // -1 when unknown
     static void DefineLayer(int index, const std::string& name);
     static uint32_t GetMask(const std::string& name);  // 0 when unknown
+    static uint32_t GetMask(std::initializer_list<std::string> names);
+    static std::string LayerToName(int layer);          // "" when unnamed or out of range
 };
 
 class PhysicsWorld : public PhysicsHook {
@@ -117,6 +128,7 @@ public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     static PhysicsWorld& Current();
+    static bool HasCurrent();
 
     void StepWorld(float dt) override;
     void OnObjectDestroyed(SceneObject& o) override;
@@ -125,8 +137,14 @@ public:
     std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) const;
     size_t bodyCount() const;
     b2World& world();
+    bool LayersCollide(int layerA, int layerB) const;
+
+    // Solver iterations per step; fewer is cheaper in big crowds at the cost of softer stacking.
+    int velocityIterations = 8;
+    int positionIterations = 3;
 
     struct Impl;
+    Impl* impl() const { return impl_.get(); }
 private:
     std::unique_ptr<Impl> impl_;
 };
