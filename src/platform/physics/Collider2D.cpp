@@ -155,6 +155,8 @@ void PhysicsWorld::Impl::ActivateCollider(Collider2D& c) {
     b2PolygonShape box;
     b2Shape& shape = c.isCircle() ? static_cast<b2Shape&>(circle) : static_cast<b2Shape&>(box);
     ComputeShape(c, shape, c.builtScale_, c.builtRelPos_, c.builtRelAngle_);
+    c.builtOffset_ = c.offset;
+    c.builtSize_ = c.shapeSize();
     b2FixtureDef def;
     def.shape = &shape;
     def.isSensor = c.isTrigger;
@@ -207,19 +209,29 @@ void PhysicsWorld::Impl::DetachCollider(Collider2D& c) {
     }
 }
 
-bool PhysicsWorld::Impl::UpdateShape(Collider2D& c) {
+bool PhysicsWorld::Impl::ApplySettings(Collider2D& c) {
+    b2Fixture* f = c.fixture_;
+    if (f->IsSensor() != c.isTrigger) f->SetSensor(c.isTrigger);
+    if (f->GetFriction() != c.friction) f->SetFriction(c.friction);
+    if (f->GetRestitution() != c.restitution) f->SetRestitution(c.restitution);
+    return c.offset != c.builtOffset_ || c.shapeSize() != c.builtSize_;
+}
+
+bool PhysicsWorld::Impl::UpdateShape(Collider2D& c, bool force) {
     Vec3 scale;
     Vec2 relPos;
     float relAngle;
     // Cheap test first: the common case is a collider on its body's own object, unscaled since.
     const SceneObject& o = c.object();
     bool onOwnObject = !c.rigidbody_ || &c.rigidbody_->object() == &o;
-    if (onOwnObject && o.lossyScale() == c.builtScale_) return false;
+    if (!force && onOwnObject && o.lossyScale() == c.builtScale_) return false;
     b2CircleShape circle;
     b2PolygonShape box;
     b2Shape& shape = c.isCircle() ? static_cast<b2Shape&>(circle) : static_cast<b2Shape&>(box);
     ComputeShape(c, shape, scale, relPos, relAngle);
-    if (scale == c.builtScale_ && relPos == c.builtRelPos_ && relAngle == c.builtRelAngle_) return false;
+    if (!force && scale == c.builtScale_ && relPos == c.builtRelPos_ && relAngle == c.builtRelAngle_) return false;
+    c.builtOffset_ = c.offset;
+    c.builtSize_ = c.shapeSize();
     c.builtScale_ = scale;
     c.builtRelPos_ = relPos;
     c.builtRelAngle_ = relAngle;
@@ -243,7 +255,13 @@ bool PhysicsWorld::Impl::UpdateShape(Collider2D& c) {
 
 void PhysicsWorld::Impl::Refilter(Collider2D& c) {
     c.builtLayer_ = c.object().layer;
-    if (c.fixture_) c.fixture_->SetFilterData(FilterFor(c.builtLayer_));
+    if (!c.fixture_) return;
+    c.fixture_->SetFilterData(FilterFor(c.builtLayer_));
+    // Refiltering alone leaves new pairs for the end of the step; a transform write makes the
+    // step look for them first, so a pair turned on touches in this very step.
+    b2Body* body = c.fixture_->GetBody();
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+    body->SetAwake(true);
 }
 
 }  // namespace platform

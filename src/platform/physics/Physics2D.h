@@ -32,7 +32,8 @@ public:
     Rigidbody2D() { SetSteps(0); }
     ~Rigidbody2D() override;
 
-    // Authored settings; read when the body is first made (change through the setters later).
+    // Authored settings; read when the body is made and checked again before each step, so
+    // setting them right after AddComponent works.
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1.0f;
     float linearDamping = 0.0f;
@@ -84,6 +85,7 @@ protected:
     friend class PhysicsWorld;
     virtual void BuildShape(float scaleX, float scaleY, void* shapeOut) const = 0;
     virtual bool isCircle() const = 0;
+    virtual Vec2 shapeSize() const = 0;  // radius in x for circles
     b2Fixture* fixture_ = nullptr;
     Rigidbody2D* rigidbody_ = nullptr;
     b2Body* ownBody_ = nullptr;  // hidden kinematic body when no Rigidbody2D is above
@@ -93,6 +95,8 @@ protected:
     Vec2 builtRelPos_{0, 0};
     float builtRelAngle_ = 0;
     int builtLayer_ = -1;
+    Vec2 builtOffset_{0, 0};
+    Vec2 builtSize_{0, 0};
     int32_t denseIndex_ = -1;  // slot in the world's array of colliders with a fixture
     int32_t slot_ = -1;        // handle slot; queued contact events name colliders by slot and generation
     uint64_t serial_ = 0;      // registration order, for deterministic query results
@@ -104,6 +108,7 @@ public:
 protected:
     void BuildShape(float sx, float sy, void* shapeOut) const override;
     bool isCircle() const override { return true; }
+    Vec2 shapeSize() const override { return {radius, 0}; }
 };
 
 class BoxCollider2D : public Collider2D {
@@ -112,6 +117,7 @@ public:
 protected:
     void BuildShape(float sx, float sy, void* shapeOut) const override;
     bool isCircle() const override { return false; }
+    Vec2 shapeSize() const override { return size; }
 };
 
 // Layers by name, 32 at most; layer 0 is "Default". Every pair of layers collides unless turned off.

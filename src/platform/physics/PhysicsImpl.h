@@ -57,6 +57,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void DeactivateBody(Rigidbody2D& rb);
     void DestroyBody(Rigidbody2D& rb, bool objectAlive);
     void RefreshMass(Rigidbody2D& rb);
+    void ApplySettings(Rigidbody2D& rb);  // authored fields changed since the body was made
 
     // Colliders.
     void RegisterSlot(Collider2D& c);
@@ -66,7 +67,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void DetachCollider(Collider2D& c);
     // Rewrites the fixture's shape for the object's current scale and pose in the body;
     // returns true when it changed.
-    bool UpdateShape(Collider2D& c);
+    bool UpdateShape(Collider2D& c, bool force = false);
+    bool ApplySettings(Collider2D& c);  // true when the shape must be rebuilt
     void ComputeShape(const Collider2D& c, b2Shape& out, Vec3& scale, Vec2& relPos, float& relAngle) const;
     b2Filter FilterFor(int layer) const;
     void Refilter(Collider2D& c);

@@ -87,6 +87,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->body_;
         if (!body->IsEnabled()) continue;
+        ApplySettings(*rb);
         SceneObject& o = rb->object();
         uint32_t v = o.transformVersion();
         if (v == rb->syncedVersion_) continue;
@@ -100,10 +101,11 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         if (!body->IsEnabled()) continue;
         SceneObject& o = c->object();
         if (o.layer != c->builtLayer_) Refilter(*c);
+        bool authoredShape = ApplySettings(*c);
         uint32_t v = o.transformVersion();
-        if (v == c->syncedVersion_) continue;
+        if (v == c->syncedVersion_ && !authoredShape) continue;
         c->syncedVersion_ = v;
-        bool reshaped = UpdateShape(*c);
+        bool reshaped = UpdateShape(*c, authoredShape);
         if (c->ownBody_) {
             Vec3 p = o.position();
             body->SetTransform({p.x, p.y}, o.rotation() * kDeg2Rad);

@@ -171,6 +171,27 @@ void PhysicsWorld::Impl::DestroyBody(Rigidbody2D& rb, bool objectAlive) {
     if (objectAlive && rb.object().body() == &rb) rb.object().SetBody(nullptr);
 }
 
+void PhysicsWorld::Impl::ApplySettings(Rigidbody2D& rb) {
+    b2Body* body = rb.body_;
+    bool massDirty = false;
+    if (body->GetType() != ToB2(rb.bodyType)) {
+        body->SetType(ToB2(rb.bodyType));
+        massDirty = true;
+    }
+    if (body->IsFixedRotation() != rb.fixedRotation) {
+        body->SetFixedRotation(rb.fixedRotation);
+        massDirty = true;
+    }
+    if (body->GetLinearDamping() != rb.linearDamping) body->SetLinearDamping(rb.linearDamping);
+    if (body->GetGravityScale() != rb.gravityScale) body->SetGravityScale(rb.gravityScale);
+    if (body->IsSleepingAllowed() != rb.allowSleep) body->SetSleepingAllowed(rb.allowSleep);
+    if (body->IsBullet() != rb.bullet) body->SetBullet(rb.bullet);
+    if (rb.bodyType == BodyType::Dynamic && rb.mass > 0 && body->GetFixtureList() &&
+        std::fabs(body->GetMass() - rb.mass) > 1e-5f * rb.mass)
+        massDirty = true;
+    if (massDirty) RefreshMass(rb);
+}
+
 // Mass comes from density: spread the authored mass over the fixtures' area so the total is exact.
 void PhysicsWorld::Impl::RefreshMass(Rigidbody2D& rb) {
     b2Body* body = rb.body_;
