@@ -13,7 +13,6 @@ using namespace platform;
 namespace {
 
 constexpr float kDt = 0.02f;
-constexpr int kEnemies = 5000;
 constexpr int kSensors = 100;
 
 struct Chaser : Behaviour {
@@ -46,10 +45,10 @@ struct Scene {
         return {d * std::cos(a), d * std::sin(a)};
     }
 
-    Scene(int velocityIterations, int positionIterations) {
+    Scene(int velocityIterations, int positionIterations, int enemies) {
         world.velocityIterations = velocityIterations;
         world.positionIterations = positionIterations;
-        for (int i = 0; i < kEnemies; ++i) {
+        for (int i = 0; i < enemies; ++i) {
             SceneObject* o = engine.CreateObject("enemy");
             o->SetActive(false);
             o->SetPosition(InDisc(60));
@@ -86,10 +85,10 @@ void Report(benchmark::State& state, Scene& s, const b2Profile& sum, int steps) 
     state.SetItemsProcessed(int64_t(steps));
 }
 
-// Range 0/1: solver iterations. Range 2: seconds of chasing before measuring (0: spread out,
+// Range 0/1: solver iterations. Range 3: enemies. Range 2: seconds of chasing before measuring (0: spread out,
 // 12: the inner half has arrived and a packed crowd of a few thousand pushes around the target).
 void BM_PhysicsStep(benchmark::State& state) {
-    Scene s(int(state.range(0)), int(state.range(1)));
+    Scene s(int(state.range(0)), int(state.range(1)), int(state.range(3)));
     for (int i = 0; i < int(state.range(2) / kDt); ++i) s.engine.Step(kDt);
     b2Profile sum{};
     int steps = 0;
@@ -106,11 +105,14 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PhysicsStep)
-    ->ArgNames({"vel", "pos", "warmup_s"})
-    ->Args({8, 3, 0})
-    ->Args({8, 3, 12})
-    ->Args({4, 2, 12})
-    ->Args({2, 1, 12})
+    ->ArgNames({"vel", "pos", "warmup_s", "enemies"})
+    ->Args({8, 3, 0, 5000})
+    ->Args({8, 3, 12, 5000})
+    ->Args({4, 2, 12, 5000})
+    ->Args({2, 1, 12, 5000})
+    ->Args({12, 4, 12, 5000})
+    ->Args({8, 3, 12, 1000})
+    ->Args({8, 3, 12, 2000})
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 

@@ -140,6 +140,7 @@ public:
     void OnObjectDestroyed(SceneObject& o) override;
 
     void SetLayerCollision(int layerA, int layerB, bool collide);
+    // Sees the bodies where the latest step left them; results are ordered by object creation.
     std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) const;
     size_t bodyCount() const;
     b2World& world();
