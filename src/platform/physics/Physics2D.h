@@ -61,6 +61,7 @@ public:
 private:
     friend class PhysicsWorld;
     b2Body* body_ = nullptr;
+    Vec2 pendingVelocity_{0, 0};
     uint32_t syncedVersion_ = 0;
     int32_t denseIndex_ = -1;  // slot in the world's array of live bodies
 };

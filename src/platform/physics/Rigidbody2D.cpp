@@ -40,12 +40,14 @@ void Rigidbody2D::OnDeactivate() {
 }
 
 Vec2 Rigidbody2D::velocity() const {
-    if (!body_) return {};
+    if (!body_) return pendingVelocity_;
     b2Vec2 v = body_->GetLinearVelocity();
     return {v.x, v.y};
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+    // Kept until the body exists (or for good when no physics world runs), then handed over.
+    pendingVelocity_ = v;
     if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
 
@@ -89,6 +91,7 @@ void PhysicsWorld::Impl::EnsureBody(Rigidbody2D& rb) {
     def.bullet = rb.bullet;
     def.enabled = rb.isActiveAndEnabled();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    def.linearVelocity.Set(rb.pendingVelocity_.x, rb.pendingVelocity_.y);
     rb.body_ = world.CreateBody(&def);
     rb.syncedVersion_ = o.transformVersion();
     rb.denseIndex_ = int32_t(bodies.size());
