@@ -105,9 +105,9 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     barCanvas->worldScale = 0.01f;
     barCanvas->referenceSize = {120, 18};
     auto* back = ui::Stretch(e, "Back", barObj);
-    ui::Picture(back, "ui/health_bar_back.svg", platform::ImageType::Sliced);
+    ui::Picture(back, "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced);
     auto* fillObj = ui::Stretch(e, "Fill", barObj);
-    auto* fill = ui::Picture(fillObj, "ui/health_bar_fill.svg", platform::ImageType::Filled);
+    auto* fill = ui::Picture(fillObj, "sprites/ui/health_bar_fill.svg", platform::ImageType::Filled);
     auto* slider = barObj->AddComponent<platform::Slider>();
     slider->interactable = false;
     slider->fill = fill;
@@ -161,11 +161,11 @@ void BuildControls(GameSceneContext& ctx) {
 
     Vec2 rest{0, kJoystickRestHeight};
     auto* bg = ui::Rect(e, "JoystickBG", canvasObj, {0.5f, 0}, rest, {kJoystickSize, kJoystickSize});
-    ui::Picture(bg, "ui/joystick_bg.svg");
+    ui::Picture(bg, "sprites/ui/joystick_bg.svg");
     auto* ring = ui::Rect(e, "JoystickRing", canvasObj, {0.5f, 0}, rest, {kJoystickSize, kJoystickSize});
-    ui::Picture(ring, "ui/joystick_ring.svg");
+    ui::Picture(ring, "sprites/ui/joystick_ring.svg");
     auto* knob = ui::Rect(e, "JoystickKnob", canvasObj, {0.5f, 0}, rest, {kJoystickSize * 0.5f, kJoystickSize * 0.5f});
-    ui::Picture(knob, "ui/joystick_knob.svg");
+    ui::Picture(knob, "sprites/ui/joystick_knob.svg");
 
     auto* timerObj = ui::Rect(e, "TimerText", canvasObj, {0.5f, 1}, {0, -130}, {600, 150});
     timerObj->GetComponent<platform::UIRect>()->respectSafeArea = true;
@@ -214,20 +214,20 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* over = ui::Stretch(e, "GameOverPanel", screenObj);
     Backdrop(e, over);
     auto* op = ui::Rect(e, "Panel", over, {0.5f, 0.5f}, {0, 0}, {920, 1360});
-    ui::Picture(op, "ui/panel.svg", platform::ImageType::Sliced);
+    ui::Picture(op, "sprites/ui/panel.svg", platform::ImageType::Sliced);
     ui::Label(ui::Rect(e, "Title", op, {0.5f, 1}, {0, -120}, {840, 140}), "GAME OVER", 104);
     ui::Label(ui::Rect(e, "TimeCaption", op, {0.5f, 1}, {0, -250}, {840, 70}), "Time survived", 52, dimText);
     auto* score = ui::Label(ui::Rect(e, "Score", op, {0.5f, 1}, {0, -350}, {840, 130}), "00:00", 112);
     ui::Label(ui::Rect(e, "BestCaption", op, {0.5f, 1}, {0, -470}, {840, 70}), "Best time", 52, dimText);
     auto* best = ui::Label(ui::Rect(e, "BestScore", op, {0.5f, 1}, {0, -555}, {840, 100}), "00:00", 76);
     auto* goldRow = ui::Rect(e, "GoldRow", op, {0.5f, 1}, {0, -690}, {840, 120});
-    ui::Picture(ui::Rect(e, "Coin", goldRow, {0.5f, 0.5f}, {-170, 0}, {100, 100}), "icons/coin.svg")->preserveAspect = true;
+    ui::Picture(ui::Rect(e, "Coin", goldRow, {0.5f, 0.5f}, {-170, 0}, {100, 100}), "sprites/icons/coin.svg")->preserveAspect = true;
     auto* reward = ui::Label(ui::Rect(e, "Reward", goldRow, {0.5f, 0.5f}, {60, 0}, {360, 120}), "0", 84, gold);
     reward->alignment = platform::TextAlign::Left;
     auto* restart = ui::TextButton(e, "RestartButton", op, {0.5f, 0}, {0, 330}, {700, 180},
-                                   "ui/button_primary.svg", "Restart", 68);
+                                   "sprites/ui/button_primary.svg", "Restart", 68);
     auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},
-                                "ui/button_secondary.svg", "Menu", 60);
+                                "sprites/ui/button_secondary.svg", "Menu", 60);
     restart->AddListener([screen] { screen->RestartGame(); });
     menu->AddListener([screen] { screen->QuitGame(); });
     over->SetActive(false);
@@ -236,16 +236,16 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* revive = ui::Stretch(e, "RevivePanel", screenObj);
     Backdrop(e, revive);
     auto* rp = ui::Rect(e, "Panel", revive, {0.5f, 0.5f}, {0, 0}, {920, 1200});
-    ui::Picture(rp, "ui/panel.svg", platform::ImageType::Sliced);
+    ui::Picture(rp, "sprites/ui/panel.svg", platform::ImageType::Sliced);
     ui::Label(ui::Rect(e, "Title", rp, {0.5f, 1}, {0, -130}, {840, 150}), "REVIVE?", 120);
     auto* count = ui::Label(ui::Rect(e, "CountDown", rp, {0.5f, 1}, {0, -400}, {400, 300}), "9", 240, gold);
     count->outlineWidth = 8;
     auto* ad = ui::TextButton(e, "ReviveAdButton", rp, {0.5f, 0}, {0, 330}, {780, 190},
-                              "ui/button_primary.svg", "Watch ad to revive", 60);
+                              "sprites/ui/button_primary.svg", "Watch ad to revive", 60);
     ad->object().GetChild(0)->GetComponent<platform::UIRect>()->marginLeft = 130;  // room for the icon
-    ui::Picture(ui::Rect(e, "AdIcon", &ad->object(), {0, 0.5f}, {90, 0}, {96, 96}), "icons/ad_video.svg")->preserveAspect = true;
+    ui::Picture(ui::Rect(e, "AdIcon", &ad->object(), {0, 0.5f}, {90, 0}, {96, 96}), "sprites/icons/ad_video.svg")->preserveAspect = true;
     auto* noThanks = ui::TextButton(e, "NoThanksButton", rp, {0.5f, 0}, {0, 130}, {600, 150},
-                                    "ui/button_secondary.svg", "No thanks", 56);
+                                    "sprites/ui/button_secondary.svg", "No thanks", 56);
     // The game manager is looked up at click time: it is built later in the scene.
     ad->AddListener([] {
         if (auto* gm = GameManager::instance()) gm->ReviveAD();

@@ -41,7 +41,7 @@ SaveManager* CreateSaveManager(platform::Engine& engine, const UpgradePrices& pr
     auto* canvas = canvasObj->AddComponent<platform::Canvas>();
     canvas->sortOrder = 50;
     auto* panel = ui::Rect(engine, "ErrorPanel", canvasObj, {0.5f, 0.5f}, {0, 200}, {860, 260});
-    ui::Picture(panel, "ui/panel.svg", platform::ImageType::Sliced);
+    ui::Picture(panel, "sprites/ui/panel.svg", platform::ImageType::Sliced);
     auto* text = ui::Label(ui::Stretch(engine, "ErrorText", panel), "Not enough gold!", 64);
     auto* anim = panel->AddComponent<platform::Animator>();
     anim->AddClip(PanelClip("ErrorOpen_Anim", 0.6f, 1.0f));
@@ -66,9 +66,9 @@ void BuildMainMenuScene(platform::Engine& engine) {
     auto* bg = ui::Stretch(engine, "Background", canvasObj);
     ui::Picture(bg, "")->color = {0.10f, 0.12f, 0.18f, 1};
     auto* logo = ui::Rect(engine, "Logo", canvasObj, {0.5f, 1}, {0, -420}, {900, 420});
-    ui::Picture(logo, "ui/title_logo.svg")->preserveAspect = true;
+    ui::Picture(logo, "sprites/ui/title_logo.svg")->preserveAspect = true;
     auto* play = ui::TextButton(engine, "PlayButton", canvasObj, {0.5f, 0}, {0, 520}, {640, 180},
-                                "ui/button_primary.svg", "PLAY", 80);
+                                "sprites/ui/button_primary.svg", "PLAY", 80);
     play->AddListener([&engine] { engine.LoadSceneAsync(kGameScene); });
 }
 

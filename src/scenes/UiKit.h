@@ -56,8 +56,8 @@ inline platform::Button* TextButton(platform::Engine& e, const std::string& name
     auto* img = Picture(o, sprite, platform::ImageType::Sliced);
     img->raycastTarget = true;
     auto* b = o->AddComponent<platform::Button>();
-    b->pressedSprite = "ui/button_pressed.svg";
-    b->disabledSprite = "ui/button_disabled.svg";
+    b->pressedSprite = "sprites/ui/button_pressed.svg";
+    b->disabledSprite = "sprites/ui/button_disabled.svg";
     Label(Stretch(e, "Label", o), caption, fontSize);
     return b;
 }

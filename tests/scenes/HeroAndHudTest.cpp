@@ -111,7 +111,7 @@ TEST(HeroAndHud, LaidOutForAThumbOnAPhone) {
         for (auto* img : InTree<platform::Image>(root))
             if (img->object().name == "Panel") {
                 ++panels;
-                EXPECT_EQ(img->sprite, "ui/panel.svg");
+                EXPECT_EQ(img->sprite, "sprites/ui/panel.svg");
                 EXPECT_EQ(img->type, platform::ImageType::Sliced);
             }
     }
