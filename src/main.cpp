@@ -1,33 +1,87 @@
+// Hexfall: the game, and its command-line tools.
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include "platform/core/CommandLine.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/io/DataFolder.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Presentation.h"
+#include "scenes/GameScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SceneIndex.h"
+#include "tools/SaveTool.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "hexfall: %s\n\n%s", message.c_str(), platform::Usage().c_str());
+    return 2;
+}
+
+// The game itself: a window (or headless), the main menu first, the game scene on Play.
+int RunGame(const platform::CommandLine& cl) {
+    using namespace platform;
+    Engine engine;
+    PhysicsWorld physics(engine);
+    uint64_t seed = cl.seed ? *cl.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    engine.random().Seed(seed);
+    Log::Debug("seed " + std::to_string(seed));  // so a run can be repeated
+
+    PresentationConfig config;
+    config.headless = cl.headless;
+    config.audio = !cl.headless;
+    if (!cl.screenshot.empty()) {
+        config.screenshotPath = cl.screenshot;
+        config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;
+    }
+    Presentation presentation(engine, config);
+    engine.onRender = [&] { presentation.Render(); };
+
+    engine.RegisterScene(hexfall::kMainMenuScene, hexfall::BuildMainMenuScene);
+    engine.RegisterScene(hexfall::kGameScene, hexfall::BuildGameScene);
+    try {
+        engine.LoadSceneNow(cl.startInGame ? hexfall::kGameScene : hexfall::kMainMenuScene);
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "hexfall: %s\n", e.what());
+        return 1;
+    }
+
+    uint64_t frames = 0;
+    while (!engine.quitRequested && presentation.PumpEvents()) {
+        float dt = presentation.FrameDelta(engine.targetFrameRate);
+        try {
+            if (!presentation.paused()) engine.Step(dt);
+        } catch (const ContentError& e) {
+            // A scene loaded later found a broken content file: say which, and stop cleanly.
+            std::fprintf(stderr, "hexfall: %s\n", e.what());
+            return 1;
+        }
+        ++frames;
+        if (presentation.screenshotDone()) break;
+        if (cl.frames && frames >= uint64_t(*cl.frames)) break;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace platform;
     ParseResult parsed = ParseCommandLine(argc, argv);
-    if (!parsed.ok()) {
-        std::fprintf(stderr, "hexfall: %s\n\n%s", parsed.error.c_str(), Usage().c_str());
-        return 2;
-    }
+    if (!parsed.ok()) return Fail(parsed.error);
     const CommandLine& cl = parsed.commandLine;
     if (cl.help) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
-    if (!cl.rest.empty()) {  // no commands yet
-        std::fprintf(stderr, "hexfall: unknown command '%s'\n\n%s", cl.rest[0].c_str(), Usage().c_str());
-        return 2;
+    if (!cl.dataDir.empty()) SetDataFolder(cl.dataDir);
+    if (!cl.rest.empty()) {
+        const std::string& command = cl.rest[0];
+        if (command == "save") return hexfall::RunSaveTool(cl.rest, std::cout, std::cerr);
+        return Fail("unknown command '" + command + "'");
     }
-    if (!cl.dataDir.empty()) SetGameDataDir(cl.dataDir);
-
-    Engine engine;
-    uint64_t seed = cl.seed ? *cl.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
-    engine.random().Seed(seed);
-    Log::Debug("seed " + std::to_string(seed));  // so a run can be repeated
-
-    for (int frame = 0; !engine.quitRequested && (!cl.frames || frame < *cl.frames); ++frame) engine.Step(1.0f / 60.0f);
-    return 0;
+    return RunGame(cl);
 }

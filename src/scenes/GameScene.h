@@ -13,7 +13,7 @@ class Player;
 
 struct GameSceneContext {
     platform::Engine& engine;
-    platform::SceneObject* hero = nullptr;          // tag "Player"
+    platform::SceneObject* hero = nullptr;          // tag "Player"; built inactive, the game manager brings it on
     Player* player = nullptr;
     platform::SceneObject* auraAnchor = nullptr;    // under the hero
     platform::SceneObject* camera = nullptr;

@@ -28,12 +28,15 @@ std::string Usage() {
            "Options:\n"
            "  --headless         run without window or sound, with a fixed frame time\n"
            "  --seed N           seed the random generator (default: from the clock)\n"
-           "  --data-dir DIR     folder that holds content/ and assets/\n"
+           "  --data-dir DIR     folder for the save file and preferences (default: the user's data folder)\n"
            "  --frames N         stop after N frames\n"
-           "  --screenshot PATH  save a PNG of the last frame\n"
+           "  --screenshot PATH  save a PNG of the frame given by --frames (default: the first)\n"
+           "  --game             start in the game scene instead of the main menu\n"
            "  --help             show this text\n"
            "\n"
-           "A command word (save, run, bench, ...) and everything after it is passed to that command.\n";
+           "Commands:\n"
+           "  save show [--file PATH]            print the save file's members\n"
+           "  save set [--file PATH] name=value  change members of the save file\n";
 }
 
 ParseResult ParseCommandLine(int argc, char** argv) {
@@ -61,11 +64,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             hasInline = true;
         }
         bool takesValue = name == "--seed" || name == "--data-dir" || name == "--frames" || name == "--screenshot";
-        bool isSwitch = name == "--headless" || name == "--help";
+        bool isSwitch = name == "--headless" || name == "--help" || name == "--game";
         if (!takesValue && !isSwitch) return fail(fmt::format("unknown option '{}'", arg));
         if (isSwitch) {
             if (hasInline) return fail(fmt::format("option '{}' takes no value", name));
-            (name == "--headless" ? cl.headless : cl.help) = true;
+            (name == "--headless" ? cl.headless : name == "--game" ? cl.startInGame : cl.help) = true;
             continue;
         }
         std::string value;

@@ -12,6 +12,7 @@ struct CommandLine {
     bool headless = false;
     std::optional<uint64_t> seed;
     std::string dataDir;
+    bool startInGame = false;
     std::optional<int> frames;
     std::string screenshot;
     bool help = false;

@@ -9,6 +9,7 @@
 // Box2D's callbacks. Only contacts that involve a trigger are reported. A contact begin/end goes
 // to the behaviours of the collider's object and, when different, of its rigidbody's object.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ public:
     Rigidbody2D() { SetSteps(0); }
     ~Rigidbody2D() override;
 
-    // Authored settings; read when the body is first made (change through the setters later).
+    // Authored settings; read when the body is made and checked again before each step, so
+    // setting them right after AddComponent works.
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1.0f;
     float linearDamping = 0.0f;
@@ -59,7 +61,9 @@ public:
 private:
     friend class PhysicsWorld;
     b2Body* body_ = nullptr;
+    Vec2 pendingVelocity_{0, 0};
     uint32_t syncedVersion_ = 0;
+    int32_t denseIndex_ = -1;  // slot in the world's array of live bodies
 };
 
 class Collider2D : public Behaviour {
@@ -82,11 +86,21 @@ protected:
     friend class PhysicsWorld;
     virtual void BuildShape(float scaleX, float scaleY, void* shapeOut) const = 0;
     virtual bool isCircle() const = 0;
+    virtual Vec2 shapeSize() const = 0;  // radius in x for circles
     b2Fixture* fixture_ = nullptr;
     Rigidbody2D* rigidbody_ = nullptr;
     b2Body* ownBody_ = nullptr;  // hidden kinematic body when no Rigidbody2D is above
     Vec3 builtScale_{0, 0, 0};
     uint32_t syncedVersion_ = 0;
+    // Pose of this collider's object in its body's frame when the shape was last built.
+    Vec2 builtRelPos_{0, 0};
+    float builtRelAngle_ = 0;
+    int builtLayer_ = -1;
+    Vec2 builtOffset_{0, 0};
+    Vec2 builtSize_{0, 0};
+    int32_t denseIndex_ = -1;  // slot in the world's array of colliders with a fixture
+    int32_t slot_ = -1;        // handle slot; queued contact events name colliders by slot and generation
+    uint64_t serial_ = 0;      // registration order, for deterministic query results
 };
 
 class CircleCollider2D : public Collider2D {
@@ -95,6 +109,7 @@ public:
 protected:
     void BuildShape(float sx, float sy, void* shapeOut) const override;
     bool isCircle() const override { return true; }
+    Vec2 shapeSize() const override { return {radius, 0}; }
 };
 
 class BoxCollider2D : public Collider2D {
@@ -103,6 +118,7 @@ public:
 protected:
     void BuildShape(float sx, float sy, void* shapeOut) const override;
     bool isCircle() const override { return false; }
+    Vec2 shapeSize() const override { return size; }
 };
 
 // Layers by name, 32 at most; layer 0 is "Default". Every pair of layers collides unless turned off.
@@ -110,6 +126,8 @@ struct LayerMask {
     static int NameToLayer(const std::string& name);   // -1 when unknown
     static void DefineLayer(int index, const std::string& name);
     static uint32_t GetMask(const std::string& name);  // 0 when unknown
+    static uint32_t GetMask(std::initializer_list<std::string> names);
+    static std::string LayerToName(int layer);          // "" when unnamed or out of range
 };
 
 class PhysicsWorld : public PhysicsHook {
@@ -117,16 +135,24 @@ public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     static PhysicsWorld& Current();
+    static bool HasCurrent();
 
     void StepWorld(float dt) override;
     void OnObjectDestroyed(SceneObject& o) override;
 
     void SetLayerCollision(int layerA, int layerB, bool collide);
+    // Sees the bodies where the latest step left them; results are ordered by object creation.
     std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) const;
     size_t bodyCount() const;
     b2World& world();
+    bool LayersCollide(int layerA, int layerB) const;
+
+    // Solver iterations per step; fewer is cheaper in big crowds at the cost of softer stacking.
+    int velocityIterations = 8;
+    int positionIterations = 3;
 
     struct Impl;
+    Impl* impl() const { return impl_.get(); }
 private:
     std::unique_ptr<Impl> impl_;
 };

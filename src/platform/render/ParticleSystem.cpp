@@ -6,10 +6,12 @@
 namespace platform {
 
 void ParticleSystem::OnActivate() {
+    ActiveList<ParticleSystem>::Add(this, drawSlot_);
     if (playOnActivate) Play();
 }
 
 void ParticleSystem::OnDeactivate() {
+    ActiveList<ParticleSystem>::Remove(drawSlot_);
     playing_ = emitting_ = false;
     particles_.clear();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/render/ActiveList.h"
 
 namespace platform {
 
@@ -52,6 +53,8 @@ public:
     void OnDeactivate() override;
     void OnFrame() override;
     void Simulate(float dt);
+    ~ParticleSystem() override { ActiveList<ParticleSystem>::Remove(drawSlot_); }
+    uint32_t drawSeq() const { return drawSeq_; }
 
 private:
     void Emit(int count);
@@ -59,6 +62,9 @@ private:
     RandomGenerator rng_{0x5eed};
     bool playing_ = false, emitting_ = false;
     float time_ = 0, emitCarry_ = 0;
+    friend class ActiveList<ParticleSystem>;
+    int32_t drawSlot_ = -1;
+    uint32_t drawSeq_ = NextDrawSeq();
 };
 
 }  // namespace platform

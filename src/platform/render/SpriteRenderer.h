@@ -3,6 +3,7 @@
 #include <string>
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/render/ActiveList.h"
 
 namespace platform {
 
@@ -15,6 +16,17 @@ public:
     bool flipX = false;
     bool flipY = false;
     int sortingOrder = 0;        // draw order first, then the camera's sort axis
+
+    // Render bookkeeping: listed while active so the renderer finds it without a scene scan.
+    void OnActivate() override { ActiveList<SpriteRenderer>::Add(this, drawSlot_); }
+    void OnDeactivate() override { ActiveList<SpriteRenderer>::Remove(drawSlot_); }
+    ~SpriteRenderer() override { ActiveList<SpriteRenderer>::Remove(drawSlot_); }
+    uint32_t drawSeq() const { return drawSeq_; }
+
+private:
+    friend class ActiveList<SpriteRenderer>;
+    int32_t drawSlot_ = -1;
+    uint32_t drawSeq_ = NextDrawSeq();
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <string>
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/render/ActiveList.h"
 
 namespace platform {
 
@@ -15,6 +16,17 @@ public:
     Vec2 textureOffset{0, 0};   // in texture repeats; 1 moves by one whole tile
     Color color = Color::White();
     int sortingOrder = -1000;
+
+    // Render bookkeeping: listed while active so the renderer finds it without a scene scan.
+    void OnActivate() override { ActiveList<TiledRenderer>::Add(this, drawSlot_); }
+    void OnDeactivate() override { ActiveList<TiledRenderer>::Remove(drawSlot_); }
+    ~TiledRenderer() override { ActiveList<TiledRenderer>::Remove(drawSlot_); }
+    uint32_t drawSeq() const { return drawSeq_; }
+
+private:
+    friend class ActiveList<TiledRenderer>;
+    int32_t drawSlot_ = -1;
+    uint32_t drawSeq_ = NextDrawSeq();
 };
 
 }  // namespace platform

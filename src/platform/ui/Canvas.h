@@ -3,6 +3,7 @@
 // matched so the reference area always fits; the long side gains room on other aspects.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/render/ActiveList.h"
 
 namespace platform {
 
@@ -30,6 +31,12 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override { Layout(); }
     void OnFrame() override;
+    void OnActivate() override { ActiveList<Canvas>::Add(this, drawSlot_); }
+    void OnDeactivate() override { ActiveList<Canvas>::Remove(drawSlot_); }
+    ~Canvas() override { ActiveList<Canvas>::Remove(drawSlot_); }
+    // A size change is waiting for the next layout (the back end lays out before drawing).
+    bool layoutDirty() const { return dirty_; }
+    uint32_t drawSeq() const { return drawSeq_; }
 
     static Canvas* FindFor(const class SceneObject& o);
 
@@ -39,6 +46,9 @@ private:
     float scale_ = 0.5f;
     int screenW_ = 540, screenH_ = 960;
     bool dirty_ = true;
+    friend class ActiveList<Canvas>;
+    int32_t drawSlot_ = -1;
+    uint32_t drawSeq_ = NextDrawSeq();
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <string>
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/render/ActiveList.h"
 
 namespace platform {
 
@@ -21,6 +22,17 @@ public:
     float outlineWidth = 3;
     bool wrap = false;              // wrap to the UIRect's width
     int sortingOrder = 100;         // for labels in the world (floating numbers)
+
+    // Render bookkeeping: listed while active so the renderer finds it without a scene scan.
+    void OnActivate() override { ActiveList<TextLabel>::Add(this, drawSlot_); }
+    void OnDeactivate() override { ActiveList<TextLabel>::Remove(drawSlot_); }
+    ~TextLabel() override { ActiveList<TextLabel>::Remove(drawSlot_); }
+    uint32_t drawSeq() const { return drawSeq_; }
+
+private:
+    friend class ActiveList<TextLabel>;
+    int32_t drawSlot_ = -1;
+    uint32_t drawSeq_ = NextDrawSeq();
 };
 
 }  // namespace platform

@@ -1,0 +1,96 @@
+#include "enemies/EnemySpawner.h"
+#include <cmath>
+#include <string>
+#include "game/Player.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace hexfall {
+
+using platform::WaitSeconds;
+
+void EnemySpawner::OnFirstFrame() {
+    FillDataBase();
+    SpawnEnemies();
+}
+
+void EnemySpawner::FillDataBase() {
+    auto& engine = object().engine();
+    for (size_t k = 0; k < enemyTemplateList.size(); ++k) {
+        auto* tierObject = engine.CreateObject("Tier" + std::to_string(k + 1), &object());
+        std::deque<platform::SceneObject*> queue;
+        for (int32_t i = 0; i < _poolNumber; ++i) {
+            platform::Vec2 at = EnemySpawnLocation();
+            // Made active so its creation scaling runs now, then parked in the pool.
+            auto* enemy = engine.Instantiate(enemyTemplateList[k], platform::Vec3{at.x, at.y, 0}, 0);
+            if (!enemy) break;
+            enemy->SetActive(false);
+            enemy->SetParent(tierObject, true);
+            queue.push_back(enemy);
+        }
+        EnemyDataBase[int32_t(k + 1)] = std::move(queue);
+    }
+}
+
+void EnemySpawner::SpawnEnemies() {
+    Invoke(&EnemySpawner::Tier1Spawn, "Tier1Spawn", 0);
+    Invoke(&EnemySpawner::Tier2Spawn, "Tier2Spawn", 30);
+    Invoke(&EnemySpawner::Tier3Spawn, "Tier3Spawn", 75);
+    Invoke(&EnemySpawner::Tier4Spawn, "Tier4Spawn", 135);
+    Invoke(&EnemySpawner::Tier5Spawn, "Tier5Spawn", 210);
+    Invoke(&EnemySpawner::Tier6Spawn, "Tier6Spawn", 300);
+    Invoke(&EnemySpawner::Tier7Spawn, "Tier7Spawn", 420);
+    Invoke(&EnemySpawner::BossSpawner, "BossSpawner", 240);
+}
+
+void EnemySpawner::Tier1Spawn() { StartRoutine(SpawnEnemy(1)); }
+void EnemySpawner::Tier2Spawn() { StartRoutine(SpawnEnemy(2)); }
+void EnemySpawner::Tier3Spawn() { StartRoutine(SpawnEnemy(3)); }
+void EnemySpawner::Tier4Spawn() { StartRoutine(SpawnEnemy(4)); }
+void EnemySpawner::Tier5Spawn() { StartRoutine(SpawnEnemy(5)); }
+void EnemySpawner::Tier6Spawn() { StartRoutine(SpawnEnemy(6)); }
+void EnemySpawner::Tier7Spawn() { StartRoutine(SpawnEnemy(7)); }
+void EnemySpawner::BossSpawner() { StartRoutine(BossSpawn()); }
+
+platform::Routine EnemySpawner::SpawnEnemy(int32_t tier) {
+    auto found = EnemyDataBase.find(tier);
+    if (found == EnemyDataBase.end()) {
+        platform::Log::Error("EnemySpawner: no pool for tier " + std::to_string(tier));
+        co_return;
+    }
+    // The map never changes shape after FillDataBase, so the queue stays put.
+    auto& queue = found->second;
+    while (!queue.empty()) {
+        auto* enemy = queue.front();
+        queue.pop_front();
+        platform::Vec2 at = EnemySpawnLocation();
+        enemy->SetPosition({at.x, at.y, 0});
+        enemy->SetActive(true);
+        co_await WaitSeconds{_spawnRate};
+    }
+}
+
+platform::Routine EnemySpawner::BossSpawn() {
+    size_t x = 0;
+    while (true) {
+        if (spawnedBossList.empty() && x < bossTemplateList.size() && bossTemplateList[x]) {
+            platform::Vec2 at = EnemySpawnLocation();
+            auto* boss = object().engine().Instantiate(bossTemplateList[x], platform::Vec3{at.x, at.y, 0}, 0);
+            if (boss) spawnedBossList.push_back(boss);
+            ++x;
+        }
+        co_await WaitSeconds{60};
+        if (x >= 3) co_return;
+    }
+}
+
+platform::Vec2 EnemySpawner::EnemySpawnLocation() {
+    platform::SceneObject* centre = _playerRef ? &_playerRef->object() : nullptr;
+    _playerPosition = centre ? centre->position().xy() : platform::Vec2{};
+    _distance = platform::Random::Range(_minDistance, _maxDistance);
+    _angle = platform::Random::Range(-platform::kPi, platform::kPi);
+    _whereToSpawn = _playerPosition + platform::Vec2{std::cos(_angle), std::sin(_angle)} * _distance;
+    return _whereToSpawn;
+}
+
+}  // namespace hexfall

@@ -1,0 +1,88 @@
+#include "game/GameOverScreen.h"
+#include <cmath>
+#include <limits>
+#include <string>
+#include "game/TimerController.h"
+#include "meta/SaveManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/TextFormat.h"
+#include "scenes/SceneIndex.h"
+
+namespace hexfall {
+
+void GameOverScreen::OnCreate() {
+    if (!instance || instance->object().destroyed()) instance = this;
+    _timerControllerRef = TimerController::Instance();
+    _saveManagerRef = SaveManager::instance();
+}
+
+void GameOverScreen::OnFirstFrame() {
+    _saveManagerRef = SaveManager::instance();
+    _goldMultiplier = (_saveManagerRef ? _saveManagerRef->GoldIncome() : 0.0f) + 1;
+}
+
+void GameOverScreen::ShowReviveUI() {
+    if (UICanvasObj) UICanvasObj->SetActive(false);
+    if (GameOverScreenObj) GameOverScreenObj->SetActive(false);
+    if (ReviveUI) ReviveUI->SetActive(true);
+    _countDown = 9;
+    if (counDownText) counDownText->text = std::to_string(_countDown);
+    CountDownRoutine = StartRoutine(CountDown());
+}
+
+// Real seconds: the game is frozen while the offer is up.
+platform::Routine GameOverScreen::CountDown() {
+    while (_countDown > 0) {
+        co_await platform::WaitRealSeconds{1.0f};
+        _countDown -= 1;
+        if (counDownText) counDownText->text = std::to_string(_countDown);
+        if (_countDown == 0) ShowGameOverUI();
+    }
+}
+
+void GameOverScreen::ShowGameOverUI() {
+    float raw = CalculateReward();
+    // Cut towards zero; a reward beyond the int range would only come from a broken clock.
+    int32_t reward = raw >= float(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                     : raw <= float(std::numeric_limits<int32_t>::min()) ? std::numeric_limits<int32_t>::min()
+                                                                        : int32_t(raw);
+    StopCountDown();
+    if (UICanvasObj) UICanvasObj->SetActive(false);
+    if (ReviveUI) ReviveUI->SetActive(false);
+    if (GameOverScreenObj) GameOverScreenObj->SetActive(true);
+    TimerController* timer = _timerControllerRef ? _timerControllerRef : TimerController::Instance();
+    if (scoreText) scoreText->text = timer->finalTextScore;
+    if (rewardText) rewardText->text = std::to_string(reward);
+    SaveManager* save = _saveManagerRef ? _saveManagerRef : SaveManager::instance();
+    if (!save) return;
+    // The best time before this run; a new best is recorded after.
+    if (bestScoreText) bestScoreText->text = CalculateBestTime(save->bestScore);
+    save->totalGold += reward;
+    if (timer->timeDuration > save->bestScore) save->bestScore = timer->timeDuration;
+    save->Save();
+}
+
+void GameOverScreen::StopCountDown() {
+    if (CountDownRoutine) StopRoutine(CountDownRoutine);
+}
+
+void GameOverScreen::RestartGame() { object().engine().LoadSceneAsync(kGameScene); }
+
+void GameOverScreen::QuitGame() { object().engine().LoadSceneAsync(kMainMenuScene); }
+
+float GameOverScreen::CalculateReward() {
+    TimerController* timer = _timerControllerRef ? _timerControllerRef : TimerController::Instance();
+    float t = timer->timeDuration;
+    float r = platform::Random::Range(t * 0.88f, t * 1.12f);
+    _resultGold = r * _goldMultiplier;
+    return _resultGold;
+}
+
+std::string GameOverScreen::CalculateBestTime(float timeToDisplay) {
+    float m = std::floor(timeToDisplay / 60.0f);
+    float s = std::floor(std::fmod(timeToDisplay, 60.0f));
+    finalTextBestScore = platform::FormatTwoDigits(m) + ":" + platform::FormatTwoDigits(s);
+    return finalTextBestScore;
+}
+
+}  // namespace hexfall

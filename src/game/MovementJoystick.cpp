@@ -1,0 +1,97 @@
+#include "game/MovementJoystick.h"
+#include <cmath>
+#include "game/Player.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UIRect.h"
+
+namespace hexfall {
+using platform::Vec2;
+
+void MovementJoystick::OnCreate() {
+    if (!instance || instance->object().destroyed()) instance = this;
+}
+
+void MovementJoystick::OnFirstFrame() {
+    if (!joystickBG) return;
+    _joystickOriginalPos = joystickBG->position().xy();
+    float height = 0;
+    if (auto* rect = joystickBG->GetComponent<platform::UIRect>()) height = rect->stretch ? rect->rectSize.y : rect->size.y;
+    _joystickRadius = height * 0.25f;
+}
+
+void MovementJoystick::SetRunningFlag(bool running) {
+    Player* p = Player::Instance();
+    if (p && p->playerAnimator) p->playerAnimator->SetBool("isRunning", running);
+}
+
+void MovementJoystick::PlaceAll(Vec2 at) {
+    platform::Vec3 p{at.x, at.y, 0};
+    if (joystick) joystick->SetPosition(p);
+    if (joystickBG) joystickBG->SetPosition(p);
+    if (joystickCircle) joystickCircle->SetPosition(p);
+}
+
+// Up axis along the direction: a turn about the screen normal. A zero direction is no turn.
+void MovementJoystick::TurnTowards(Vec2 d) {
+    float degrees = (d.x == 0 && d.y == 0) ? 0.0f : std::atan2(d.y, d.x) * platform::kRad2Deg - 90.0f;
+    if (joystickCircle) joystickCircle->SetRotation(degrees);
+    if (joystick) joystick->SetRotation(degrees);
+}
+
+void MovementJoystick::PointerDown(Vec2 pointerPosition) {
+    _pointerHeld = true;
+    if (_keyboardSteering) {
+        // The touch takes over from the keys; until it drags the hero stands.
+        _keyboardSteering = false;
+        joystickVec = {0, 0};
+        _isRunning = false;
+        SetRunningFlag(false);
+    }
+    PlaceAll(pointerPosition);
+    _joystickTouchPos = pointerPosition;
+}
+
+void MovementJoystick::Drag(Vec2 pointerPosition) {
+    if (!_isRunning) {
+        SetRunningFlag(true);
+        _isRunning = true;
+    }
+    Vec2 d = pointerPosition - _joystickTouchPos;
+    joystickVec = d.Normalized();  // zero when the length is 1e-5 or less
+    float dist = Vec2::Distance(pointerPosition, _joystickTouchPos);
+    TurnTowards(joystickVec);
+    Vec2 knob = _joystickTouchPos + joystickVec * (dist < _joystickRadius ? dist : _joystickRadius);
+    if (joystick) joystick->SetPosition({knob.x, knob.y, 0});
+}
+
+void MovementJoystick::PointerUp() {
+    _pointerHeld = false;
+    _isRunning = false;
+    SetRunningFlag(false);
+    joystickVec = {0, 0};
+    PlaceAll(_joystickOriginalPos);
+    if (joystick) joystick->SetRotation(0);
+    if (joystickCircle) joystickCircle->SetRotation(0);
+}
+
+void MovementJoystick::OnFrame() {
+    if (_pointerHeld) return;
+    Vec2 k = platform::Input::KeyboardDirection();
+    if (k.x != 0 || k.y != 0) {
+        joystickVec = k;
+        _keyboardSteering = true;
+        if (!_isRunning) {
+            SetRunningFlag(true);
+            _isRunning = true;
+        }
+        // Show the keys on the resting joystick too.
+        TurnTowards(k);
+        Vec2 knob = _joystickOriginalPos + k * _joystickRadius;
+        if (joystick) joystick->SetPosition({knob.x, knob.y, 0});
+    } else if (_keyboardSteering) {
+        _keyboardSteering = false;
+        PointerUp();
+    }
+}
+
+}  // namespace hexfall

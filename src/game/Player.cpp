@@ -1,0 +1,115 @@
+#include "game/Player.h"
+#include <algorithm>
+#include "game/GameOverScreen.h"
+#include "game/MovementJoystick.h"
+#include "game/PlayerHealth.h"
+#include "meta/SaveManager.h"
+#include "spells/AbilityManager.h"
+
+namespace hexfall {
+using platform::Color;
+
+namespace {
+// (200, 0, 0, 255) on the 0-to-1 scale saturates to opaque red; (255, 255, 255, 255) to white.
+constexpr Color kHitTint{1, 0, 0, 1};
+constexpr Color kNoTint{1, 1, 1, 1};
+}  // namespace
+
+void Player::OnCreate() {
+    if (_instance && _instance != this) object().engine().Destroy(&object());
+    else _instance = this;
+    object().SetActive(true);
+    _saveManagerRef = SaveManager::instance();
+    _abilityManagerRef = AbilityManager::Instance();
+    if (_saveManagerRef) {
+        playerCooldown = _saveManagerRef->playerCooldown;
+        ownRevive = _saveManagerRef->ownRevive;
+    }
+    _enemyLayer = platform::LayerMask::GetMask("Enemy");
+}
+
+void Player::OnDestroyed() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void Player::OnFirstFrame() {
+    _saveManagerRef = SaveManager::instance();
+    object().SetActive(true);
+    SetPlayer();
+    if (_saveManagerRef) ownRevive = _saveManagerRef->ownRevive;
+    platform::Time::SetTimeScale(1);
+}
+
+float Player::EffectiveMaxHealth() const {
+    int level = _saveManagerRef ? _saveManagerRef->healthUpgradeLevel : 0;
+    return playerMaxHealth * (1 + 0.05f * float(level));
+}
+
+void Player::SetPlayer() {
+    object().SetActive(true);
+    _rb = object().GetComponent<platform::Rigidbody2D>();
+    _enemyLayer = platform::LayerMask::GetMask("Enemy");
+    _saveManagerRef = SaveManager::instance();
+    _abilityManagerRef = AbilityManager::Instance();
+    int cooldownLevel = _saveManagerRef ? _saveManagerRef->cooldownUpgradeLevel : 0;
+    int speedLevel = _saveManagerRef ? _saveManagerRef->movingSpeedUpgradeLevel : 0;
+    playerCooldown = 0.05f * float(cooldownLevel);
+    playerCurrentMovSpeed = playerMovSpeed * (1 + 0.05f * float(speedLevel));
+    playerHealth = EffectiveMaxHealth();
+    if (playerHealthBar) playerHealthBar->SetMaxHealth(playerHealth);
+    if (playerSprite) playerSprite->color = kNoTint;
+}
+
+void Player::OnFrame() {
+    if (!movementJoystick) movementJoystick = MovementJoystick::Instance();
+    platform::Vec2 v = movementJoystick->joystickVec;
+    bool released = v.x == 0 && v.y == 0;
+    // Set every frame, also while frozen: the physics then stands still anyway.
+    if (_rb) _rb->SetVelocity(released ? platform::Vec2{0, 0} : v * playerCurrentMovSpeed);
+    if (playerSprite) playerSprite->flipX = v.x < 0;
+}
+
+void Player::PlayerTakeDamage(float Damage) {
+    // Down already: the other hits of the same frame must not ask for a second revive offer.
+    if (playerHealth <= 0) return;
+    bool shieldOwned = false;
+    if (_abilityManagerRef && _shieldTemplate) {
+        auto& owned = _abilityManagerRef->unlockedAbilities;
+        shieldOwned = std::find(owned.begin(), owned.end(), _shieldTemplate) != owned.end();
+    }
+    playerHealth -= shieldOwned ? (1 - playerDefense) * Damage : Damage;
+    ColorChange();
+    if (playerHealthBar) playerHealthBar->SetHealth(playerHealth);
+    if (playerHealth > 0) return;
+
+    StopRoutine(_changeColorRoutine);
+    if (playerSprite) playerSprite->color = kNoTint;
+    bool reviveLeft = ownRevive > 0;
+    object().SetActive(false);
+    platform::Time::SetTimeScale(0);
+    if (reviveLeft) GameOverScreen::Instance()->ShowReviveUI();
+    else GameOverScreen::Instance()->ShowGameOverUI();
+}
+
+void Player::PlayerTakeHeal(float Damage) {
+    float maxHealth = EffectiveMaxHealth();
+    if (playerHealth < maxHealth) {
+        playerHealth += Damage;
+        if (playerHealth > maxHealth) playerHealth = maxHealth;
+    }
+    if (playerHealthBar) playerHealthBar->SetHealth(playerHealth);
+}
+
+void Player::Revive() { ownRevive -= 1; }
+
+void Player::ColorChange() {
+    if (isActiveAndEnabled()) _changeColorRoutine = StartRoutine(ChangeColorWhenTakeDamage());
+}
+
+platform::Routine Player::ChangeColorWhenTakeDamage() {
+    if (playerSprite) playerSprite->color = kHitTint;
+    co_await platform::WaitSeconds{0.5f};
+    if (playerSprite) playerSprite->color = kNoTint;
+}
+
+}  // namespace hexfall

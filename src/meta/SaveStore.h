@@ -1,0 +1,23 @@
+#pragma once
+// The save manager's only door to the save file: read the one record, write it whole.
+// Recovery from a damaged file and crash-safe writing live behind these calls.
+#include <string>
+#include "meta/SaveFile.h"
+
+namespace hexfall {
+
+// <save folder>/save01.dat
+std::string SaveStorePath();
+// The folder saves live in; empty restores the default.
+void SetSaveFolder(const std::string& folder);
+std::string SaveFolder();
+
+// True when a record was read into `out`. False when there is no save or none could be
+// read; `out` is then untouched and the reason, if any, is in the log.
+bool LoadSave(PlayerData_Storage& out);
+// True when the record is stored; false (and logged) when the write failed.
+bool StoreSave(const PlayerData_Storage& data);
+// Removes the save, so the next load finds none.
+void EraseSave();
+
+}  // namespace hexfall

@@ -1,0 +1,89 @@
+#pragma once
+// Internals shared by the physics sources: the world's state and the operations the
+// components call into. Not for game code.
+#include <box2d/box2d.h>
+#include <cstdint>
+#include <vector>
+#include "platform/physics/Physics2D.h"
+
+namespace platform {
+
+struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
+    explicit Impl(Engine& e);
+
+    Engine& engine;
+    b2World world;
+
+    // Dense arrays, swap-removed: what the sync passes walk every step.
+    std::vector<Rigidbody2D*> bodies;     // Rigidbody2D with a b2Body
+    std::vector<Collider2D*> colliders;   // colliders with a fixture
+
+    // Collider handles. A queued event may outlive its collider (scene unload frees it), so
+    // events hold slot + generation and are dropped when the slot moved on.
+    std::vector<Collider2D*> slots;
+    std::vector<uint32_t> generations;
+    std::vector<int32_t> freeSlots;
+    uint64_t nextSerial = 0;
+
+    struct Event {
+        bool begin;
+        int32_t slotA, slotB;
+        uint32_t genA, genB;
+        SceneObject* bodyObjectA;  // the rigidbody's object when the event was raised, or null
+        SceneObject* bodyObjectB;
+    };
+    std::vector<Event> events;       // raised, not yet dispatched
+    std::vector<Event> dispatching;  // batch being dispatched (kept for its capacity)
+
+    uint32_t collisionMatrix[32];
+
+    std::vector<Collider2D*> scratchColliders;
+    mutable std::vector<b2Fixture*> scratchFixtures;
+
+    // b2ContactListener: only records.
+    void BeginContact(b2Contact* contact) override { Record(contact, true); }
+    void EndContact(b2Contact* contact) override { Record(contact, false); }
+    void Record(b2Contact* contact, bool begin);
+
+    // b2ContactFilter: the layer collision matrix.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        uint16_t la = a->GetFilterData().categoryBits, lb = b->GetFilterData().categoryBits;
+        return (collisionMatrix[la & 31u] >> (lb & 31u)) & 1u;
+    }
+
+    // Bodies.
+    void EnsureBody(Rigidbody2D& rb);
+    void ActivateBody(Rigidbody2D& rb);
+    void DeactivateBody(Rigidbody2D& rb);
+    void DestroyBody(Rigidbody2D& rb, bool objectAlive);
+    void RefreshMass(Rigidbody2D& rb);
+    void ApplySettings(Rigidbody2D& rb);  // authored fields changed since the body was made
+
+    // Colliders.
+    void RegisterSlot(Collider2D& c);
+    void FreeSlot(Collider2D& c);
+    void ActivateCollider(Collider2D& c);
+    void DeactivateCollider(Collider2D& c);
+    void DetachCollider(Collider2D& c);
+    // Rewrites the fixture's shape for the object's current scale and pose in the body;
+    // returns true when it changed.
+    bool UpdateShape(Collider2D& c, bool force = false);
+    bool ApplySettings(Collider2D& c);  // true when the shape must be rebuilt
+    void ComputeShape(const Collider2D& c, b2Shape& out, Vec3& scale, Vec2& relPos, float& relAngle) const;
+    b2Filter FilterFor(int layer) const;
+    void Refilter(Collider2D& c);
+
+    // Step.
+    void SyncBeforeStep();
+    void SyncAfterStep();
+    void Dispatch();
+
+    void DetachEverything();
+};
+
+// The live world's internals, or null when there is no world.
+PhysicsWorld::Impl* CurrentPhysics();
+
+inline int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+
+}  // namespace platform

@@ -1,0 +1,214 @@
+#include <cmath>
+#include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsImpl.h"
+
+namespace platform {
+namespace {
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+// Walks up from a collider's object to the body's object: the fixture only belongs on the
+// body while every object on that path is active and the collider is enabled.
+bool WouldBeActiveWithBody(const Collider2D& c, const SceneObject& bodyObject) {
+    if (!c.enabled()) return false;
+    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+        if (!o->activeSelf()) return false;
+        if (o == &bodyObject) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- component
+
+Rigidbody2D::~Rigidbody2D() {
+    if (auto* w = CurrentPhysics(); w && body_) w->DestroyBody(*this, false);
+}
+
+void Rigidbody2D::OnActivate() {
+    if (auto* w = CurrentPhysics()) w->ActivateBody(*this);
+}
+
+void Rigidbody2D::OnDeactivate() {
+    if (auto* w = CurrentPhysics()) w->DeactivateBody(*this);
+}
+
+Vec2 Rigidbody2D::velocity() const {
+    if (!body_) return pendingVelocity_;
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+    // Kept until the body exists (or for good when no physics world runs), then handed over.
+    pendingVelocity_ = v;
+    if (body_) body_->SetLinearVelocity({v.x, v.y});
+}
+
+void Rigidbody2D::AddForce(Vec2 f) {
+    if (body_) body_->ApplyForceToCenter({f.x, f.y}, true);
+}
+
+void Rigidbody2D::AddForceAtPosition(Vec2 f, Vec2 p) {
+    if (body_) body_->ApplyForce({f.x, f.y}, {p.x, p.y}, true);
+}
+
+void Rigidbody2D::SetBodyType(BodyType type) {
+    bodyType = type;
+    if (!body_) return;
+    body_->SetType(ToB2(type));
+    if (auto* w = CurrentPhysics()) w->RefreshMass(*this);
+}
+
+Vec2 Rigidbody2D::position() const {
+    if (body_) {
+        b2Vec2 p = body_->GetPosition();
+        return {p.x, p.y};
+    }
+    return object().position().xy();
+}
+
+// ---------------------------------------------------------------- world side
+
+void PhysicsWorld::Impl::EnsureBody(Rigidbody2D& rb) {
+    if (rb.body_) return;
+    SceneObject& o = rb.object();
+    Vec3 p = o.position();
+    b2BodyDef def;
+    def.type = ToB2(rb.bodyType);
+    def.position.Set(p.x, p.y);
+    def.angle = o.rotation() * kDeg2Rad;
+    def.fixedRotation = rb.fixedRotation;
+    def.linearDamping = rb.linearDamping;
+    def.gravityScale = rb.gravityScale;
+    def.allowSleep = rb.allowSleep;
+    def.bullet = rb.bullet;
+    def.enabled = rb.isActiveAndEnabled();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    def.linearVelocity.Set(rb.pendingVelocity_.x, rb.pendingVelocity_.y);
+    rb.body_ = world.CreateBody(&def);
+    rb.syncedVersion_ = o.transformVersion();
+    rb.denseIndex_ = int32_t(bodies.size());
+    bodies.push_back(&rb);
+    o.SetBody(&rb);
+
+    // Colliders that went live before this body existed (a hidden body of their own, or a
+    // rigidbody further up) move onto it.
+    std::vector<SceneObject*> stack{&o};
+    std::vector<Collider2D*> adopt;
+    while (!stack.empty()) {
+        SceneObject* s = stack.back();
+        stack.pop_back();
+        for (auto& b : s->behaviours())
+            if (auto* c = dynamic_cast<Collider2D*>(b.get()); c && c->fixture_ && c->rigidbody_ != &rb &&
+                                                            c->object().GetComponentInParent<Rigidbody2D>() == &rb)
+                adopt.push_back(c);
+        for (auto* child : s->children()) stack.push_back(child);
+    }
+    for (auto* c : adopt) {
+        DetachCollider(*c);
+        ActivateCollider(*c);
+    }
+}
+
+void PhysicsWorld::Impl::ActivateBody(Rigidbody2D& rb) {
+    if (!rb.body_) {
+        EnsureBody(rb);
+        return;
+    }
+    // Fixtures kept while the body was off may belong to colliders that stayed off.
+    scratchColliders.clear();
+    for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext()) {
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        if (!WouldBeActiveWithBody(*c, rb.object())) scratchColliders.push_back(c);
+    }
+    for (auto* c : scratchColliders) DetachCollider(*c);
+    SceneObject& o = rb.object();
+    uint32_t v = o.transformVersion();
+    if (v != rb.syncedVersion_) {
+        Vec3 p = o.position();
+        rb.body_->SetTransform({p.x, p.y}, o.rotation() * kDeg2Rad);
+        rb.syncedVersion_ = v;
+    }
+    rb.body_->SetEnabled(true);
+    rb.body_->SetAwake(true);
+}
+
+void PhysicsWorld::Impl::DeactivateBody(Rigidbody2D& rb) {
+    // Disabling ends the body's contacts; the listener queues their ends.
+    if (rb.body_) rb.body_->SetEnabled(false);
+}
+
+void PhysicsWorld::Impl::DestroyBody(Rigidbody2D& rb, bool objectAlive) {
+    if (!rb.body_) return;
+    scratchColliders.clear();
+    for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext())
+        scratchColliders.push_back(reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
+    // Contacts end here (events still see the colliders' rigidbody), then the fields clear.
+    world.DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+    for (auto* c : scratchColliders) {
+        c->fixture_ = nullptr;
+        c->rigidbody_ = nullptr;
+        if (c->denseIndex_ >= 0) {
+            Collider2D* last = colliders.back();
+            colliders[size_t(c->denseIndex_)] = last;
+            last->denseIndex_ = c->denseIndex_;
+            colliders.pop_back();
+            c->denseIndex_ = -1;
+        }
+    }
+    if (rb.denseIndex_ >= 0) {
+        Rigidbody2D* last = bodies.back();
+        bodies[size_t(rb.denseIndex_)] = last;
+        last->denseIndex_ = rb.denseIndex_;
+        bodies.pop_back();
+        rb.denseIndex_ = -1;
+    }
+    if (objectAlive && rb.object().body() == &rb) rb.object().SetBody(nullptr);
+}
+
+void PhysicsWorld::Impl::ApplySettings(Rigidbody2D& rb) {
+    b2Body* body = rb.body_;
+    bool massDirty = false;
+    if (body->GetType() != ToB2(rb.bodyType)) {
+        body->SetType(ToB2(rb.bodyType));
+        massDirty = true;
+    }
+    if (body->IsFixedRotation() != rb.fixedRotation) {
+        body->SetFixedRotation(rb.fixedRotation);
+        massDirty = true;
+    }
+    if (body->GetLinearDamping() != rb.linearDamping) body->SetLinearDamping(rb.linearDamping);
+    if (body->GetGravityScale() != rb.gravityScale) body->SetGravityScale(rb.gravityScale);
+    if (body->IsSleepingAllowed() != rb.allowSleep) body->SetSleepingAllowed(rb.allowSleep);
+    if (body->IsBullet() != rb.bullet) body->SetBullet(rb.bullet);
+    if (rb.bodyType == BodyType::Dynamic && rb.mass > 0 && body->GetFixtureList() &&
+        std::fabs(body->GetMass() - rb.mass) > 1e-5f * rb.mass)
+        massDirty = true;
+    if (massDirty) RefreshMass(rb);
+}
+
+// Mass comes from density: spread the authored mass over the fixtures' area so the total is exact.
+void PhysicsWorld::Impl::RefreshMass(Rigidbody2D& rb) {
+    b2Body* body = rb.body_;
+    if (!body) return;
+    float area = 0;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        b2MassData md;
+        f->GetShape()->ComputeMass(&md, 1.0f);
+        area += md.mass;
+    }
+    if (area <= 0 || rb.mass <= 0) return;
+    float density = rb.mass / area;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(density);
+    body->ResetMassData();
+}
+
+}  // namespace platform

@@ -1,0 +1,214 @@
+#include "platform/render/Presentation.h"
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <algorithm>
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlEventRouter.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderResources.h"
+#include "platform/ui/UIInput.h"
+#include "platform/ui/UIRenderer.h"
+
+namespace platform {
+
+Presentation::Presentation(Engine& engine, PresentationConfig config) : engine_(engine), config_(std::move(config)) {
+    ui_ = std::make_unique<UIInput>(engine_);
+    router_ = std::make_unique<SdlEventRouter>(*ui_);
+    outW_ = std::max(1, config_.width);
+    outH_ = std::max(1, config_.height);
+    if (!config_.headless && !OpenWindow()) {
+        Log::Error(std::string("no window, running headless: ") + SDL_GetError());
+        config_.headless = true;
+    }
+    if (!config_.headless && config_.audio) audio_ = SdlAudioBackend::Create();
+    else audio_ = std::make_unique<NullAudioBackend>();
+    AudioBackend::current = audio_.get();
+    ui_->SetScreenSize(outW_, outH_);
+}
+
+Presentation::~Presentation() {
+    if (AudioBackend::current == audio_.get()) AudioBackend::current = nullptr;
+    audio_.reset();
+    resources_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (offscreen_) SDL_FreeSurface(offscreen_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Presentation::OpenWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    videoInit_ = true;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (config_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (config_.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, flags);
+    if (!window_) return false;
+    Uint32 rflags = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
+        engine_.screenRefreshRate = mode.refresh_rate;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    resources_ = std::make_unique<RenderResources>(renderer_);
+    UpdateOutputSize();
+    return true;
+}
+
+// Headless screenshots: a software renderer on a plain surface, no video driver involved.
+bool Presentation::EnsureOffscreen() {
+    if (renderer_) return true;
+    offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!offscreen_) return false;
+    renderer_ = SDL_CreateSoftwareRenderer(offscreen_);
+    if (!renderer_) {
+        Log::Error(std::string("offscreen renderer failed: ") + SDL_GetError());
+        SDL_FreeSurface(offscreen_);
+        offscreen_ = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    resources_ = std::make_unique<RenderResources>(renderer_);
+    return true;
+}
+
+void Presentation::UpdateOutputSize() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        outW_ = w;
+        outH_ = h;
+    }
+    if (window_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        pointScale_ = ww > 0 ? float(outW_) / float(ww) : 1.0f;
+    }
+    ui_->SetScreenSize(outW_, outH_);
+}
+
+bool Presentation::PumpEvents() {
+    Input::BeginFrame();
+    if (!window_) return !engine_.quitRequested;
+    UpdateOutputSize();
+    SDL_Event e;
+    bool quit = false;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: backgrounded_ = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: backgrounded_ = false; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) unfocused_ = true;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateOutputSize();
+            break;
+        default: router_->Handle(e, outW_, outH_, pointScale_); break;
+        }
+    }
+    paused_ = backgrounded_ || unfocused_;
+    return !quit && !engine_.quitRequested;
+}
+
+float Presentation::FrameDelta(int targetFrameRate) {
+    if (config_.headless) return 1.0f / 60.0f;
+    uint64_t now = SDL_GetPerformanceCounter();
+    double freq = double(SDL_GetPerformanceFrequency());
+    if (lastTicks_ == 0) {
+        lastTicks_ = now;
+        return 1.0f / float(std::max(1, engine_.screenRefreshRate));
+    }
+    // Vsync paces presents; without it (or while paused, when nothing is presented) sleep.
+    if (!vsyncActive_ || paused_) {
+        int fps = targetFrameRate > 0 ? targetFrameRate : std::max(30, engine_.screenRefreshRate);
+        if (paused_) fps = 15;
+        double frame = 1.0 / fps, spent = double(now - lastTicks_) / freq;
+        if (spent < frame) {
+            SDL_Delay(Uint32((frame - spent) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    float dt = float(double(now - lastTicks_) / freq);
+    lastTicks_ = now;
+    return dt;
+}
+
+void Presentation::DrawFrame() {
+    Camera* cam = Camera::main;
+    Color bg = cam ? cam->backgroundColor : Color::Black();
+    SDL_Color c = DrawList::ToSdl(bg);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+    world_.Clear();
+    ui2d_.Clear();
+    if (cam && cam->object().activeInHierarchy()) {
+        cam->pixelWidth = outW_;
+        cam->pixelHeight = outH_;
+        worldRenderer_.Build(*cam, outW_, outH_, *resources_, world_);
+        world_.Submit(renderer_);
+    }
+    UIRenderer::Build(outW_, outH_, *resources_, ui2d_);
+    ui2d_.Submit(renderer_);
+}
+
+void Presentation::Render() {
+    audio_->SetGroupGains();
+    bool shot = !config_.screenshotPath.empty() && !screenshotDone_ && engine_.frameCount() >= config_.screenshotFrame;
+    if (!window_) {
+        if (shot) {
+            screenshotDone_ = true;
+            if (!SaveScreenshot(config_.screenshotPath)) Log::Error("screenshot failed: " + config_.screenshotPath);
+        }
+        return;
+    }
+    UpdateOutputSize();
+    DrawFrame();
+    if (shot) {
+        screenshotDone_ = true;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
+            IMG_SavePNG(s, config_.screenshotPath.c_str());
+        if (s) SDL_FreeSurface(s);
+    }
+    SDL_RenderPresent(renderer_);
+    resources_->EndFrame();
+}
+
+SDL_Surface* Presentation::Capture() {
+    if (!window_ && !EnsureOffscreen()) return nullptr;
+    UpdateOutputSize();
+    DrawFrame();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    resources_->EndFrame();
+    return s;
+}
+
+bool Presentation::SaveScreenshot(const std::string& path) {
+    SDL_Surface* s = Capture();
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("screenshot could not be written: " + path + " (" + IMG_GetError() + ")");
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#pragma once
+// The window, the renderer, audio and input for one engine.
+//
+// Usage from main, after the engine and its scenes exist:
+//
+//     platform::PresentationConfig cfg;        // headless, size, screenshot...
+//     cfg.headless = headlessFlag;
+//     platform::Presentation presentation(engine, cfg);
+//     engine.onRender = [&] { presentation.Render(); };
+//     while (presentation.PumpEvents()) {
+//         float dt = presentation.FrameDelta(engine.targetFrameRate);  // paces the loop
+//         if (!presentation.paused()) engine.Step(dt);
+//         if (presentation.screenshotDone()) break;   // when run for a screenshot
+//     }
+//
+// PumpEvents turns SDL events into platform::Input and UI presses (UIInput), returns false on
+// quit, and pauses while the app is in the background or has lost focus. Render draws the
+// world through Camera::main, then the screen-space canvases. Headless runs open no window;
+// when a screenshot is asked for they draw into an offscreen software renderer, which needs no
+// video driver and gives the same pixels on every machine.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include "platform/render/DrawList.h"
+#include "platform/render/WorldRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace platform {
+
+class AudioBackend;
+class Engine;
+class RenderResources;
+class SdlEventRouter;
+class UIInput;
+
+struct PresentationConfig {
+    bool headless = false;          // null back ends; no window
+    int width = 540, height = 960;  // window points (portrait), or the offscreen size
+    bool resizable = true;
+    bool highDpi = true;            // draw at the drawable size on high-DPI screens
+    bool vsync = true;
+    bool audio = true;              // false: the null audio back end even with a window
+    std::string title = "Hexfall";
+    // Saved as PNG when frame `screenshotFrame` is rendered (empty: none).
+    std::string screenshotPath;
+    uint64_t screenshotFrame = 1;
+};
+
+class Presentation {
+public:
+    Presentation(Engine& engine, PresentationConfig config = {});
+    ~Presentation();
+    Presentation(const Presentation&) = delete;
+    Presentation& operator=(const Presentation&) = delete;
+
+    bool PumpEvents();
+    void Render();
+    // Draws the current state and writes it as PNG. Works headless (offscreen target).
+    bool SaveScreenshot(const std::string& path);
+    // Draws the current state and returns it as an ARGB8888 surface the caller frees.
+    SDL_Surface* Capture();
+    // Real seconds since the previous call; waits for the frame rate when vsync is not doing
+    // it. Headless: a fixed 1/60 s and no waiting.
+    float FrameDelta(int targetFrameRate = -1);
+
+    bool paused() const { return paused_; }
+    bool headless() const { return config_.headless; }
+    bool hasWindow() const { return window_ != nullptr; }
+    bool screenshotDone() const { return screenshotDone_; }
+    int outputWidth() const { return outW_; }
+    int outputHeight() const { return outH_; }
+    UIInput& ui() { return *ui_; }
+    AudioBackend& audio() { return *audio_; }
+    const DrawList& lastWorldList() const { return world_; }
+    const DrawList& lastUIList() const { return ui2d_; }
+
+private:
+    bool OpenWindow();
+    bool EnsureOffscreen();
+    void UpdateOutputSize();
+    void DrawFrame();
+
+    Engine& engine_;
+    PresentationConfig config_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;
+    std::unique_ptr<RenderResources> resources_;
+    std::unique_ptr<UIInput> ui_;
+    std::unique_ptr<SdlEventRouter> router_;
+    std::unique_ptr<AudioBackend> audio_;
+    WorldRenderer worldRenderer_;
+    DrawList world_, ui2d_;
+    int outW_ = 540, outH_ = 960;
+    float pointScale_ = 1;
+    bool paused_ = false, backgrounded_ = false, unfocused_ = false;
+    bool vsyncActive_ = false;
+    bool videoInit_ = false;
+    bool screenshotDone_ = false;
+    uint64_t lastTicks_ = 0;
+};
+
+}  // namespace platform

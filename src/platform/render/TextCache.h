@@ -1,0 +1,47 @@
+#pragma once
+// Text rendered with SDL_ttf into textures, one per distinct TextStyle, reused across frames and
+// dropped after a while unused (floating numbers come and go). The outline is a second pass with
+// TTF_SetFontOutline, drawn under the fill.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include "platform/render/TextureSource.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+class TextCache {
+public:
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    TexRegion Get(const TextStyle& style);
+    // Frees what was not used for `maxIdleFrames` frames.
+    void EndFrame(int maxIdleFrames = 120);
+    size_t size() const { return entries_.size(); }
+    bool fontsAvailable() const { return !fontMissing_; }
+
+private:
+    struct Entry {
+        TexRegion region;
+        uint64_t lastUsed = 0;
+    };
+    TTF_Font* Font(int pixelSize, bool bold);
+    SDL_Surface* Render(const TextStyle& st);
+    static std::string Key(const TextStyle& st);
+
+    SDL_Renderer* renderer_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> entries_;
+    uint64_t frame_ = 0;
+    bool fontMissing_ = false;
+    bool ttfReady_ = false;
+};
+
+}  // namespace platform

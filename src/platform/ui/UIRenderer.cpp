@@ -1,0 +1,221 @@
+#include "platform/ui/UIRenderer.h"
+#include <algorithm>
+#include <cmath>
+#include "platform/core/SceneObject.h"
+#include "platform/render/ActiveList.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UIRect.h"
+
+namespace platform {
+namespace {
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct PxRect {
+    float x0, y0, x1, y1;  // top-left, bottom-right
+    float w() const { return x1 - x0; }
+    float h() const { return y1 - y0; }
+};
+
+PxRect RectOf(const UIRect& r, const UIMapping& map) {
+    Vec2 pos = r.object().position().xy();
+    Vec2 size = r.rectSize * map.unit;
+    Vec2 min{pos.x - size.x * r.pivot.x, pos.y - size.y * r.pivot.y};
+    Vec2 tl = map.Px({min.x, min.y + size.y});
+    Vec2 br = map.Px({min.x + size.x, min.y});
+    return {tl.x, tl.y, br.x, br.y};
+}
+
+// Nine quads: corners keep their size, edges stretch one way, the centre both ways.
+// Insets in pixels (l, t, r, b) and in UV units (ul, ut, ur, ub).
+void NineSlice(DrawList& out, const TexRegion& t, PxRect p, float l, float tp, float r, float b, float ul, float ut,
+               float ur, float ub, SDL_Color c) {
+    float xs[4] = {p.x0, p.x0 + l, p.x1 - r, p.x1};
+    float ys[4] = {p.y0, p.y0 + tp, p.y1 - b, p.y1};
+    float us[4] = {t.u0, t.u0 + ul, t.u1 - ur, t.u1};
+    float vs[4] = {t.v0, t.v0 + ut, t.v1 - ub, t.v1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            out.Rect(t.texture, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
+        }
+}
+
+}  // namespace
+
+std::vector<Canvas*> UIRenderer::ScreenCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : ActiveList<Canvas>::Items())
+        if (!c->worldSpace) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->drawSeq() < b->drawSeq();
+    });
+    return out;
+}
+
+void UIRenderer::Build(int w, int h, TextureSource& textures, DrawList& out) {
+    for (Canvas* c : ScreenCanvases()) {
+        // Desktop SDL has no safe-area query: no insets.
+        c->safeLeft = c->safeBottom = c->safeRight = c->safeTop = 0;
+        c->SetScreenSize(w, h);
+        if (c->layoutDirty()) c->Layout();
+        UIMapping map;
+        map.ox = 0;
+        map.oy = float(h);
+        map.sx = map.sy = c->scaleFactor();
+        DrawCanvas(*c, map, textures, out);
+    }
+}
+
+void UIRenderer::DrawCanvas(Canvas& canvas, const UIMapping& map, TextureSource& textures, DrawList& out) {
+    SceneObject& root = canvas.object();
+    if (!root.activeInHierarchy()) return;
+    DrawTree(root, canvas, map, textures, out);
+}
+
+void UIRenderer::DrawTree(SceneObject& o, const Canvas& canvas, const UIMapping& map, TextureSource& textures,
+                          DrawList& out) {
+    auto* rect = o.GetComponent<UIRect>();
+    if (auto* slider = o.GetComponent<Slider>(); slider && slider->fill)
+        slider->fill->fillAmount = slider->normalizedValue();
+    if (rect) {
+        if (auto* img = o.GetComponent<Image>(); img && img->enabled())
+            DrawImage(*img, *rect, canvas, map, textures, out);
+    }
+    if (auto* label = o.GetComponent<TextLabel>(); label && label->enabled())
+        DrawLabel(*label, map, rect, textures, out);
+    for (SceneObject* child : o.children()) {
+        if (!child->activeInHierarchy()) continue;
+        // A nested canvas draws itself in its own turn.
+        if (child->GetComponent<Canvas>()) continue;
+        DrawTree(*child, canvas, map, textures, out);
+    }
+}
+
+void UIRenderer::DrawImage(const Image& img, const UIRect& rect, const Canvas& canvas, const UIMapping& map,
+                           TextureSource& textures, DrawList& out) {
+    Color color = img.color;
+    const std::string* sprite = &img.sprite;
+    if (auto* button = img.object().GetComponent<Button>()) {
+        if (!button->interactable) {
+            color = Mul(color, button->disabledTint);
+            if (!button->disabledSprite.empty()) sprite = &button->disabledSprite;
+        } else if (button->pressed) {
+            color = Mul(color, button->pressedTint);
+            if (!button->pressedSprite.empty()) sprite = &button->pressedSprite;
+        }
+    }
+    SDL_Color c = DrawList::ToSdl(color);
+    if (c.a == 0) return;
+    PxRect p = RectOf(rect, map);
+    if (p.w() <= 0 || p.h() <= 0) return;
+
+    float fill = img.type == ImageType::Filled ? Clamp01(img.fillAmount) : 1.0f;
+    if (fill <= 0) return;
+
+    if (sprite->empty()) {
+        PxRect f = p;
+        f.x1 = p.x0 + p.w() * fill;
+        float radius = std::min({kCornerRadius * map.unit * map.sx, p.w() * 0.5f, p.h() * 0.5f});
+        // Full-width panels and overlays stay square: rounded corners would show at the screen edge.
+        if (!canvas.worldSpace && rect.rectSize.x >= canvas.size().x - 0.5f) radius = 0;
+        float cornerTexels = 0;
+        TexRegion rr = radius >= 1.0f ? textures.RoundedRect(cornerTexels) : TexRegion{};
+        if (!rr) {
+            TexRegion s = textures.Solid();
+            if (s) out.Rect(s.texture, f.x0, f.y0, f.x1, f.y1, s.u0, s.v0, s.u1, s.v1, c);
+            return;
+        }
+        radius = std::min(radius, f.w() * 0.5f);
+        float uu = cornerTexels / float(rr.width) * (rr.u1 - rr.u0);
+        float vv = cornerTexels / float(rr.height) * (rr.v1 - rr.v0);
+        NineSlice(out, rr, f, radius, radius, radius, radius, uu, vv, uu, vv, c);
+        return;
+    }
+
+    float needed = std::max(p.w(), p.h());
+    if (img.type == ImageType::Sliced) {
+        // The borders keep their source size; rasterise at the scale they are shown at.
+        TexRegion probe = textures.Sprite(*sprite, needed);
+        if (probe && probe.nativeWidth > 0)
+            needed = std::max(probe.nativeWidth, probe.nativeHeight) * map.unit * map.sx;
+    }
+    TexRegion t = textures.Sprite(*sprite, needed);
+    if (!t) {
+        TexRegion s = textures.Solid();
+        if (s) out.Rect(s.texture, p.x0, p.y0, p.x0 + p.w() * fill, p.y1, s.u0, s.v0, s.u1, s.v1, c);
+        return;
+    }
+    if (img.type == ImageType::Sliced && t.nativeWidth > 0 && t.nativeHeight > 0) {
+        float bpx = img.sliceBorder * map.unit * map.sx;
+        float bx = std::min(bpx, p.w() * 0.5f), by = std::min(bpx, p.h() * 0.5f);
+        float ub = std::min(img.sliceBorder / t.nativeWidth, 0.5f) * (t.u1 - t.u0);
+        float vb = std::min(img.sliceBorder / t.nativeHeight, 0.5f) * (t.v1 - t.v0);
+        NineSlice(out, t, p, bx, by, bx, by, ub, vb, ub, vb, c);
+        return;
+    }
+    if (img.preserveAspect && t.nativeWidth > 0 && t.nativeHeight > 0) {
+        float aspect = t.nativeWidth / t.nativeHeight;
+        float w = p.w(), h = p.h();
+        if (w / h > aspect) w = h * aspect;
+        else h = w / aspect;
+        float cx = (p.x0 + p.x1) * 0.5f, cy = (p.y0 + p.y1) * 0.5f;
+        p = {cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f};
+    }
+    float x1 = p.x0 + p.w() * fill;
+    float u1 = t.u0 + (t.u1 - t.u0) * fill;
+    out.Rect(t.texture, p.x0, p.y0, x1, p.y1, t.u0, t.v0, u1, t.v1, c);
+}
+
+void UIRenderer::DrawLabel(const TextLabel& label, const UIMapping& map, const UIRect* rect, TextureSource& textures,
+                           DrawList& out) {
+    if (label.text.empty()) return;
+    Color col = label.color.Saturated();
+    if (col.a <= 0) return;
+    float px = label.fontSize * map.unit * map.sy;
+    if (px < 1.0f) return;
+    TextStyle st;
+    st.text = label.text;
+    st.pixelSize = int(std::lround(std::min(px, 512.0f)));
+    st.bold = label.bold;
+    SDL_Color fill = DrawList::ToSdl({col.r, col.g, col.b, 1});
+    st.r = fill.r, st.g = fill.g, st.b = fill.b;
+    if (label.outline && label.outlineWidth > 0) {
+        int o = int(std::lround(label.outlineWidth * map.unit * map.sy));
+        if (o > 0) {
+            SDL_Color oc = DrawList::ToSdl(label.outlineColor);
+            st.outline = true;
+            st.outlineR = oc.r, st.outlineG = oc.g, st.outlineB = oc.b, st.outlineA = oc.a;
+            st.outlinePixels = o;
+        }
+    }
+    st.align = label.alignment == TextAlign::Left ? 0 : label.alignment == TextAlign::Center ? 1 : 2;
+    PxRect r{};
+    if (rect) {
+        r = RectOf(*rect, map);
+        if (label.wrap && r.w() >= 1) st.wrapWidth = int(r.w());
+    }
+    TexRegion t = textures.Text(st);
+    if (!t) return;
+    float w = float(t.width), h = float(t.height);
+    float x, y;
+    if (rect) {
+        x = st.align == 0 ? r.x0 : st.align == 1 ? (r.x0 + r.x1 - w) * 0.5f : r.x1 - w;
+        y = (r.y0 + r.y1 - h) * 0.5f;
+    } else {
+        Vec2 at = map.Px(label.object().position().xy());
+        x = st.align == 0 ? at.x : st.align == 1 ? at.x - w * 0.5f : at.x - w;
+        y = at.y - h * 0.5f;
+    }
+    // Whole pixels keep glyphs crisp.
+    x = std::round(x);
+    y = std::round(y);
+    SDL_Color c{255, 255, 255, DrawList::ToSdl(col).a};
+    out.Rect(t.texture, x, y, x + w, y + h, t.u0, t.v0, t.u1, t.v1, c);
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// The authored numbers of content/enemies.toml: enemy and boss templates, the tier spawner,
+// the range trigger and the floating numbers. Validated on load; errors name file, line, key.
+#include <string>
+#include <vector>
+#include "platform/core/Math.h"
+
+namespace platform {
+class ContentFile;
+}
+
+namespace hexfall {
+
+struct EnemyContent {
+    struct Template {
+        std::string name;
+        int tier = 1;
+        std::vector<std::string> frames;
+        float walkCycle = 0.5f;
+        platform::Vec2 spriteSize{1, 1};
+        float colliderRadius = 0.4f;
+        float mass = 1;
+        float enemyBaseSpeed = 1;
+        float _enemyAttackSpeed = 1;
+        float _enemyMaxHealth = 48;
+        float _enemyDamage = 5;
+        float _enemyExp = 50;
+    };
+    std::vector<Template> enemies;  // tier k at position k - 1
+    std::vector<Template> bosses;   // in order of appearance
+
+    float _spawnRate = 1;
+    float _minDistance = 11;
+    float _maxDistance = 14;
+    int _poolNumber = 50;
+
+    float rangeRadius = 9;
+
+    float fctDestroyTime = 0.5f;
+    platform::Vec3 fctOffSet{0, 0.6f, 0};
+    float fctRise = 0.7f;
+    float fctFontSize = 36;
+
+    static EnemyContent Load(const std::string& relativePath = "enemies.toml");
+    static EnemyContent Parse(const std::string& text, const std::string& fileName);
+    static EnemyContent From(const platform::ContentFile& file);
+};
+
+}  // namespace hexfall

@@ -1,0 +1,283 @@
+// Scene 1, first part: the hero, the camera and ground, the control canvas (touch area,
+// joystick, timer), and the game-over screen with its revive offer.
+#include "game/CameraFollower.h"
+#include "game/FollowUV.h"
+#include "game/GameManager.h"
+#include "game/GameOverScreen.h"
+#include "game/MovementJoystick.h"
+#include "game/Player.h"
+#include "game/PlayerHealth.h"
+#include "game/TimerController.h"
+#include "meta/SaveManager.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TiledRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerArea.h"
+#include "platform/ui/Slider.h"
+#include "scenes/GameScene.h"
+#include "scenes/HeroAndHud.h"
+#include "scenes/HeroContent.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/UiKit.h"
+
+namespace hexfall {
+using platform::Color;
+using platform::SceneObject;
+using platform::Vec2;
+
+namespace {
+
+platform::AnimationClip FramesClip(const char* name, float length, std::initializer_list<const char*> frames) {
+    platform::AnimationClip c;
+    c.name = name;
+    c.length = length;
+    c.loop = true;
+    for (auto* f : frames) c.frames.push_back(f);
+    return c;
+}
+
+platform::CircleCollider2D* TriggerCircle(SceneObject* o, float radius) {
+    auto* c = o->AddComponent<platform::CircleCollider2D>();
+    c->radius = radius;
+    c->isTrigger = true;
+    return c;
+}
+
+SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
+    auto& e = ctx.engine;
+    auto* hero = e.CreateObject("Hero");
+    // Off until the game manager brings it on at its first frame: by then every part of the
+    // scene (the spell manager above all) exists for the hero's creation step to find.
+    hero->SetActive(false);
+    hero->tag = "Player";
+    hero->layer = kPlayerLayer;
+
+    auto* body = hero->AddComponent<platform::Rigidbody2D>();
+    body->bodyType = platform::BodyType::Dynamic;
+    body->fixedRotation = true;
+    body->gravityScale = 0;
+    // The hero's own body is a trigger: enemies crowd round it without shoving it about,
+    // and contacts with it are still reported.
+    TriggerCircle(hero, kHeroBodyRadius);
+
+    auto* sprite = hero->AddComponent<platform::SpriteRenderer>();
+    sprite->sprite = "sprites/hero/hero_idle_0.svg";
+    sprite->size = {1.25f, 1.25f};  // 80 SVG units
+    sprite->sortingOrder = 10;
+    auto* anim = hero->AddComponent<platform::Animator>();
+    anim->AddClip(FramesClip("idle", 0.8f, {"sprites/hero/hero_idle_0.svg", "sprites/hero/hero_idle_1.svg"}));
+    anim->AddClip(FramesClip("run", 0.48f,
+                             {"sprites/hero/hero_run_0.svg", "sprites/hero/hero_run_1.svg",
+                              "sprites/hero/hero_run_2.svg", "sprites/hero/hero_run_3.svg"}));
+    anim->AddTransition({"idle", "run", "isRunning", true});
+    anim->AddTransition({"run", "idle", "isRunning", false});
+    anim->defaultClip = "idle";
+
+    // Enemies attack through this trigger. Their attack reach is 2.0, so an enemy touching it
+    // (0.9 plus the enemy's own radius) is always within reach.
+    auto* melee = e.CreateObject("MeleeCollider", hero);
+    melee->tag = "MeleeCollider";
+    melee->layer = kPlayerLayer;
+    TriggerCircle(melee, kMeleeRadius);
+
+    // Flower projectiles hit this one.
+    auto* ranged = e.CreateObject("RangedCollider", hero);
+    ranged->tag = "RangedCollider";
+    ranged->layer = kPlayerLayer;
+    TriggerCircle(ranged, kRangedRadius);
+
+    ctx.auraAnchor = e.CreateObject("AuraAnchor", hero);
+
+    auto* player = hero->AddComponent<Player>();
+    player->playerMovSpeed = content.playerMovSpeed;
+    player->playerMaxHealth = content.playerMaxHealth;
+    player->playerSprite = sprite;
+    player->playerAnimator = anim;
+
+    // The health bar rides under the hero, in world units.
+    auto* barObj = e.CreateObject("HealthBar", hero);
+    barObj->SetLocalPosition({0, -0.85f, 0});
+    auto* barCanvas = barObj->AddComponent<platform::Canvas>();
+    barCanvas->worldSpace = true;
+    barCanvas->worldScale = 0.01f;
+    barCanvas->referenceSize = {120, 18};
+    auto* back = ui::Stretch(e, "Back", barObj);
+    ui::Picture(back, "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced);
+    auto* fillObj = ui::Stretch(e, "Fill", barObj);
+    auto* fill = ui::Picture(fillObj, "sprites/ui/health_bar_fill.svg", platform::ImageType::Filled);
+    auto* slider = barObj->AddComponent<platform::Slider>();
+    slider->interactable = false;
+    slider->fill = fill;
+    auto* health = barObj->AddComponent<PlayerHealth>();
+    health->playerSlider = slider;
+    health->_fill = fill;
+    player->playerHealthBar = health;
+
+    ctx.hero = hero;
+    ctx.player = player;
+    return hero;
+}
+
+void BuildCameraAndGround(GameSceneContext& ctx, const HeroContent& content) {
+    auto& e = ctx.engine;
+    auto* camObj = e.CreateObject("Main Camera");
+    camObj->SetActive(false);  // the follower measures its offset at creation: target first
+    camObj->SetPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<platform::Camera>();
+    cam->orthographicSize = content.orthographicSize;
+    auto* follow = camObj->AddComponent<CameraFollower>();
+    follow->_target = ctx.hero;
+    follow->_smoothTime = content.smoothTime;
+
+    // The ground rides with the camera and scrolls its texture at half the hero's pace.
+    // One texture repeat is 8 world units (the tile's 512 SVG units), the whole 64.
+    auto* ground = e.CreateObject("Ground", camObj);
+    ground->SetLocalPosition({0, 0, 10});
+    ground->SetLocalScale({8, 8, 1});
+    auto* tiles = ground->AddComponent<platform::TiledRenderer>();
+    tiles->sprite = "sprites/world/ground_tile.svg";
+    tiles->size = {8, 8};
+    tiles->tileSize = {1, 1};
+    ground->AddComponent<FollowUV>();
+
+    camObj->SetActive(true);
+    ctx.camera = camObj;
+}
+
+void BuildControls(GameSceneContext& ctx) {
+    auto& e = ctx.engine;
+    auto* canvasObj = e.CreateObject("ControlCanvas");
+    auto* canvas = canvasObj->AddComponent<platform::Canvas>();
+    canvas->sortOrder = 0;
+    ctx.controlCanvas = canvasObj;
+    ctx.canvas = canvas;
+
+    // First child, so every other control lies above it.
+    auto* touch = ui::Stretch(e, "TouchArea", canvasObj);
+    auto* area = touch->AddComponent<platform::PointerArea>();
+
+    Vec2 rest{0, kJoystickRestHeight};
+    auto* bg = ui::Rect(e, "JoystickBG", canvasObj, {0.5f, 0}, rest, {kJoystickSize, kJoystickSize});
+    ui::Picture(bg, "sprites/ui/joystick_bg.svg");
+    auto* ring = ui::Rect(e, "JoystickRing", canvasObj, {0.5f, 0}, rest, {kJoystickSize, kJoystickSize});
+    ui::Picture(ring, "sprites/ui/joystick_ring.svg");
+    auto* knob = ui::Rect(e, "JoystickKnob", canvasObj, {0.5f, 0}, rest, {kJoystickSize * 0.5f, kJoystickSize * 0.5f});
+    ui::Picture(knob, "sprites/ui/joystick_knob.svg");
+
+    auto* timerObj = ui::Rect(e, "TimerText", canvasObj, {0.5f, 1}, {0, -130}, {600, 150});
+    timerObj->GetComponent<platform::UIRect>()->respectSafeArea = true;
+    auto* timerText = ui::Label(timerObj, "00:00", 104);
+    timerText->outlineWidth = 7;
+
+    // Created after the canvas, so its first frame reads the laid-out resting place.
+    auto* joyObj = e.CreateObject(MovementJoystick::kObjectName);
+    auto* joy = joyObj->AddComponent<MovementJoystick>();
+    joy->joystick = knob;
+    joy->joystickBG = bg;
+    joy->joystickCircle = ring;
+    joy->_playerSprite = ctx.hero;
+    area->onPointerDown = [joy](Vec2 p) { joy->PointerDown(p); };
+    area->onDrag = [joy](Vec2 p) { joy->Drag(p); };
+    area->onPointerUp = [joy](Vec2) { joy->PointerUp(); };
+    ctx.player->movementJoystick = joy;
+    ctx.player->UICanvasObj = canvasObj;
+
+    auto* timer = e.CreateObject(TimerController::kObjectName)->AddComponent<TimerController>();
+    timer->timeText = timerText;
+}
+
+SceneObject* Backdrop(platform::Engine& e, SceneObject* parent) {
+    auto* dim = ui::Stretch(e, "Backdrop", parent);
+    auto* img = ui::Picture(dim, "");
+    img->color = {0, 0, 0, 0.65f};
+    img->raycastTarget = true;  // nothing under the panel takes presses
+    return dim;
+}
+
+void BuildGameOverScreen(GameSceneContext& ctx) {
+    auto& e = ctx.engine;
+    if (!ctx.popupCanvas) {
+        ctx.popupCanvas = e.CreateObject("PopupCanvas");
+        ctx.popupCanvas->AddComponent<platform::Canvas>()->sortOrder = 10;
+    }
+    auto* screenObj = ui::Stretch(e, GameOverScreen::kObjectName, ctx.popupCanvas);
+    screenObj->SetActive(false);  // its creation step takes the timer and the save manager
+    auto* screen = screenObj->AddComponent<GameOverScreen>();
+    screen->UICanvasObj = ctx.controlCanvas;
+    const Color gold{1.0f, 0.84f, 0.25f, 1};
+    const Color dimText{0.85f, 0.85f, 0.92f, 1};
+
+    // Child 0: the game-over panel.
+    auto* over = ui::Stretch(e, "GameOverPanel", screenObj);
+    Backdrop(e, over);
+    auto* op = ui::Rect(e, "Panel", over, {0.5f, 0.5f}, {0, 0}, {920, 1360});
+    ui::Picture(op, "sprites/ui/panel.svg", platform::ImageType::Sliced);
+    ui::Label(ui::Rect(e, "Title", op, {0.5f, 1}, {0, -120}, {840, 140}), "GAME OVER", 104);
+    ui::Label(ui::Rect(e, "TimeCaption", op, {0.5f, 1}, {0, -250}, {840, 70}), "Time survived", 52, dimText);
+    auto* score = ui::Label(ui::Rect(e, "Score", op, {0.5f, 1}, {0, -350}, {840, 130}), "00:00", 112);
+    ui::Label(ui::Rect(e, "BestCaption", op, {0.5f, 1}, {0, -470}, {840, 70}), "Best time", 52, dimText);
+    auto* best = ui::Label(ui::Rect(e, "BestScore", op, {0.5f, 1}, {0, -555}, {840, 100}), "00:00", 76);
+    auto* goldRow = ui::Rect(e, "GoldRow", op, {0.5f, 1}, {0, -690}, {840, 120});
+    ui::Picture(ui::Rect(e, "Coin", goldRow, {0.5f, 0.5f}, {-170, 0}, {100, 100}), "sprites/icons/coin.svg")->preserveAspect = true;
+    auto* reward = ui::Label(ui::Rect(e, "Reward", goldRow, {0.5f, 0.5f}, {60, 0}, {360, 120}), "0", 84, gold);
+    reward->alignment = platform::TextAlign::Left;
+    auto* restart = ui::TextButton(e, "RestartButton", op, {0.5f, 0}, {0, 330}, {700, 180},
+                                   "sprites/ui/button_primary.svg", "Restart", 68);
+    auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},
+                                "sprites/ui/button_secondary.svg", "Menu", 60);
+    restart->AddListener([screen] { screen->RestartGame(); });
+    menu->AddListener([screen] { screen->QuitGame(); });
+    over->SetActive(false);
+
+    // Child 1: the revive offer (a revive hides the child at this index).
+    auto* revive = ui::Stretch(e, "RevivePanel", screenObj);
+    Backdrop(e, revive);
+    auto* rp = ui::Rect(e, "Panel", revive, {0.5f, 0.5f}, {0, 0}, {920, 1200});
+    ui::Picture(rp, "sprites/ui/panel.svg", platform::ImageType::Sliced);
+    ui::Label(ui::Rect(e, "Title", rp, {0.5f, 1}, {0, -130}, {840, 150}), "REVIVE?", 120);
+    auto* count = ui::Label(ui::Rect(e, "CountDown", rp, {0.5f, 1}, {0, -400}, {400, 300}), "9", 240, gold);
+    count->outlineWidth = 8;
+    auto* ad = ui::TextButton(e, "ReviveAdButton", rp, {0.5f, 0}, {0, 330}, {780, 190},
+                              "sprites/ui/button_primary.svg", "Watch ad to revive", 60);
+    ad->object().GetChild(0)->GetComponent<platform::UIRect>()->marginLeft = 130;  // room for the icon
+    ui::Picture(ui::Rect(e, "AdIcon", &ad->object(), {0, 0.5f}, {90, 0}, {96, 96}), "sprites/icons/ad_video.svg")->preserveAspect = true;
+    auto* noThanks = ui::TextButton(e, "NoThanksButton", rp, {0.5f, 0}, {0, 130}, {600, 150},
+                                    "sprites/ui/button_secondary.svg", "No thanks", 56);
+    // The game manager is looked up at click time: it is built later in the scene.
+    ad->AddListener([] {
+        if (auto* gm = GameManager::instance()) gm->ReviveAD();
+    });
+    noThanks->AddListener([screen] {
+        screen->StopCountDown();
+        screen->ShowGameOverUI();
+    });
+    revive->SetActive(false);
+
+    screen->GameOverScreenObj = over;
+    screen->ReviveUI = revive;
+    screen->scoreText = score;
+    screen->bestScoreText = best;
+    screen->rewardText = reward;
+    screen->counDownText = count;
+    screenObj->SetActive(true);
+}
+
+}  // namespace
+
+void BuildHeroAndHud(GameSceneContext& ctx) {
+    HeroContent content = LoadHeroContent();
+    platform::LayerMask::DefineLayer(kEnemyLayer, "Enemy");
+    platform::LayerMask::DefineLayer(kPlayerLayer, "Player");
+    // Started straight into the game (no menu before): bring a save manager along.
+    if (!SaveManager::instance()) CreateSaveManager(ctx.engine, content.prices);
+
+    BuildHero(ctx, content);
+    BuildCameraAndGround(ctx, content);
+    BuildControls(ctx);
+    BuildGameOverScreen(ctx);
+}
+
+}  // namespace hexfall

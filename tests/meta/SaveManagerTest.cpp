@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include "meta/SaveManager.h"
+#include "meta/SaveStore.h"
+#include "platform/core/Log.h"
+#include "scenes/HeroContent.h"
+#include "scenes/MainMenuScene.h"
+#include "support/HeroRig.h"
+
+namespace hexfall {
+namespace {
+
+TEST(SaveManager, AFreshInstallShowsTheAuthoredPrices) {
+    test::ResetGlobals();
+    platform::Engine engine;
+    auto* s = CreateSaveManager(engine, LoadHeroContent().prices);
+    EXPECT_EQ(SaveManager::instance(), s);
+    const int costs[] = {s->damageUpgradeCost, s->cooldownUpgradeCost, s->healthUpgradeCost, s->movingSpeedUpgradeCost,
+                         s->goldIncomeUpgradeCost, s->expUpgradeCost, s->luckUpgradeCost, s->reviveUpgradeCost};
+    const int authored[] = {100, 150, 100, 120, 200, 150, 250, 1000};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(costs[i], authored[i]) << i;
+    const int levels[] = {s->damageUpgradeLevel, s->cooldownUpgradeLevel, s->healthUpgradeLevel, s->movingSpeedUpgradeLevel,
+                          s->goldIncomeUpgradeLevel, s->expUpgradeLevel, s->luckUpgradeLevel, s->totalGold};
+    for (int v : levels) EXPECT_EQ(v, 0);
+    EXPECT_EQ(s->ownRevive, 1);
+    EXPECT_EQ(s->bestScore, 0);
+}
+
+TEST(SaveManager, SaveWritesAllEighteenFieldsAndANewManagerReadsThemBack) {
+    test::ResetGlobals();
+    platform::Engine engine;
+    auto* a = CreateSaveManager(engine, {});
+    int32_t* ints[] = {&a->totalGold, &a->luckUpgradeCost, &a->luckUpgradeLevel, &a->reviveUpgradeCost, &a->ownRevive,
+                       &a->damageUpgradeCost, &a->damageUpgradeLevel, &a->cooldownUpgradeCost, &a->cooldownUpgradeLevel,
+                       &a->healthUpgradeCost, &a->healthUpgradeLevel, &a->movingSpeedUpgradeCost,
+                       &a->movingSpeedUpgradeLevel, &a->goldIncomeUpgradeCost, &a->goldIncomeUpgradeLevel,
+                       &a->expUpgradeCost, &a->expUpgradeLevel};
+    for (int i = 0; i < 17; ++i) *ints[i] = 1000 + i;
+    a->bestScore = 95.53f;
+    a->playerCooldown = 0.3f;  // authored, not stored
+    a->Save();
+    EXPECT_EQ(platform::Log::Count("Data Saved"), 1u);
+
+    auto* b = CreateSaveManager(engine, {});
+    EXPECT_EQ(SaveManager::instance(), b);
+    const int32_t got[] = {b->totalGold, b->luckUpgradeCost, b->luckUpgradeLevel, b->reviveUpgradeCost, b->ownRevive,
+                           b->damageUpgradeCost, b->damageUpgradeLevel, b->cooldownUpgradeCost, b->cooldownUpgradeLevel,
+                           b->healthUpgradeCost, b->healthUpgradeLevel, b->movingSpeedUpgradeCost,
+                           b->movingSpeedUpgradeLevel, b->goldIncomeUpgradeCost, b->goldIncomeUpgradeLevel,
+                           b->expUpgradeCost, b->expUpgradeLevel};
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(got[i], 1000 + i) << i;
+    EXPECT_EQ(b->bestScore, 95.53f);
+    EXPECT_EQ(b->playerCooldown, 0) << "not part of the save";
+}
+
+TEST(SaveManager, TheNewestReplacesTheCarriedOneAndReadsTheFileAgain) {
+    test::ResetGlobals();
+    platform::Engine engine;
+    engine.RegisterScene(0, [](platform::Engine& e) { CreateSaveManager(e, LoadHeroContent().prices); });
+    engine.RegisterScene(1, [](platform::Engine&) {});
+    engine.LoadSceneNow(0);
+    SaveManager* first = SaveManager::instance();
+    ASSERT_NE(first, nullptr);
+    first->totalGold = 40;
+    first->Save();
+
+    // Carried into the game scene.
+    engine.LoadSceneNow(1);
+    engine.Step(test::kFrame);
+    ASSERT_EQ(SaveManager::instance(), first);
+    EXPECT_FALSE(first->object().destroyed());
+    EXPECT_EQ(first->totalGold, 40);
+
+    // The file changes behind its back; the menu brings a new manager that reads it.
+    PlayerData_Storage d;
+    ASSERT_TRUE(LoadSave(d));
+    d.totalGold = 777;
+    d.damageUpgradeLevel = 2;
+    ASSERT_TRUE(StoreSave(d));
+    engine.LoadSceneNow(0);
+    engine.Step(test::kFrame);
+    SaveManager* second = SaveManager::instance();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->totalGold, 777);
+    EXPECT_EQ(second->damageUpgradeLevel, 2);
+    EXPECT_EQ(second->damageUpgradeCost, 100);
+    EXPECT_EQ(engine.FindObjectsOfType<SaveManager>(true).size(), 1u) << "the old one is gone";
+}
+
+TEST(SaveManager, DerivedBonusesAreFivePercentPerLevel) {
+    SaveManager s;
+    s.damageUpgradeLevel = 3;
+    s.luckUpgradeLevel = 5;
+    s.goldIncomeUpgradeLevel = 1;
+    EXPECT_EQ(s.PlayerDamage(), 3 * 0.05f);
+    EXPECT_EQ(s.Luck(), 0.25f);
+    EXPECT_EQ(s.GoldIncome(), 0.05f);
+    EXPECT_EQ(s.Cooldown(), 0.0f);
+}
+
+TEST(SaveManager, ErrorPanelShowsOnceAndClosesAfterTimerPlusCloseClip) {
+    test::ResetGlobals();
+    platform::Engine engine;
+    auto* s = CreateSaveManager(engine, {});
+    auto* panel = s->_errorPanel;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    float closeLength = s->_errorCloseAnim->GetClipLength("ErrorClose_Anim");
+    ASSERT_GT(closeLength, 0);
+    s->StartRoutine(s->ErrorPanel(2));
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(s->_errorOpenAnim->currentClip(), "ErrorOpen_Anim");
+    for (int i = 0; i < 6; ++i) engine.Step(test::kFrame);
+    s->StartRoutine(s->ErrorPanel(2));  // a second tap while it is up
+    double opened = engine.time() - 6 * test::kFrame;
+    while (panel->activeSelf() && engine.time() < 10) engine.Step(test::kFrame);
+    EXPECT_NEAR(engine.time() - opened, 2 + closeLength, 2.5 * test::kFrame);
+    EXPECT_EQ(s->_errorCloseAnim->currentClip(), "ErrorClose_Anim");
+    engine.Step(1);
+    EXPECT_FALSE(panel->activeSelf()) << "the second request did not keep it open";
+}
+
+}  // namespace
+}  // namespace hexfall

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+#include "game/CameraFollower.h"
+#include "game/FollowUV.h"
+#include "game/GameManager.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerArea.h"
+#include "platform/ui/UIRect.h"
+#include "scenes/HeroAndHud.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SceneIndex.h"
+#include "scenes/UiKit.h"
+#include "support/HeroRig.h"
+
+namespace hexfall {
+namespace {
+using platform::SceneObject;
+using platform::Vec2;
+using test::HeroRig;
+
+template <class T>
+std::vector<T*> InTree(SceneObject* root) {
+    std::vector<T*> out;
+    for (auto* t : root->GetComponents<T>()) out.push_back(t);
+    for (auto* c : root->children())
+        for (auto* t : InTree<T>(c)) out.push_back(t);
+    return out;
+}
+
+platform::Button* ButtonNamed(SceneObject* root, const std::string& name) {
+    for (auto* b : InTree<platform::Button>(root))
+        if (b->object().name == name) return b;
+    return nullptr;
+}
+
+TEST(HeroAndHud, HeroCarriesItsTagsLayersAndTriggers) {
+    HeroRig rig;
+    SceneObject* hero = rig.ctx.hero;
+    EXPECT_EQ(hero->tag, "Player");
+    EXPECT_EQ(platform::LayerMask::NameToLayer("Enemy"), kEnemyLayer);
+    EXPECT_EQ(platform::LayerMask::NameToLayer("Player"), kPlayerLayer);
+    EXPECT_EQ(rig.player()._enemyLayer, 1u << kEnemyLayer);
+    auto* body = hero->GetComponent<platform::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->bodyType, platform::BodyType::Dynamic);
+    EXPECT_TRUE(body->fixedRotation);
+    auto* main = hero->GetComponent<platform::CircleCollider2D>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isTrigger);
+
+    auto* melee = hero->FindChild("MeleeCollider");
+    auto* ranged = hero->FindChild("RangedCollider");
+    ASSERT_TRUE(melee && ranged);
+    EXPECT_EQ(melee->tag, "MeleeCollider");
+    EXPECT_EQ(ranged->tag, "RangedCollider");
+    auto* meleeCircle = melee->GetComponent<platform::CircleCollider2D>();
+    EXPECT_TRUE(meleeCircle->isTrigger);
+    EXPECT_LT(meleeCircle->radius, 2.0f) << "inside the enemies' attack reach";
+    EXPECT_NEAR(meleeCircle->radius, 0.9f, 0.1f);
+    EXPECT_TRUE(ranged->GetComponent<platform::CircleCollider2D>()->isTrigger);
+    ASSERT_NE(rig.ctx.auraAnchor, nullptr);
+    EXPECT_EQ(rig.ctx.auraAnchor->parent(), hero);
+
+    auto* anim = rig.player().playerAnimator;
+    ASSERT_NE(anim, nullptr);
+    EXPECT_NE(anim->GetClip("idle"), nullptr);
+    EXPECT_NE(anim->GetClip("run"), nullptr);
+    EXPECT_EQ(rig.player().playerHealthBar->object().parent(), hero);
+    EXPECT_EQ(rig.ctx.camera->GetComponent<CameraFollower>()->_target, hero);
+    EXPECT_NE(rig.ctx.camera->FindChild("Ground")->GetComponent<FollowUV>(), nullptr);
+}
+
+TEST(HeroAndHud, TheHeroWaitsForTheGameManagerToBringItOn) {
+    test::ResetGlobals();
+    platform::Engine engine;
+    GameSceneContext ctx{engine};
+    BuildHeroAndHud(ctx);
+    engine.Step(test::kFrame);
+    EXPECT_FALSE(ctx.hero->activeSelf());
+    EXPECT_EQ(Player::Instance(), nullptr) << "no creation step before the rest of the scene exists";
+}
+
+TEST(HeroAndHud, GameOverScreenKeepsTheReviveOfferAtChildOne) {
+    HeroRig rig;
+    auto& screen = rig.screen();
+    SceneObject& o = screen.object();
+    ASSERT_GE(o.childCount(), 2);
+    EXPECT_EQ(o.GetChild(0), screen.GameOverScreenObj);
+    EXPECT_EQ(o.GetChild(1), screen.ReviveUI);
+    EXPECT_FALSE(screen.GameOverScreenObj->activeSelf());
+    EXPECT_FALSE(screen.ReviveUI->activeSelf());
+    EXPECT_EQ(screen.UICanvasObj, rig.ctx.controlCanvas);
+    for (auto* t : {screen.scoreText, screen.bestScoreText, screen.rewardText, screen.counDownText}) EXPECT_NE(t, nullptr);
+}
+
+TEST(HeroAndHud, LaidOutForAThumbOnAPhone) {
+    HeroRig rig;
+    std::vector<SceneObject*> screens{rig.ctx.controlCanvas, rig.ctx.popupCanvas};
+    int buttons = 0, labels = 0, panels = 0;
+    for (auto* root : screens) {
+        for (auto* b : InTree<platform::Button>(root)) {
+            ++buttons;
+            EXPECT_GE(b->object().GetComponent<platform::UIRect>()->size.y, ui::kMinTouchHeight) << b->object().name;
+        }
+        for (auto* t : InTree<platform::TextLabel>(root)) {
+            ++labels;
+            EXPECT_GE(t->fontSize, ui::kMinTextSize) << t->object().name;
+        }
+        for (auto* img : InTree<platform::Image>(root))
+            if (img->object().name == "Panel") {
+                ++panels;
+                EXPECT_EQ(img->sprite, "sprites/ui/panel.svg");
+                EXPECT_EQ(img->type, platform::ImageType::Sliced);
+            }
+    }
+    EXPECT_EQ(buttons, 4);
+    EXPECT_GE(labels, 10);
+    EXPECT_EQ(panels, 2);
+
+    // Joystick rests bottom-centre, timer sits top-centre in big outlined text.
+    auto& joy = rig.joy();
+    Vec2 rest = joy._joystickOriginalPos;
+    Vec2 canvas = rig.ctx.canvas->size();
+    EXPECT_NEAR(rest.x, canvas.x / 2, 1e-3f);
+    EXPECT_LT(rest.y, canvas.y / 4);
+    auto* timer = rig.timer().timeText;
+    EXPECT_GT(timer->object().position().y, canvas.y * 0.85f);
+    EXPECT_NEAR(timer->object().position().x, canvas.x / 2, 1e-3f);
+    EXPECT_GE(timer->fontSize, 90);
+    EXPECT_TRUE(timer->outline);
+}
+
+TEST(HeroAndHud, TheTouchAreaUnderEverythingDrivesTheJoystick) {
+    HeroRig rig;
+    SceneObject* canvas = rig.ctx.controlCanvas;
+    ASSERT_GT(canvas->childCount(), 0);
+    auto* area = canvas->GetChild(0)->GetComponent<platform::PointerArea>();
+    ASSERT_NE(area, nullptr) << "first child, so every other control is above it";
+    EXPECT_TRUE(canvas->GetChild(0)->GetComponent<platform::UIRect>()->stretch);
+    area->onPointerDown({300, 700});
+    area->onDrag({300, 800});
+    rig.engine.Step(test::kFrame);
+    auto* body = rig.ctx.hero->GetComponent<platform::Rigidbody2D>();
+    EXPECT_NEAR(body->velocity().y, 4, 1e-5f);
+    area->onPointerUp({300, 800});
+    rig.engine.Step(test::kFrame);
+    EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
+}
+
+TEST(HeroAndHud, ReviveOfferButtons) {
+    HeroRig rig;
+    auto& screen = rig.screen();
+    auto* ad = ButtonNamed(screen.ReviveUI, "ReviveAdButton");
+    auto* no = ButtonNamed(screen.ReviveUI, "NoThanksButton");
+    ASSERT_TRUE(ad && no);
+
+    rig.player().PlayerTakeDamage(1000);
+    ASSERT_TRUE(screen.ReviveUI->activeSelf());
+    // No game manager yet: the tap does nothing, the offer stays.
+    EXPECT_TRUE(ad->Click());
+    EXPECT_TRUE(screen.ReviveUI->activeSelf());
+    // With one, the tap asks it for the revive advertisement.
+    auto* gm = rig.engine.CreateObject("GameManager")->AddComponent<GameManager>();
+    ad->Click();
+    EXPECT_EQ(gm->_rewardType, GameManager::RewardType::Revive);
+
+    rig.Run(2);
+    EXPECT_TRUE(no->Click());
+    EXPECT_TRUE(screen.GameOverScreenObj->activeSelf());
+    EXPECT_FALSE(screen.ReviveUI->activeSelf());
+    EXPECT_FALSE(rig.engine.IsRunning(screen.CountDownRoutine));
+    rig.Run(10);
+    EXPECT_EQ(platform::Log::Count("Data Saved"), 1u) << "the countdown does not end the run a second time";
+}
+
+TEST(HeroAndHud, RestartAndMenuLoadTheirScenes) {
+    struct Case { const char* button; int scene; };
+    for (auto c : {Case{"RestartButton", kGameScene}, Case{"MenuButton", kMainMenuScene}}) {
+        HeroRig rig;
+        int built = -1;
+        rig.engine.RegisterScene(kMainMenuScene, [&](platform::Engine&) { built = kMainMenuScene; });
+        rig.engine.RegisterScene(kGameScene, [&](platform::Engine&) { built = kGameScene; });
+        rig.player().PlayerTakeDamage(1000);
+        ButtonNamed(rig.screen().ReviveUI, "NoThanksButton")->Click();
+        ASSERT_TRUE(ButtonNamed(rig.screen().GameOverScreenObj, c.button)->Click());
+        rig.Run(1);
+        EXPECT_EQ(built, c.scene) << c.button;
+        EXPECT_EQ(platform::Time::timeScale(), 0.0f) << "left for the next scene to restart";
+    }
+}
+
+TEST(MainMenuScene, PlayLoadsTheGameWithTheSaveManagerCarried) {
+    test::ResetGlobals();
+    platform::Engine engine;
+    engine.RegisterScene(kMainMenuScene, BuildMainMenuScene);
+    bool gameBuilt = false;
+    engine.RegisterScene(kGameScene, [&](platform::Engine&) { gameBuilt = true; });
+    engine.LoadSceneNow(kMainMenuScene);
+    SaveManager* save = SaveManager::instance();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->reviveUpgradeCost, 1000);
+    engine.Step(test::kFrame);
+    platform::Button* play = nullptr;
+    for (auto* b : engine.FindObjectsOfType<platform::Button>())
+        if (b->object().name == "PlayButton") play = b;
+    ASSERT_NE(play, nullptr);
+    EXPECT_GE(play->object().GetComponent<platform::UIRect>()->size.y, ui::kMinTouchHeight);
+    play->Click();
+    for (int i = 0; i < 30 && !gameBuilt; ++i) engine.Step(test::kFrame);
+    EXPECT_TRUE(gameBuilt);
+    EXPECT_EQ(engine.activeSceneIndex(), kGameScene);
+    EXPECT_EQ(SaveManager::instance(), save);
+    EXPECT_FALSE(save->object().destroyed());
+}
+
+TEST(HeroContent, BrokenValuesNameFileAndKey) {
+    struct Case { const char* text; const char* key; };
+    const char* good = "[hero]\nplayerMovSpeed = 4.0\nplayerMaxHealth = 100.0\n[camera]\northographicSize = 9.0\n"
+                       "smoothTime = 0.15\n[prices]\ndamage = 100\ncooldown = 150\nhealth = 100\nmovingSpeed = 120\n"
+                       "goldIncome = 200\nexp = 150\nluck = 250\nrevive = 1000\n";
+    auto parse = [](const std::string& text) {
+        auto f = platform::ContentFile::Parse(text, "content/hero.toml");
+        return ParseHeroContent(f.root());
+    };
+    EXPECT_EQ(parse(good).prices.luck, 250);
+    const Case cases[] = {
+        {"revive = 1000\n", "prices.revive"},        // removed below
+        {"playerMovSpeed = 4.0\n", "hero.playerMovSpeed"},
+    };
+    for (const auto& c : cases) {
+        std::string text = good;
+        text.erase(text.find(c.text), std::string(c.text).size());
+        try {
+            parse(text);
+            ADD_FAILURE() << "accepted without " << c.key;
+        } catch (const platform::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("content/hero.toml"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.key), std::string::npos) << e.what();
+        }
+    }
+    std::string negative = good;
+    negative.replace(negative.find("damage = 100"), 12, "damage = -5");
+    EXPECT_THROW(parse(negative), platform::ContentError);
+}
+
+}  // namespace
+}  // namespace hexfall
