@@ -129,7 +129,7 @@ void BuildEnemies(GameSceneContext& ctx) {
     spawner->_playerRef = ctx.player;
     for (auto& t : c.enemies) spawner->enemyTemplateList.push_back(BuildEnemyTemplate(engine, t, false, layer, ctx.fctTemplate));
     for (auto& t : c.bosses) spawner->bossTemplateList.push_back(BuildEnemyTemplate(engine, t, true, layer, ctx.fctTemplate));
-    spawnerObject->SetActive(true);
+    ctx.startAfterHero.push_back(spawnerObject);
 }
 
 }  // namespace hexfall

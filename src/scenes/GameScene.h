@@ -1,6 +1,7 @@
 #pragma once
 // Builder of scene 1, the game. Each part of the scene is set up by its own function, in
 // the order below; the context carries what the parts wire to each other.
+#include <vector>
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -10,6 +11,9 @@ class Canvas;
 namespace hexfall {
 
 class Player;
+class SpellButton;
+class SpellUpgradeButton;
+class SkillTreeUI;
 
 struct GameSceneContext {
     platform::Engine& engine;
@@ -21,6 +25,13 @@ struct GameSceneContext {
     platform::Canvas* canvas = nullptr;
     platform::SceneObject* popupCanvas = nullptr;   // level-up panels, pause, game over (above the controls)
     platform::SceneObject* fctTemplate = nullptr;   // floating number template
+    SpellButton* spellButton = nullptr;             // the level-up panel
+    SpellUpgradeButton* upgradePopup = nullptr;
+    SkillTreeUI* skillTree = nullptr;
+    // Built inactive and switched on after the hero, in this order: their creation and
+    // first-frame steps need the hero live (enemies take it as their target; the spell
+    // manager reads the hero's cooldown reduction, computed on the hero's first frame).
+    std::vector<platform::SceneObject*> startAfterHero;
 };
 
 void BuildGameScene(platform::Engine& engine);

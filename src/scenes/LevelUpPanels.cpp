@@ -136,8 +136,8 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     // XP bar across the top, level number at its right end.
     SceneObject* bar = b.Node("XPBar", root, {0.5f, 1}, {-70, -36}, {900, 56}, {0.5f, 1});
     bar->GetComponent<UIRect>()->respectSafeArea = true;
-    b.AddImage(bar, "sprites/ui/xp_back.svg", true);
-    Image* fill = b.AddImage(b.Fill("XPFill", bar), "sprites/ui/xp_fill.svg");
+    b.AddImage(bar, "sprites/ui/xp_bar_back.svg", true);
+    Image* fill = b.AddImage(b.Fill("XPFill", bar), "sprites/ui/xp_bar_fill.svg");
     fill->type = platform::ImageType::Filled;
     fill->fillAmount = 0;
     out.xpBar = bar->AddComponent<platform::Slider>();
@@ -152,7 +152,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     tops.push_back(levelBox);
 
     // Level-up burst: plays on real time, the game is frozen while it shows.
-    Image* fx = b.Picture("LevelUpEffect", root, "sprites/fx/level_up.svg", {0.5f, 0.5f}, {0, 120}, {820, 820});
+    Image* fx = b.Picture("LevelUpEffect", root, "sprites/fx/levelup_burst.svg", {0.5f, 0.5f}, {0, 120}, {820, 820});
     out.levelUpEffect = &fx->object();
     auto* anim = out.levelUpEffect->AddComponent<platform::Animator>();
     anim->useUnscaledTime = true;
@@ -210,7 +210,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     out.rerollButton = b.MakeButton("RerollButton", panel, "", "sprites/ui/button_secondary.svg", {0.5f, 0}, {0, 520},
                                     {560, kButtonHeight});
     SceneObject* reroll = &out.rerollButton->object();
-    b.Picture("RerollAdIcon", reroll, "sprites/icons/ad.svg", {0, 0.5f}, {80, 0}, {96, 96});
+    b.Picture("RerollAdIcon", reroll, "sprites/icons/ad_video.svg", {0, 0.5f}, {80, 0}, {96, 96});
     b.Label("RerollLabel", reroll, "REROLL", kLabelText, {0.5f, 0.5f}, {50, 0}, {380, 100});
     out.spellButton->_rerollButton = out.rerollButton;
     SpellButton* panelLogic = out.spellButton;
@@ -263,7 +263,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
                                      {0, 330}, {620, kButtonHeight});
     out.adUpgradeButton = b.MakeButton("AdUpgradeButton", popup, "", "sprites/ui/button_primary.svg", {0.5f, 0},
                                        {0, 330}, {680, kButtonHeight});
-    b.Picture("AdUpgradeIcon", &out.adUpgradeButton->object(), "sprites/icons/ad.svg", {0, 0.5f}, {80, 0}, {96, 96});
+    b.Picture("AdUpgradeIcon", &out.adUpgradeButton->object(), "sprites/icons/ad_video.svg", {0, 0.5f}, {80, 0}, {96, 96});
     b.Label("AdUpgradeLabel", &out.adUpgradeButton->object(), "x2 WATCH AD", kLabelText, {0.5f, 0.5f}, {50, 0},
             {500, 100});
     out.noThanksButton = b.MakeButton("NoThanksButton", popup, "NO THANKS", "sprites/ui/button_secondary.svg",

@@ -44,7 +44,24 @@ struct Spec {
     int sorting = 20;
     Color tint = Color::White();
     float spin = 0;        // degrees per second of the sprite child (swirls)
-    ContentTable table;
+    // The family's own keys, read when the template is made: copies are built long after
+    // the content file is gone.
+    std::map<std::string, float> numbers;
+    std::map<std::string, std::string> texts;
+    std::map<std::string, Vec2> vectors;
+    float Number(const std::string& k, float fallback) const {
+        auto it = numbers.find(k);
+        return it == numbers.end() ? fallback : it->second;
+    }
+    int Whole(const std::string& k, int fallback) const { return int(Number(k, float(fallback))); }
+    std::string Text(const std::string& k) const {
+        auto it = texts.find(k);
+        return it == texts.end() ? std::string() : it->second;
+    }
+    Vec2 Vector(const std::string& k, Vec2 fallback) const {
+        auto it = vectors.find(k);
+        return it == vectors.end() ? fallback : it->second;
+    }
 };
 
 SpriteRenderer* AddSprite(SceneObject& o, const std::string& sprite, Vec2 size, int sorting, Color tint) {
@@ -113,7 +130,7 @@ void BuildProjectile(SceneObject& root, const Spec& s, const Ability* record) {
 void BuildMeteor(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
     AddTrigger(root, s);
     AddSpell<Meteor>(root, record);
-    float fall = s.table.Float("fall_time", 0.55f);
+    float fall = s.Number("fall_time", 0.55f);
     SceneObject* rock = e.CreateObject("Fall", &root);
     AddSprite(*rock, s.sprite, s.size, s.sorting + 5, s.tint);
     auto* child = rock->AddComponent<MeteorChild>();
@@ -126,7 +143,7 @@ void BuildMeteor(Engine& e, SceneObject& root, const Spec& s, const Ability* rec
     clip.events.push_back({fall, "SpawnPuddle", [child] { child->SpawnPuddle(); }});
     anim->AddClip(std::move(clip));
     SceneObject* impact = e.CreateObject("Impact", &root);
-    AddSprite(*impact, s.table.String("impact_sprite"), s.table.Vector2("impact_size", {4, 4}), 5, Color::White());
+    AddSprite(*impact, s.Text("impact_sprite"), s.Vector("impact_size", {4, 4}), 5, Color::White());
     auto* fade = impact->AddComponent<Animator>();
     AnimationClip glow;
     glow.name = "burn";
@@ -149,8 +166,8 @@ void BuildBlizzard(Engine& e, SceneObject& root, const Spec& s, const Ability* r
     AddTrigger(root, s);
     auto* blizzard = AddSpell<Blizzard>(root, record);
     SceneObject* holder = e.CreateObject("Icicles", &root);
-    int count = s.table.Int("icicles", 8);
-    std::string icicleSprite = s.table.String("icicle_sprite");
+    int count = s.Whole("icicles", 8);
+    std::string icicleSprite = s.Text("icicle_sprite");
     for (int i = 0; i < count; ++i) {
         SceneObject* icicle = e.CreateObject("Icicle", holder);
         icicle->SetLocalRotation(-100.0f);  // the art points along +x; the icicles fall down
@@ -176,9 +193,9 @@ void BuildIceBomb(SceneObject& root, const Spec& s, const Ability* record) {
     auto* bomb = AddSpell<IceBomb>(root, record);
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     auto* anim = root.AddComponent<Animator>();
-    float blast = s.table.Float("blast_time", 0.9f);
-    float end = s.table.Float("end_time", 1.3f);
-    std::string blastSprite = s.table.String("blast_sprite");
+    float blast = s.Number("blast_time", 0.9f);
+    float end = s.Number("end_time", 1.3f);
+    std::string blastSprite = s.Text("blast_sprite");
     AnimationClip clip;
     clip.name = "fuse";
     clip.loop = false;
@@ -197,7 +214,7 @@ void BuildEarthStomp(SceneObject& root, const Spec& s, const Ability* record) {
     auto* stomp = AddSpell<EarthStomp>(root, record);
     AddSprite(root, s.sprite, s.size, 6, s.tint);
     auto* anim = root.AddComponent<Animator>();
-    float end = s.table.Float("end_time", 0.6f);
+    float end = s.Number("end_time", 0.6f);
     AnimationClip clip;
     clip.name = "stomp";
     clip.loop = false;
@@ -229,10 +246,10 @@ void BuildLightningShield(Engine& e, SceneObject& root, const Spec& s, const Abi
     SceneObject* look = e.CreateObject("Look", &root);
     AddSprite(*look, s.sprite, s.size, s.sorting, s.tint);
     AddSpin(*look, s.spin);
-    shield->lightningSparkMaxCount = s.table.Int("spark_count", 5);
-    shield->sparkDuration = s.table.Float("spark_duration", 0.3f);
-    std::string sparkSprite = s.table.String("spark_sprite");
-    Vec2 sparkSize = s.table.Vector2("spark_size", {1, 1});
+    shield->lightningSparkMaxCount = s.Whole("spark_count", 5);
+    shield->sparkDuration = s.Number("spark_duration", 0.3f);
+    std::string sparkSprite = s.Text("spark_sprite");
+    Vec2 sparkSize = s.Vector("spark_size", {1, 1});
     shield->sparkTemplate = e.CreateTemplate(
         "LightningSpark",
         [sparkSprite, sparkSize](SceneObject& spark) {
@@ -258,13 +275,13 @@ void BuildOrbit(SceneObject& root, const Spec& s, const Ability* record) {
         AddSpell<FireOrbit>(root, record);
     } else {
         auto* laser = AddSpell<Laser>(root, record);
-        laser->orbitRotateSpeed = s.table.Float("rotate_speed", 1.2f);
+        laser->orbitRotateSpeed = s.Number("rotate_speed", 1.2f);
     }
 }
 
 void BuildChain(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
     AddSpell<ChainLightning>(root, record);
-    int segments = s.table.Int("segments", 5);
+    int segments = s.Whole("segments", 5);
     for (int i = 0; i < segments; ++i) {
         SceneObject* seg = e.CreateObject("Segment", &root);
         seg->AddComponent<ChainLightningChild>();
@@ -286,7 +303,7 @@ void BuildBlackHole(Engine& e, SceneObject& root, const Spec& s, const Ability* 
     AddTrigger(root, s);
     auto* hole = AddSpell<BlackHole>(root, record);
     SceneObject* area = e.CreateObject("Area", &root);
-    AddSprite(*area, s.table.String("area_sprite"), s.table.Vector2("area_size", {5, 5}), 4, Color::White());
+    AddSprite(*area, s.Text("area_sprite"), s.Vector("area_size", {5, 5}), 4, Color::White());
     AddSpin(*area, -90);
     auto* all = root.AddComponent<ParticleSystem>();
     all->loop = true;
@@ -315,7 +332,7 @@ void BuildBlackHole(Engine& e, SceneObject& root, const Spec& s, const Ability* 
 }
 
 Spec ReadSpec(const ContentTable& t) {
-    Spec s{.table = t};
+    Spec s;
     s.name = t.String("name");
     s.record = t.String("record", s.name);
     s.behaviour = t.String("behaviour");
@@ -330,6 +347,19 @@ Spec ReadSpec(const ContentTable& t) {
     s.sorting = t.Int("sorting", 20);
     s.tint = t.ColorValue("tint", Color::White());
     s.spin = t.Float("spin", 0);
+    for (const std::string& key : t.Keys()) {
+        const toml::node* n = t.raw().get(key);
+        if (n->is_integer() || n->is_floating_point()) s.numbers[key] = t.Float(key);
+        else if (n->is_string()) s.texts[key] = t.String(key);
+        else if (auto* arr = n->as_array(); arr && arr->size() == 2 && arr->is_homogeneous(toml::node_type::none) == false &&
+                                            ((*arr)[0].is_number()))
+            s.vectors[key] = t.Vector2(key, {});
+    }
+    // Sprites a family cannot do without.
+    static const std::map<std::string, std::string> kRequired = {{"Meteor", "impact_sprite"}, {"Blizzard", "icicle_sprite"},
+                                                               {"IceBomb", "blast_sprite"}, {"LightningShield", "spark_sprite"},
+                                                               {"BlackHole", "area_sprite"}};
+    if (auto it = kRequired.find(s.behaviour); it != kRequired.end()) t.String(it->second);
     return s;
 }
 

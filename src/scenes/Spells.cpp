@@ -11,6 +11,8 @@
 #include "spells/AbilityManager.h"
 #include "spells/AbilityPooler.h"
 #include "spells/AudioManager.h"
+#include "progression/LevelSystem.h"
+#include "scenes/LevelUpPanels.h"
 
 namespace hexfall {
 
@@ -78,8 +80,19 @@ void BuildSpells(GameSceneContext& ctx) {
     manager->lightningShield = set.Get("LightningShield");
     if (ctx.player) ctx.player->_shieldTemplate = set.Get("EarthShield");
 
+    SceneObject* levelObj = e.CreateObject("LevelSystem");
+    levelObj->SetActive(false);
+    auto* levels = levelObj->AddComponent<LevelSystem>();
+    LevelUpPanelRefs panels;
+    BuildLevelUpPanels(ctx, panels);
+    ConnectLevelUpPanels(panels, *levels, *manager, nullptr);
+    ctx.spellButton = panels.spellButton;
+    ctx.upgradePopup = panels.upgradePopup;
+    ctx.skillTree = panels.skillTree;
+
     audioObj->SetActive(true);
-    managerObj->SetActive(true);
+    ctx.startAfterHero.push_back(managerObj);
+    ctx.startAfterHero.push_back(levelObj);
 }
 
 }  // namespace hexfall

@@ -1,5 +1,7 @@
 // Stand-in until the game manager lands: keeps the requested reward, shows no advertisement.
 #include "game/GameManager.h"
+#include "game/Player.h"
+#include "platform/core/SceneObject.h"
 
 namespace hexfall {
 
@@ -11,7 +13,10 @@ void GameManager::RevivePlayer() {}
 void GameManager::OnCreate() {
     if (!_instance) _instance = this;
 }
-void GameManager::OnFirstFrame() {}
+void GameManager::OnFirstFrame() {
+    if (playerRef) playerRef->SetActive(true);
+    if (Player::Instance()) Player::Instance()->SetPlayer();
+}
 void GameManager::OnFrame() {}
 void GameManager::OnDestroyed() {
     if (_instance == this) _instance = nullptr;

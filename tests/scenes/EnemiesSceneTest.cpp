@@ -76,6 +76,7 @@ TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
 }
 
 TEST_F(EnemiesSceneTest, FirstFrameFillsThePoolsAndAHitShowsAFloatingNumber) {
+    for (auto* o : ctx.startAfterHero) o->SetActive(true);
     engine.Step(1.0f / 60);
     engine.Step(1.0f / 60);
     auto* spawner = EnemySpawner::Instance();
