@@ -21,6 +21,7 @@ struct GameSceneContext {
     platform::Canvas* canvas = nullptr;
     platform::SceneObject* popupCanvas = nullptr;   // level-up panels, pause, game over (above the controls)
     platform::SceneObject* fctTemplate = nullptr;   // floating number template
+    platform::SceneObject* skillTreePanel = nullptr; // opened from the pause menu (built inactive)
 };
 
 void BuildGameScene(platform::Engine& engine);

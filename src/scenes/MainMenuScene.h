@@ -1,0 +1,22 @@
+#pragma once
+// Builder of scene 0, the main menu: the save manager, the main panel, the upgrade shop, the
+// options with the volume sliders, the loading screen and the version label.
+#include <string>
+#include "meta/SaveDefaults.h"
+#include "platform/core/Engine.h"
+
+namespace hexfall {
+
+class SaveManager;
+
+void BuildMainMenuScene(platform::Engine& engine);
+
+// The shop's starting prices: the [prices] keys of content/hero.toml where the file has them,
+// else the defaults. A bad price throws platform::ContentError.
+SaveDefaults LoadShopPrices(const std::string& relativePath = "hero.toml");
+
+// The save manager with its starting prices and the error panel that travels with it. It reads
+// the save as it is created and is carried across scene loads.
+SaveManager* CreateSaveManager(platform::Engine& engine, const SaveDefaults& prices);
+
+}  // namespace hexfall

@@ -1,5 +1,0 @@
-#include "scenes/GameScene.h"
-
-namespace hexfall {
-void BuildGameFrame(GameSceneContext&) {}
-}  // namespace hexfall
