@@ -29,7 +29,8 @@ public:
     void ActivateButtons();
     void DisableChildButton();
     void RerollClick();
-    void Reroll();
+    // Virtual so the game manager can be tested against a stand-in panel.
+    virtual void Reroll();
     void UpgradeSkillPopUp();
     void InvokeUI();
 

@@ -36,7 +36,8 @@ public:
 
     void ClickUpgradeLv1();
     void ClickAdUpgrade();
-    void ClickUpgradeLv2();
+    // Virtual so the game manager can be tested against a stand-in pop-up.
+    virtual void ClickUpgradeLv2();
     // Declining the advertisement still ends the choice, with the free one-level upgrade.
     void ClickNoThanks();
     void ResetAuraSkill();

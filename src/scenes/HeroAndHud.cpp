@@ -272,7 +272,7 @@ void BuildHeroAndHud(GameSceneContext& ctx) {
     platform::LayerMask::DefineLayer(kEnemyLayer, "Enemy");
     platform::LayerMask::DefineLayer(kPlayerLayer, "Player");
     // Started straight into the game (no menu before): bring a save manager along.
-    if (!SaveManager::instance()) CreateSaveManager(ctx.engine, content.prices);
+    if (!SaveManager::instance()) CreateSaveManager(ctx.engine, LoadShopPrices());
 
     BuildHero(ctx, content);
     BuildCameraAndGround(ctx, content);

@@ -1,16 +1,26 @@
 #include "scenes/MainMenuScene.h"
+#include <filesystem>
+#include "meta/MainMenu.h"
 #include "meta/SaveManager.h"
+#include "meta/UpgradeManager.h"
+#include "meta/VolumeSettings.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Content.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "scenes/SceneIndex.h"
-#include "scenes/UiKit.h"
+#include "scenes/MenuKit.h"
 
 namespace hexfall {
 using platform::Vec2;
+using namespace menu;
 
 namespace {
-platform::AnimationClip PanelClip(const char* name, float from, float to) {
+
+constexpr const char* kTabOn = "sprites/ui/tab_on.svg";
+constexpr const char* kTabOff = "sprites/ui/tab_off.svg";
+
+platform::AnimationClip PopClip(const char* name, float from, float to) {
     platform::AnimationClip c;
     c.name = name;
     c.length = 0.25f;
@@ -19,33 +29,80 @@ platform::AnimationClip PanelClip(const char* name, float from, float to) {
     c.alpha = {{0, from < to ? 0.0f : 1.0f}, {0.25f, from < to ? 1.0f : 0.0f}};
     return c;
 }
+
+int32_t PriceKey(const platform::ContentTable& t, const std::string& key, int32_t fallback) {
+    int v = t.Int(key, fallback);
+    if (v <= 0) t.Fail(key, "a price must be a whole number above 0");
+    return v;
+}
+
+struct Card {
+    platform::Button* button;
+    platform::TextLabel* level;
+    platform::TextLabel* price;
+};
+
+// One upgrade: icon, name, level, price and buy button, in a row of the tab panel.
+Card UpgradeCard(platform::Engine& e, platform::SceneObject* tab, int row, const std::string& name,
+                 const std::string& title, const std::string& icon) {
+    auto* card = Rect(e, name + "Card", tab, {0.5f, 1}, {0, -150.0f - 270.0f * float(row)}, {920, 250});
+    Panel(card);
+    auto* iconObj = Rect(e, "Icon", card, {0, 0.5f}, {130, 0}, {180, 180});
+    Picture(iconObj, "sprites/icons/upgrade_" + icon + ".svg")->preserveAspect = true;
+    LabelRect(e, "Name", card, {0, 1}, {420, -70}, {380, 70}, title, 52, platform::TextAlign::Left);
+    LabelRect(e, "LevelCaption", card, {0, 0}, {300, 70}, {120, 60}, "Lv.", 44, platform::TextAlign::Left);
+    auto* level = LabelRect(e, "Level", card, {0, 0}, {420, 70}, {120, 60}, "0", 48, platform::TextAlign::Left);
+    auto* price = LabelRect(e, "Price", card, {1, 1}, {-160, -60}, {260, 70}, "0G", 48);
+    price->color = {1.0f, 0.78f, 0.23f, 1};
+    auto* buy = TextButton(e, "BuyButton", card, {1, 0}, {-160, 85}, {260, 140}, kPrimarySprite, "BUY", 52);
+    return {buy, level, price};
+}
+
 }  // namespace
 
-SaveManager* CreateSaveManager(platform::Engine& engine, const UpgradePrices& prices) {
+SaveDefaults LoadShopPrices(const std::string& relativePath) {
+    SaveDefaults prices;
+    if (!std::filesystem::exists(platform::ContentPath(relativePath))) return prices;
+    auto file = platform::ContentFile::Load(relativePath);
+    auto root = file.root();
+    if (!root.Has("prices")) return prices;
+    auto p = root.Table("prices");
+    prices.damageUpgradeCost = PriceKey(p, "damage", prices.damageUpgradeCost);
+    prices.cooldownUpgradeCost = PriceKey(p, "cooldown", prices.cooldownUpgradeCost);
+    prices.healthUpgradeCost = PriceKey(p, "health", prices.healthUpgradeCost);
+    prices.movingSpeedUpgradeCost = PriceKey(p, "movingSpeed", prices.movingSpeedUpgradeCost);
+    prices.goldIncomeUpgradeCost = PriceKey(p, "goldIncome", prices.goldIncomeUpgradeCost);
+    prices.expUpgradeCost = PriceKey(p, "exp", prices.expUpgradeCost);
+    prices.luckUpgradeCost = PriceKey(p, "luck", prices.luckUpgradeCost);
+    prices.reviveUpgradeCost = PriceKey(p, "revive", prices.reviveUpgradeCost);
+    return prices;
+}
+
+SaveManager* CreateSaveManager(platform::Engine& e, const SaveDefaults& prices) {
     // Built inactive so the prices are in place before its creation step loads the save over them.
-    auto* root = engine.CreateObject("SaveManager");
+    auto* root = e.CreateObject("SaveManager");
     root->SetActive(false);
     auto* save = root->AddComponent<SaveManager>();
-    save->damageUpgradeCost = prices.damage;
-    save->cooldownUpgradeCost = prices.cooldown;
-    save->healthUpgradeCost = prices.health;
-    save->movingSpeedUpgradeCost = prices.movingSpeed;
-    save->goldIncomeUpgradeCost = prices.goldIncome;
-    save->expUpgradeCost = prices.exp;
-    save->luckUpgradeCost = prices.luck;
-    save->reviveUpgradeCost = prices.revive;
+    save->damageUpgradeCost = prices.damageUpgradeCost;
+    save->cooldownUpgradeCost = prices.cooldownUpgradeCost;
+    save->healthUpgradeCost = prices.healthUpgradeCost;
+    save->movingSpeedUpgradeCost = prices.movingSpeedUpgradeCost;
+    save->goldIncomeUpgradeCost = prices.goldIncomeUpgradeCost;
+    save->expUpgradeCost = prices.expUpgradeCost;
+    save->luckUpgradeCost = prices.luckUpgradeCost;
+    save->reviveUpgradeCost = prices.reviveUpgradeCost;
+    save->ownRevive = prices.ownRevive;
 
-    // The error panel travels with the save manager, so the manager never points into a scene
-    // that was unloaded.
-    auto* canvasObj = engine.CreateObject("SaveManagerCanvas", root);
-    auto* canvas = canvasObj->AddComponent<platform::Canvas>();
-    canvas->sortOrder = 50;
-    auto* panel = ui::Rect(engine, "ErrorPanel", canvasObj, {0.5f, 0.5f}, {0, 200}, {860, 260});
-    ui::Picture(panel, "sprites/ui/panel.svg", platform::ImageType::Sliced);
-    auto* text = ui::Label(ui::Stretch(engine, "ErrorText", panel), "Not enough gold!", 64);
+    // The error panel travels with the save manager, so it never points into an unloaded scene.
+    auto* canvasObj = e.CreateObject("SaveManagerCanvas", root);
+    canvasObj->AddComponent<platform::Canvas>()->sortOrder = 50;
+    auto* panel = Rect(e, "ErrorPanel", canvasObj, {0.5f, 0.5f}, {0, 0}, {860, 300});
+    Panel(panel);
+    auto* text = Label(Stretch(e, "ErrorText", panel), "Not enough gold!", 64);
+    text->color = {1.0f, 0.42f, 0.35f, 1};
     auto* anim = panel->AddComponent<platform::Animator>();
-    anim->AddClip(PanelClip("ErrorOpen_Anim", 0.6f, 1.0f));
-    anim->AddClip(PanelClip("ErrorClose_Anim", 1.0f, 0.6f));
+    anim->AddClip(PopClip("ErrorOpen_Anim", 0.6f, 1.0f));
+    anim->AddClip(PopClip("ErrorClose_Anim", 1.0f, 0.6f));
     panel->SetActive(false);
     save->_errorPanel = panel;
     save->_errorText = text;
@@ -56,20 +113,153 @@ SaveManager* CreateSaveManager(platform::Engine& engine, const UpgradePrices& pr
     return save;
 }
 
-void BuildMainMenuScene(platform::Engine& engine) {
-    HeroContent content = LoadHeroContent();
-    CreateSaveManager(engine, content.prices);
+void BuildMainMenuScene(platform::Engine& e) {
+    CreateSaveManager(e, LoadShopPrices());
 
-    engine.CreateObject("Main Camera")->AddComponent<platform::Camera>();
-    auto* canvasObj = engine.CreateObject("MenuCanvas");
+    auto& mixer = platform::AudioMixer::Main();
+    float db = 0;
+    if (!mixer.GetFloat(VolumeSettings::MIXER_MUSIC, db)) mixer.Expose(VolumeSettings::MIXER_MUSIC, "Music");
+    if (!mixer.GetFloat(VolumeSettings::MIXER_SFX, db)) mixer.Expose(VolumeSettings::MIXER_SFX, "SFX");
+
+    e.CreateObject("Main Camera")->AddComponent<platform::Camera>();
+
+    // Everything is wired while inactive, so creation steps see their references.
+    auto* canvasObj = e.CreateObject("MenuCanvas");
+    canvasObj->SetActive(false);
     canvasObj->AddComponent<platform::Canvas>();
-    auto* bg = ui::Stretch(engine, "Background", canvasObj);
-    ui::Picture(bg, "")->color = {0.10f, 0.12f, 0.18f, 1};
-    auto* logo = ui::Rect(engine, "Logo", canvasObj, {0.5f, 1}, {0, -420}, {900, 420});
-    ui::Picture(logo, "sprites/ui/title_logo.svg")->preserveAspect = true;
-    auto* play = ui::TextButton(engine, "PlayButton", canvasObj, {0.5f, 0}, {0, 520}, {640, 180},
-                                "sprites/ui/button_primary.svg", "PLAY", 80);
-    play->AddListener([&engine] { engine.LoadSceneAsync(kGameScene); });
+    Picture(Stretch(e, "Background", canvasObj), "")->color = {0.10f, 0.12f, 0.20f, 1};
+
+    auto* menuObj = Stretch(e, MainMenu::kObjectName, canvasObj);
+    auto* menu = menuObj->AddComponent<MainMenu>();
+
+    // Main panel.
+    auto* mainPanel = Stretch(e, "MainPanel", menuObj);
+    auto* logo = Rect(e, "Logo", mainPanel, {0.5f, 1}, {0, -380}, {900, 338});
+    Picture(logo, "sprites/ui/title_logo.svg")->preserveAspect = true;
+    auto* play = TextButton(e, "PlayButton", mainPanel, {0.5f, 0.5f}, {0, 80}, {680, 180}, kPrimarySprite, "PLAY", 80);
+    auto* upgrades = TextButton(e, "UpgradesButton", mainPanel, {0.5f, 0.5f}, {0, -140}, {680, 160}, kSecondarySprite,
+                                "UPGRADES", 64);
+    auto* options = TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -340}, {680, 160}, kSecondarySprite,
+                               "OPTIONS", 64);
+    auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {0, -540}, {680, 160}, kSecondarySprite, "QUIT", 64);
+    play->AddListener([menu] { menu->Play(); });
+    upgrades->AddListener([menu] { menu->ShowUpgradeMenu(); });
+    options->AddListener([menu] { menu->ShowOptions(); });
+    quit->AddListener([menu] { menu->Quit(); });
+
+    // Upgrade shop.
+    auto* shopObj = Stretch(e, "UpgradePanel", menuObj);
+    auto* shopPanel = Rect(e, "Panel", shopObj, {0.5f, 0.5f}, {0, 0}, {1020, 1800});
+    Panel(shopPanel);
+    LabelRect(e, "Title", shopPanel, {0.5f, 1}, {0, -100}, {700, 110}, "UPGRADES", 80);
+    auto* goldRow = Rect(e, "Gold", shopPanel, {0.5f, 1}, {0, -220}, {500, 100});
+    Picture(Rect(e, "Coin", goldRow, {0, 0.5f}, {50, 0}, {88, 88}), "sprites/icons/coin.svg")->preserveAspect = true;
+    auto* goldText = LabelRect(e, "Amount", goldRow, {0, 0.5f}, {290, 0}, {360, 100}, "0", 64, platform::TextAlign::Left);
+    goldText->color = {1.0f, 0.78f, 0.23f, 1};
+
+    auto* characterTab = TextButton(e, "CharacterTab", shopPanel, {0.5f, 1}, {-230, -360}, {440, 150}, kTabOn,
+                                    "CHARACTER", 52);
+    auto* utilitiesTab = TextButton(e, "UtilitiesTab", shopPanel, {0.5f, 1}, {230, -360}, {440, 150}, kTabOff,
+                                    "UTILITIES", 52);
+    auto* characterMenu = Rect(e, "CharacterUpgrades", shopPanel, {0.5f, 1}, {0, -990}, {960, 1120});
+    auto* utilitiesMenu = Rect(e, "UtilitiesUpgrades", shopPanel, {0.5f, 1}, {0, -990}, {960, 1120});
+
+    auto* shop = shopObj->AddComponent<UpgradeManager>();
+    Card damage = UpgradeCard(e, characterMenu, 0, "Damage", "Damage", "damage");
+    Card cooldown = UpgradeCard(e, characterMenu, 1, "Cooldown", "Cooldown", "cooldown");
+    Card health = UpgradeCard(e, characterMenu, 2, "Health", "Health", "health");
+    Card speed = UpgradeCard(e, characterMenu, 3, "MovingSpeed", "Moving speed", "moving_speed");
+    Card gold = UpgradeCard(e, utilitiesMenu, 0, "GoldIncome", "Gold income", "gold_income");
+    Card revive = UpgradeCard(e, utilitiesMenu, 1, "Revive", "Revive", "revive");
+    Card exp = UpgradeCard(e, utilitiesMenu, 2, "Experience", "Experience", "exp");
+    Card luck = UpgradeCard(e, utilitiesMenu, 3, "Luck", "Luck", "luck");
+    shop->_goldText = goldText;
+    shop->damageUpgradeButton = damage.button;
+    shop->damageUpgradeCostText = damage.price;
+    shop->damageUpgradeLevelText = damage.level;
+    shop->cooldownUpgradeButton = cooldown.button;
+    shop->cooldownUpgradeCostText = cooldown.price;
+    shop->cooldownUpgradeLevelText = cooldown.level;
+    shop->healthUpgradeButton = health.button;
+    shop->healthUpgradeCostText = health.price;
+    shop->healthUpgradeLevelText = health.level;
+    shop->movingSpeedUpgardeButton = speed.button;
+    shop->movingSpeedUpgradeCostText = speed.price;
+    shop->movingSpeedUpgradeLevelText = speed.level;
+    shop->goldIncomeUpgradeButton = gold.button;
+    shop->goldIncomeUpgradeCostText = gold.price;
+    shop->goldIncomeUpgradeLevelText = gold.level;
+    shop->reviveUpgradeButton = revive.button;
+    shop->reviveUpgradeCostText = revive.price;
+    shop->reviveUpgradeLevelText = revive.level;
+    shop->expUpgradeButton = exp.button;
+    shop->expUpgradeCostText = exp.price;
+    shop->expUpgradeLevelText = exp.level;
+    shop->luckUpgradeButton = luck.button;
+    shop->luckUpgradeCostText = luck.price;
+    shop->luckUpgradeLevelText = luck.level;
+    shop->_characterUpgradeButton = characterTab;
+    shop->_utilitiesUpgradeButton = utilitiesTab;
+    shop->_characterUpgradeMenu = characterMenu;
+    shop->_utilitiesUpgradeMenu = utilitiesMenu;
+    shop->_characterUpgradeOnSprite = kTabOn;
+    shop->_characterUpgradeOffSprite = kTabOff;
+    shop->_utilitiesUpgradeOnSprite = kTabOn;
+    shop->_utilitiesUpgradeOffSprite = kTabOff;
+    characterTab->AddListener([shop] { shop->CharacterUpgradeShow(); });
+    utilitiesTab->AddListener([shop] { shop->UtilitiesUpgradeShow(); });
+    utilitiesMenu->SetActive(false);
+    auto* shopBack = TextButton(e, "BackButton", shopPanel, {0.5f, 0}, {0, 130}, {520, 150}, kSecondarySprite, "BACK", 64);
+    shopBack->AddListener([menu] { menu->HideUpgradeMenu(); });
+
+    // Options.
+    auto* optionsObj = Stretch(e, "OptionsPanel", menuObj);
+    auto* optionsPanel = Rect(e, "Panel", optionsObj, {0.5f, 0.5f}, {0, 0}, {960, 1000});
+    Panel(optionsPanel);
+    LabelRect(e, "Title", optionsPanel, {0.5f, 1}, {0, -110}, {700, 110}, "OPTIONS", 80);
+    LabelRect(e, "MusicLabel", optionsPanel, {0.5f, 1}, {0, -260}, {760, 80}, "Music", 56);
+    auto* music = HSlider(e, "MusicSlider", optionsPanel, {0.5f, 1}, {0, -380}, {760, 140}, "sprites/ui/slider_track.svg",
+                          "sprites/ui/slider_fill.svg", "sprites/ui/slider_knob.svg");
+    LabelRect(e, "SfxLabel", optionsPanel, {0.5f, 1}, {0, -520}, {760, 80}, "Sound effects", 56);
+    auto* sfx = HSlider(e, "SfxSlider", optionsPanel, {0.5f, 1}, {0, -640}, {760, 140}, "sprites/ui/slider_track.svg",
+                        "sprites/ui/slider_fill.svg", "sprites/ui/slider_knob.svg");
+    // Authored starting positions; the stored preferences replace them.
+    music->SetValueWithoutNotify(0.5f);
+    sfx->SetValueWithoutNotify(0.5f);
+    auto* optionsClose = TextButton(e, "CloseButton", optionsPanel, {0.5f, 0}, {0, 140}, {520, 150}, kSecondarySprite,
+                                    "CLOSE", 64);
+    optionsClose->AddListener([menu] { menu->CloseOptions(); });
+    auto* volume = optionsObj->AddComponent<VolumeSettings>();
+    volume->audioMixer = &mixer;
+    volume->musicSlider = music;
+    volume->sfxSlider = sfx;
+
+    // Version, bottom right.
+    auto* versionObj = Rect(e, "VersionText", menuObj, {1, 0}, {-160, 60}, {300, 70});
+    Label(versionObj, "", 44, platform::TextAlign::Right);
+
+    // Loading screen: a sibling of the menu, so hiding the menu leaves it up.
+    auto* loading = Stretch(e, "LoadingScreen", canvasObj);
+    Picture(loading, "")->color = {0.06f, 0.07f, 0.12f, 1};
+    LabelRect(e, "Loading", loading, {0.5f, 0.5f}, {0, 120}, {700, 100}, "Loading...", 64);
+    auto* bar = HSlider(e, "LoadingBar", loading, {0.5f, 0.5f}, {0, -40}, {800, 140}, "sprites/ui/loading_bar_back.svg",
+                        "sprites/ui/loading_bar_fill.svg", "");
+    bar->interactable = false;
+    bar->SetValueWithoutNotify(0);
+
+    menu->_mainMenu = mainPanel;
+    menu->_optionsMenu = optionsObj;
+    menu->_upgradeMenu = shopObj;
+    menu->versionText = versionObj;
+    menu->_loadingSlider = bar;
+    menu->_loadingScreen = loading;
+
+    loading->SetActive(false);
+    shopObj->SetActive(false);
+    canvasObj->SetActive(true);
+    // The options panel's creation step binds the sliders and puts the stored volumes into the
+    // mixer; run it now, so the volumes are right even if the panel is never opened.
+    optionsObj->SetActive(false);
 }
 
 }  // namespace hexfall

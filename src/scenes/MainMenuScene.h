@@ -1,7 +1,9 @@
 #pragma once
-// Builder of scene 0, the main menu: the save manager and the way into a run.
+// Builder of scene 0, the main menu: the save manager, the main panel, the upgrade shop, the
+// options with the volume sliders, the loading screen and the version label.
+#include <string>
+#include "meta/SaveDefaults.h"
 #include "platform/core/Engine.h"
-#include "scenes/HeroContent.h"
 
 namespace hexfall {
 
@@ -9,8 +11,12 @@ class SaveManager;
 
 void BuildMainMenuScene(platform::Engine& engine);
 
-// The save manager with the authored starting prices and its error panel; it reads the save
-// as it is created and is carried across scene loads.
-SaveManager* CreateSaveManager(platform::Engine& engine, const UpgradePrices& prices);
+// The shop's starting prices: the [prices] keys of content/hero.toml where the file has them,
+// else the defaults. A bad price throws platform::ContentError.
+SaveDefaults LoadShopPrices(const std::string& relativePath = "hero.toml");
+
+// The save manager with its starting prices and the error panel that travels with it. It reads
+// the save as it is created and is carried across scene loads.
+SaveManager* CreateSaveManager(platform::Engine& engine, const SaveDefaults& prices);
 
 }  // namespace hexfall

@@ -12,7 +12,7 @@ namespace {
 TEST(SaveManager, AFreshInstallShowsTheAuthoredPrices) {
     test::ResetGlobals();
     platform::Engine engine;
-    auto* s = CreateSaveManager(engine, LoadHeroContent().prices);
+    auto* s = CreateSaveManager(engine, LoadShopPrices());
     EXPECT_EQ(SaveManager::instance(), s);
     const int costs[] = {s->damageUpgradeCost, s->cooldownUpgradeCost, s->healthUpgradeCost, s->movingSpeedUpgradeCost,
                          s->goldIncomeUpgradeCost, s->expUpgradeCost, s->luckUpgradeCost, s->reviveUpgradeCost};
@@ -55,7 +55,7 @@ TEST(SaveManager, SaveWritesAllEighteenFieldsAndANewManagerReadsThemBack) {
 TEST(SaveManager, TheNewestReplacesTheCarriedOneAndReadsTheFileAgain) {
     test::ResetGlobals();
     platform::Engine engine;
-    engine.RegisterScene(0, [](platform::Engine& e) { CreateSaveManager(e, LoadHeroContent().prices); });
+    engine.RegisterScene(0, [](platform::Engine& e) { CreateSaveManager(e, LoadShopPrices()); });
     engine.RegisterScene(1, [](platform::Engine&) {});
     engine.LoadSceneNow(0);
     SaveManager* first = SaveManager::instance();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "platform/core/Content.h"
+#include "scenes/HeroContent.h"
 #include "game/CameraFollower.h"
 #include "game/FollowUV.h"
 #include "game/GameManager.h"

@@ -314,7 +314,9 @@ void Engine::Step(float realDt) {
     if (asyncLoad_ && !asyncLoad_->done_) {
         auto& op = *asyncLoad_;
         if (op.stepsDone_ < asyncLoadFrames) ++op.stepsDone_;
-        op.progress_ = 0.9f * float(op.stepsDone_) / float(asyncLoadFrames);
+        // Exactly 0.9 once loaded: 0.9f * n / n rounds below 0.9f for some n (12 among them),
+        // and callers gate activation on progress >= 0.9.
+        op.progress_ = op.stepsDone_ >= asyncLoadFrames ? 0.9f : 0.9f * float(op.stepsDone_) / float(asyncLoadFrames);
         if (op.stepsDone_ >= asyncLoadFrames && op.allowSceneActivation) {
             op.progress_ = 1.0f;
             op.done_ = true;

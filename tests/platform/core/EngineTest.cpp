@@ -370,6 +370,7 @@ TEST_F(SceneFixture, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
         last = op->progress();
     }
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_GE(op->progress(), 0.9f) << "callers gate activation on progress >= 0.9";
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(e.activeSceneIndex(), 0);
     EXPECT_NE(e.Find("menu"), nullptr);

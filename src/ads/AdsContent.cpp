@@ -1,0 +1,63 @@
+#include "ads/AdsContent.h"
+
+namespace hexfall {
+
+bool IsValidSdkKey(const std::string& key) {
+    if (key.size() != 86) return false;
+    for (char c : key) {
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool IsValidAdUnitId(const std::string& id) {
+    if (id.size() != 16) return false;
+    for (char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+namespace {
+std::string AdUnit(const platform::ContentTable& t, const std::string& key) {
+    std::string v = t.String(key);
+    if (!IsValidAdUnitId(v)) t.Fail(key, "an ad unit identifier is 16 lower-case hexadecimal digits");
+    return v;
+}
+float NonNegative(const platform::ContentTable& t, const std::string& key, float fallback) {
+    float v = t.Float(key, fallback);
+    if (!(v >= 0) || v > 3600) t.Fail(key, "must be between 0 and 3600 seconds");
+    return v;
+}
+}  // namespace
+
+AdsContent ParseAdsContent(const platform::ContentTable& root) {
+    AdsContent c;
+    auto account = root.Table("account");
+    c.account.sdkKey = account.String("sdkKey");
+    if (!IsValidSdkKey(c.account.sdkKey))
+        account.Fail("sdkKey", "the SDK key is 86 characters of letters, digits, '-' and '_'");
+    c.account.interAdID = AdUnit(account, "interAdID");
+    c.account.bannerinterAdID = AdUnit(account, "bannerinterAdID");
+    c.account.rewardAdID = AdUnit(account, "rewardAdID");
+
+    if (root.Has("simulation")) {
+        auto sim = root.Table("simulation");
+        auto& s = c.simulation;
+        s.initializeDelay = NonNegative(sim, "initializeDelay", s.initializeDelay);
+        s.loadDelay = NonNegative(sim, "loadDelay", s.loadDelay);
+        s.countdown = NonNegative(sim, "countdown", s.countdown);
+        s.failRate = sim.Float("failRate", s.failRate);
+        if (!(s.failRate >= 0 && s.failRate <= 1)) sim.Fail("failRate", "must be between 0 and 1");
+        s.offline = sim.Bool("offline", s.offline);
+        s.autoClose = sim.Bool("autoClose", s.autoClose);
+    }
+    return c;
+}
+
+AdsContent LoadAdsContent(const std::string& relativePath) {
+    auto file = platform::ContentFile::Load(relativePath);
+    return ParseAdsContent(file.root());
+}
+
+}  // namespace hexfall

@@ -1,0 +1,92 @@
+#include "game/GameManager.h"
+#include "ads/AdManager.h"
+#include "game/GameOverScreen.h"
+#include "game/Player.h"
+#include "platform/ads/Reachability.h"
+#include "platform/input/Input.h"
+#include "spells/AbilityManager.h"
+#include "progression/SpellButton.h"
+#include "progression/SpellUpgradeButton.h"
+
+namespace hexfall {
+
+void GameManager::OnCreate() {
+    // The registered manager stays; a newcomer removes its own object.
+    if (!_instance || _instance->object().destroyed()) _instance = this;
+    else if (_instance != this) object().engine().Destroy(&object());
+    _adManagerRef = AdManager::instance();
+    object().engine().targetFrameRate = object().engine().screenRefreshRate;
+}
+
+void GameManager::OnFirstFrame() {
+    // Creation order is not fixed: the ad service may have registered after our creation.
+    _adManagerRef = AdManager::instance();
+    object().engine().targetFrameRate = object().engine().screenRefreshRate;
+    if (playerRef) playerRef->SetActive(true);
+    if (auto* player = Player::Instance()) player->SetPlayer();
+}
+
+void GameManager::OnFrame() {
+    if (!platform::Input::PrimaryPointerPressedThisFrame()) return;
+    bool noticeUp = (NoADUI && NoADUI->activeSelf()) || (NoADNetworkUI && NoADNetworkUI->activeSelf());
+    if (!noticeUp) return;
+    // The press is not consumed: a button under the finger still gets it.
+    if (NoADUI) NoADUI->SetActive(false);
+    if (NoADNetworkUI) NoADNetworkUI->SetActive(false);
+}
+
+void GameManager::OnDestroyed() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void GameManager::ShowAd(RewardType rewardType) {
+    _rewardType = rewardType;
+    if (!_adManagerRef) _adManagerRef = AdManager::instance();
+    if (_adManagerRef) _adManagerRef->ShowRewardedAd();
+}
+
+void GameManager::ReviveAD() { ShowAd(RewardType::Revive); }
+
+void GameManager::GiveAdReward() {
+    switch (_rewardType) {
+        case RewardType::Reroll:
+            if (_spellButtonRef) _spellButtonRef->Reroll();
+            break;
+        case RewardType::DoubleAbilityLevel:
+            if (_spellUpgradeButtonRef) _spellUpgradeButtonRef->ClickUpgradeLv2();
+            break;
+        case RewardType::Revive:
+            RevivePlayer();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::NoAdsToShow() {
+    if (platform::InternetReachability() == platform::NetworkReachability::NotReachable) {
+        if (NoADNetworkUI) NoADNetworkUI->SetActive(true);
+    } else {
+        if (NoADUI) NoADUI->SetActive(true);
+    }
+}
+
+void GameManager::RevivePlayer() {
+    GameOverScreen* screen = GameOverScreen::Instance();
+    // Stopped first, so the countdown can no longer end the run.
+    if (screen->CountDownRoutine) screen->StopRoutine(screen->CountDownRoutine);
+    if (screen->object().childCount() > 1) screen->object().GetChild(1)->SetActive(false);
+    if (UICanvasObj) UICanvasObj->SetActive(true);
+    if (playerRef) playerRef->SetActive(true);
+    Player* player = Player::Instance();
+    if (player) player->SetPlayer();
+    platform::Time::SetTimeScale(1);
+    if (player) player->Revive();
+    if (_reviveSpell && playerRef) {
+        // Identity times the template's own local rotation.
+        object().engine().Instantiate(_reviveSpell, playerRef->position(), _reviveSpell->localRotation());
+    }
+    AbilityManager::Instance()->ResetSkills();
+}
+
+}  // namespace hexfall

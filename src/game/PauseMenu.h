@@ -1,0 +1,25 @@
+#pragma once
+// The pause menu: the pause button stops the game and opens the panel; from it the player
+// resumes, opens the skill tree or leaves for the main menu.
+#include "platform/core/Engine.h"
+
+namespace hexfall {
+
+class PauseMenu : public platform::Behaviour {
+public:
+    static inline bool GameIsPaused = false;
+
+    platform::SceneObject* pauseMenuUI = nullptr;
+    platform::SceneObject* skillTreeUI = nullptr;
+    platform::SceneObject* pauseButton = nullptr;
+    platform::SceneObject* resumeButton = nullptr;
+    platform::SceneObject* mainMenuButton = nullptr;
+    platform::SceneObject* skillTreeButton = nullptr;
+
+    void Pause();
+    void ShowSkillTree();
+    void Resume();
+    void MainMenuLoad();
+};
+
+}  // namespace hexfall

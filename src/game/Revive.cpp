@@ -1,0 +1,35 @@
+#include "game/Revive.h"
+#include "enemies/Enemies.h"
+#include "game/GameManager.h"
+#include "game/Player.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics2D.h"
+
+namespace hexfall {
+
+void Revive::OnActivate() {
+    _playerRef = Player::Instance();
+    if (Explosion) Explosion->stopAction = platform::ParticleStopAction::Callback;
+    _killAllEnemiesRoutine = StartRoutine(KillAllEnemies());
+}
+
+platform::Routine Revive::KillAllEnemies() {
+    platform::Log::Debug("killed");
+    platform::Vec2 center = _playerRef ? _playerRef->object().position().xy() : object().position().xy();
+    uint32_t mask = GameManager::instance() ? GameManager::instance()->enemyLayer : 0u;
+    for (platform::Collider2D* c : platform::Physics2D::OverlapCircleAll(center, kRadius, mask)) {
+        auto* enemy = c->object().GetComponent<Enemies>();
+        if (!enemy) continue;
+        // On the enemy, so the freeze outlives the blast.
+        _freezeRoutine = enemy->StartRoutine(enemy->FreezeSelf(kFreezeSeconds));
+    }
+    co_await platform::NextFrame{};
+}
+
+void Revive::OnParticleEffectFinished() { Invoke(&Revive::Destroy, "Destroy", 1.0f); }
+
+void Revive::Destroy() {
+    if (auto* parent = object().parent()) object().engine().Destroy(parent);
+}
+
+}  // namespace hexfall

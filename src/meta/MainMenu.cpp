@@ -1,0 +1,61 @@
+#include "meta/MainMenu.h"
+#include <algorithm>
+#include "platform/ui/TextLabel.h"
+#include "scenes/SceneIndex.h"
+
+namespace hexfall {
+
+namespace {
+void Show(platform::SceneObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+}  // namespace
+
+void MainMenu::OnCreate() {
+    if (!instance || instance->object().destroyed()) instance = this;
+    // A run comes back here with time stopped (game over, pause menu), but the shop's error
+    // panel and the menu's animations wait in scaled time: without this they would never end.
+    platform::Time::SetTimeScale(1);
+    if (versionText)
+        if (auto* label = versionText->GetComponent<platform::TextLabel>()) label->text = "V." + version;
+}
+
+void MainMenu::Play() { StartRoutine(LoadScene(kGameScene)); }
+
+platform::Routine MainMenu::LoadScene(int sceneIndex) {
+    platform::AsyncOperation* op = object().engine().LoadSceneAsync(sceneIndex);
+    op->allowSceneActivation = false;
+    Show(_loadingScreen, true);
+    HideMenu();
+    while (!op->isDone()) {
+        // The load holds at 0.9 until it may activate, so the bar is full just before the switch.
+        float progress = std::clamp(op->progress() / 0.9f, 0.0f, 1.0f);
+        if (_loadingSlider) _loadingSlider->SetValue(progress);
+        if (op->progress() >= 0.9f) op->allowSceneActivation = true;
+        co_await platform::NextFrame{};
+    }
+}
+
+void MainMenu::HideMenu() {
+    for (auto* child : object().children()) child->SetActive(false);
+}
+
+void MainMenu::ShowUpgradeMenu() {
+    Show(_upgradeMenu, true);
+    Show(_optionsMenu, false);
+    Show(_mainMenu, false);
+}
+
+void MainMenu::HideUpgradeMenu() {
+    Show(_upgradeMenu, false);
+    Show(_optionsMenu, false);
+    Show(_mainMenu, true);
+}
+
+void MainMenu::ShowOptions() { Show(_optionsMenu, true); }
+
+void MainMenu::CloseOptions() { Show(_optionsMenu, false); }
+
+void MainMenu::Quit() { object().engine().quitRequested = true; }
+
+}  // namespace hexfall

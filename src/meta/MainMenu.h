@@ -1,0 +1,34 @@
+#pragma once
+// Scene 0: switches between the main, options and shop panels, shows the version, quits, and
+// starts a run by loading the game scene behind a loading screen.
+#include <string>
+#include "platform/core/SceneSingleton.h"
+#include "platform/ui/Slider.h"
+
+namespace hexfall {
+
+class MainMenu : public platform::SceneSingleton<MainMenu> {
+public:
+    static constexpr const char* kObjectName = "MainMenu";
+
+    platform::SceneObject* _mainMenu = nullptr;
+    platform::SceneObject* _optionsMenu = nullptr;
+    platform::SceneObject* _upgradeMenu = nullptr;
+    platform::SceneObject* versionText = nullptr;
+    platform::Slider* _loadingSlider = nullptr;
+    platform::SceneObject* _loadingScreen = nullptr;
+    std::string version = "1.0";
+
+    void Play();
+    platform::Routine LoadScene(int sceneIndex);
+    void HideMenu();
+    void ShowUpgradeMenu();
+    void HideUpgradeMenu();
+    void ShowOptions();
+    void CloseOptions();
+    void Quit();
+
+    void OnCreate() override;
+};
+
+}  // namespace hexfall

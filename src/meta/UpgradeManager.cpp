@@ -1,0 +1,145 @@
+#include "meta/UpgradeManager.h"
+#include "meta/SaveManager.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Image.h"
+
+namespace hexfall {
+
+namespace {
+void SetText(platform::TextLabel* label, const std::string& text) {
+    if (label) label->text = text;
+}
+std::string Price(int32_t cost) { return std::to_string(cost) + "G"; }
+void Disable(platform::Button* b) {
+    if (b) b->interactable = false;
+}
+void Bind(platform::Button* b, UpgradeManager* shop, void (UpgradeManager::*op)()) {
+    if (b) b->AddListener([shop, op] { (shop->*op)(); });
+}
+void SetSprite(platform::Button* b, const std::string& sprite) {
+    if (!b) return;
+    if (auto* img = b->object().GetComponent<platform::Image>()) img->sprite = sprite;
+}
+}  // namespace
+
+SaveManager& UpgradeManager::Save() {
+    if (!_saveManager) _saveManager = SaveManager::instance();
+    return *_saveManager;
+}
+
+void UpgradeManager::OnActivate() {
+    // Once only: reopening the shop must not make one tap buy twice.
+    if (bound_) return;
+    bound_ = true;
+    Bind(damageUpgradeButton, this, &UpgradeManager::DamageUpgrade);
+    Bind(cooldownUpgradeButton, this, &UpgradeManager::CooldownUpgrade);
+    Bind(healthUpgradeButton, this, &UpgradeManager::HealthUpgrade);
+    Bind(movingSpeedUpgardeButton, this, &UpgradeManager::MovingSpeedUpgrade);
+    Bind(goldIncomeUpgradeButton, this, &UpgradeManager::GoldIncomeUpgrade);
+    Bind(reviveUpgradeButton, this, &UpgradeManager::ReviveUpgrade);
+    Bind(expUpgradeButton, this, &UpgradeManager::ExpUpgrade);
+    Bind(luckUpgradeButton, this, &UpgradeManager::LuckUpgrade);
+}
+
+void UpgradeManager::OnFirstFrame() {
+    _saveManager = SaveManager::instance();
+    TextAdjustments();
+    InteractableAdjustment();
+}
+
+bool UpgradeManager::Purchase(int cost) {
+    SaveManager& save = Save();
+    if (save.totalGold < cost) {
+        save.StartRoutine(save.ErrorPanel(kErrorSeconds));
+        return false;
+    }
+    save.totalGold -= cost;
+    SetText(_goldText, std::to_string(save.totalGold));
+    TextAdjustments();
+    platform::Log::Warning("Purchase successed");
+    return true;
+}
+
+void UpgradeManager::LevelledUpgrade(int32_t& level, int32_t& cost) {
+    // Maxed: nothing is charged and no error panel comes up.
+    if (level <= kMaxLevel - 1 && Purchase(cost)) {
+        level += 1;
+        cost *= 2;
+        Save().Save();
+    }
+    TextAdjustments();
+    InteractableAdjustment();
+}
+
+void UpgradeManager::DamageUpgrade() { LevelledUpgrade(Save().damageUpgradeLevel, Save().damageUpgradeCost); }
+void UpgradeManager::CooldownUpgrade() { LevelledUpgrade(Save().cooldownUpgradeLevel, Save().cooldownUpgradeCost); }
+void UpgradeManager::HealthUpgrade() { LevelledUpgrade(Save().healthUpgradeLevel, Save().healthUpgradeCost); }
+void UpgradeManager::MovingSpeedUpgrade() {
+    LevelledUpgrade(Save().movingSpeedUpgradeLevel, Save().movingSpeedUpgradeCost);
+}
+void UpgradeManager::GoldIncomeUpgrade() {
+    LevelledUpgrade(Save().goldIncomeUpgradeLevel, Save().goldIncomeUpgradeCost);
+}
+void UpgradeManager::ExpUpgrade() { LevelledUpgrade(Save().expUpgradeLevel, Save().expUpgradeCost); }
+void UpgradeManager::LuckUpgrade() { LevelledUpgrade(Save().luckUpgradeLevel, Save().luckUpgradeCost); }
+
+void UpgradeManager::ReviveUpgrade() {
+    SaveManager& save = Save();
+    // One-time: the price stays as it is.
+    if (save.ownRevive == 1 && Purchase(save.reviveUpgradeCost)) {
+        save.ownRevive = 2;
+        save.Save();
+    }
+    TextAdjustments();
+    InteractableAdjustment();
+}
+
+void UpgradeManager::TextAdjustments() {
+    SaveManager& s = Save();
+    SetText(_goldText, std::to_string(s.totalGold));
+    SetText(damageUpgradeCostText, Price(s.damageUpgradeCost));
+    SetText(cooldownUpgradeCostText, Price(s.cooldownUpgradeCost));
+    SetText(healthUpgradeCostText, Price(s.healthUpgradeCost));
+    SetText(movingSpeedUpgradeCostText, Price(s.movingSpeedUpgradeCost));
+    SetText(goldIncomeUpgradeCostText, Price(s.goldIncomeUpgradeCost));
+    SetText(reviveUpgradeCostText, Price(s.reviveUpgradeCost));
+    SetText(expUpgradeCostText, Price(s.expUpgradeCost));
+    SetText(luckUpgradeCostText, Price(s.luckUpgradeCost));
+    SetText(damageUpgradeLevelText, std::to_string(s.damageUpgradeLevel));
+    SetText(cooldownUpgradeLevelText, std::to_string(s.cooldownUpgradeLevel));
+    SetText(healthUpgradeLevelText, std::to_string(s.healthUpgradeLevel));
+    SetText(movingSpeedUpgradeLevelText, std::to_string(s.movingSpeedUpgradeLevel));
+    SetText(goldIncomeUpgradeLevelText, std::to_string(s.goldIncomeUpgradeLevel));
+    SetText(expUpgradeLevelText, std::to_string(s.expUpgradeLevel));
+    SetText(luckUpgradeLevelText, std::to_string(s.luckUpgradeLevel));
+    SetText(reviveUpgradeLevelText, s.ownRevive == 1 ? "0" : "Max");
+}
+
+// Only ever switches buttons off: levels never fall.
+void UpgradeManager::InteractableAdjustment() {
+    SaveManager& s = Save();
+    if (s.damageUpgradeLevel > kMaxLevel - 1) Disable(damageUpgradeButton);
+    if (s.cooldownUpgradeLevel > kMaxLevel - 1) Disable(cooldownUpgradeButton);
+    if (s.healthUpgradeLevel > kMaxLevel - 1) Disable(healthUpgradeButton);
+    if (s.movingSpeedUpgradeLevel > kMaxLevel - 1) Disable(movingSpeedUpgardeButton);
+    if (s.goldIncomeUpgradeLevel > kMaxLevel - 1) Disable(goldIncomeUpgradeButton);
+    if (s.expUpgradeLevel > kMaxLevel - 1) Disable(expUpgradeButton);
+    if (s.luckUpgradeLevel > kMaxLevel - 1) Disable(luckUpgradeButton);
+    if (s.ownRevive == 2) Disable(reviveUpgradeButton);
+}
+
+void UpgradeManager::CharacterUpgradeShow() {
+    if (_characterUpgradeMenu) _characterUpgradeMenu->SetActive(true);
+    SetSprite(_characterUpgradeButton, _characterUpgradeOnSprite);
+    if (_utilitiesUpgradeMenu) _utilitiesUpgradeMenu->SetActive(false);
+    SetSprite(_utilitiesUpgradeButton, _utilitiesUpgradeOffSprite);
+}
+
+void UpgradeManager::UtilitiesUpgradeShow() {
+    if (_characterUpgradeMenu) _characterUpgradeMenu->SetActive(false);
+    SetSprite(_characterUpgradeButton, _characterUpgradeOffSprite);
+    if (_utilitiesUpgradeMenu) _utilitiesUpgradeMenu->SetActive(true);
+    SetSprite(_utilitiesUpgradeButton, _utilitiesUpgradeOnSprite);
+}
+
+}  // namespace hexfall

@@ -1,0 +1,65 @@
+#include "meta/VolumeSettings.h"
+#include <cmath>
+#include "platform/core/Log.h"
+
+namespace hexfall {
+
+float VolumeSettings::ToDecibels(float volume) {
+    // 30, not the usual 20: the slider's lower half gets a steeper fall-off.
+    if (volume == 0) return kSilentDecibels;
+    return std::log10(volume) * 30.0f;
+}
+
+platform::Preferences& VolumeSettings::Prefs() {
+    if (!prefs_)
+        prefs_ = std::make_unique<platform::Preferences>(preferencesPath.empty() ? platform::Preferences::DefaultPath()
+                                                                                 : preferencesPath);
+    return *prefs_;
+}
+
+void VolumeSettings::OnCreate() {
+    if (musicSlider) musicSlider->AddListener([this](float v) { SetMusicVolume(v); });
+    if (sfxSlider) sfxSlider->AddListener([this](float v) { SetSFXVolume(v); });
+    // The panel may stay hidden all session; the stored volumes must reach the mixer anyway.
+    ApplyStoredVolumes();
+}
+
+void VolumeSettings::OnFirstFrame() { ApplyStoredVolumes(); }
+
+void VolumeSettings::OnDeactivate() { StoreVolumes(); }
+
+// A slider only reports a change, so a stored value equal to its starting value would leave the
+// mixer at its own level: set quietly, then call the setters ourselves.
+void VolumeSettings::ApplyStoredVolumes() {
+    auto& prefs = Prefs();
+    float music = prefs.GetFloat(MIXER_MUSIC, kDefaultVolume);
+    float sfx = prefs.GetFloat(MIXER_SFX, kDefaultVolume);
+    if (musicSlider) {
+        musicSlider->SetValueWithoutNotify(music);
+        music = musicSlider->value();
+    }
+    if (sfxSlider) {
+        sfxSlider->SetValueWithoutNotify(sfx);
+        sfx = sfxSlider->value();
+    }
+    SetMusicVolume(music);
+    SetSFXVolume(sfx);
+}
+
+void VolumeSettings::StoreVolumes() {
+    auto& prefs = Prefs();
+    if (musicSlider) prefs.SetFloat(MIXER_MUSIC, musicSlider->value());
+    if (sfxSlider) prefs.SetFloat(MIXER_SFX, sfxSlider->value());
+    auto status = prefs.Save();
+    if (!status.ok()) platform::Log::Error("Could not store the volumes: " + status.error());
+}
+
+void VolumeSettings::SetMusicVolume(float volume) {
+    if (audioMixer) audioMixer->SetFloat(MIXER_MUSIC, ToDecibels(volume));
+}
+
+void VolumeSettings::SetSFXVolume(float volume) {
+    if (audioMixer) audioMixer->SetFloat(MIXER_SFX, ToDecibels(volume));
+}
+
+}  // namespace hexfall

@@ -1,0 +1,43 @@
+#pragma once
+// The options panel's music and effect sliders: they feed the mixer (in decibels) and are kept
+// in the preferences under "MusicVolume" and "SFXVolume".
+#include <memory>
+#include <string>
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Preferences.h"
+#include "platform/ui/Slider.h"
+
+namespace hexfall {
+
+class VolumeSettings : public platform::Behaviour {
+public:
+    static constexpr const char* MIXER_MUSIC = "MusicVolume";
+    static constexpr const char* MIXER_SFX = "SFXVolume";
+    static constexpr float kDefaultVolume = 0.5f;
+    static constexpr float kSilentDecibels = -80.0f;
+
+    platform::AudioMixer* audioMixer = nullptr;
+    platform::Slider* musicSlider = nullptr;
+    platform::Slider* sfxSlider = nullptr;
+    // The preferences file; empty: the one in the persistent data folder.
+    std::string preferencesPath;
+
+    void SetMusicVolume(float volume);
+    void SetSFXVolume(float volume);
+    // Slider position (0..1) to the mixer's decibels: log10(v) x 30, -80 at 0.
+    static float ToDecibels(float volume);
+    // Puts the stored volumes on the sliders and into the mixer.
+    void ApplyStoredVolumes();
+    void StoreVolumes();
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnDeactivate() override;
+
+private:
+    platform::Preferences& Prefs();
+    std::unique_ptr<platform::Preferences> prefs_;
+};
+
+}  // namespace hexfall

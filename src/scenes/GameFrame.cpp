@@ -1,0 +1,167 @@
+// The frame of the game scene: the game manager with its notices and the revive blast, the ad
+// service on the simulated mediation, the analytics start-up, and the pause menu.
+#include "ads/AdManager.h"
+#include "ads/AdsContent.h"
+#include "ads/AnalyticsStartup.h"
+#include "game/GameManager.h"
+#include "game/PauseMenu.h"
+#include "game/Revive.h"
+#include "platform/ads/SimulatedMediation.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/GameScene.h"
+#include "scenes/MenuKit.h"
+#include "progression/SpellButton.h"
+#include "progression/SpellUpgradeButton.h"
+
+namespace hexfall {
+using platform::Vec2;
+using namespace menu;
+
+namespace {
+
+platform::SceneObject* Notice(platform::Engine& e, platform::SceneObject* canvas, const std::string& name,
+                              const std::string& text) {
+    auto* o = Rect(e, name, canvas, {0.5f, 0.5f}, {0, 300}, {900, 280});
+    Panel(o);
+    auto* label = Label(Stretch(e, "Text", o), text, 56);
+    label->wrap = true;
+    o->SetActive(false);
+    return o;
+}
+
+platform::SceneObject* ReviveBlastTemplate(platform::Engine& e) {
+    return e.CreateTemplate("ReviveBlast", [&e](platform::SceneObject& root) {
+        auto* blast = e.CreateObject("Revive", &root);
+        auto* ring = blast->AddComponent<platform::SpriteRenderer>();
+        ring->sprite = "sprites/fx/revive_ring.svg";
+        ring->size = {6, 6};
+        ring->sortingOrder = 40;
+        auto* ps = blast->AddComponent<platform::ParticleSystem>();
+        ps->sprite = "sprites/fx/revive_ring.svg";
+        ps->duration = 0.6f;
+        ps->loop = false;
+        ps->burstCount = 24;
+        ps->emissionRate = 30;
+        ps->lifetimeMin = 0.5f;
+        ps->lifetimeMax = 0.9f;
+        ps->speedMin = 4;
+        ps->speedMax = 9;
+        ps->sizeStart = 1.2f;
+        ps->sizeEnd = 0.2f;
+        ps->colorStart = {0.75f, 0.95f, 1, 1};
+        ps->colorEnd = {0.4f, 0.6f, 1, 0};
+        ps->shapeRadius = 0.5f;
+        ps->stopAction = platform::ParticleStopAction::Callback;
+        auto* revive = blast->AddComponent<Revive>();
+        revive->Explosion = ps;
+    });
+}
+
+platform::SceneObject* PlaceholderSkillTree(platform::Engine& e, platform::SceneObject* canvas) {
+    auto* o = Stretch(e, "SkillTreePanel", canvas);
+    auto* panel = Rect(e, "Panel", o, {0.5f, 0.5f}, {0, 0}, {960, 1400});
+    Panel(panel);
+    LabelRect(e, "Title", panel, {0.5f, 1}, {0, -110}, {700, 110}, "SKILL TREE", 80);
+    o->SetActive(false);
+    return o;
+}
+
+}  // namespace
+
+void BuildGameFrame(GameSceneContext& ctx) {
+    auto& e = ctx.engine;
+    AdsContent ads = LoadAdsContent();
+
+    platform::SceneObject* popup = ctx.popupCanvas;
+    if (!popup) {
+        popup = e.CreateObject("PopupCanvas");
+        popup->AddComponent<platform::Canvas>()->sortOrder = 10;
+        ctx.popupCanvas = popup;
+    }
+    auto* noticeCanvas = e.CreateObject("NoticeCanvas");
+    noticeCanvas->AddComponent<platform::Canvas>()->sortOrder = 30;
+
+    // Game manager.
+    auto* gmObj = e.CreateObject("GameManager");
+    gmObj->SetActive(false);
+    auto* gm = gmObj->AddComponent<GameManager>();
+    gm->playerRef = ctx.hero;
+    gm->UICanvasObj = ctx.controlCanvas;
+    gm->NoADUI = Notice(e, noticeCanvas, "NoADUI", "No advertisement available right now");
+    gm->NoADNetworkUI = Notice(e, noticeCanvas, "NoADNetworkUI", "No internet connection");
+    gm->_reviveSpell = ReviveBlastTemplate(e);
+    gm->enemyLayer = platform::LayerMask::GetMask("Enemy");
+    gm->_spellButtonRef = e.FindObjectOfType<SpellButton>(true);
+    gm->_spellUpgradeButtonRef = e.FindObjectOfType<SpellUpgradeButton>(true);
+
+    // Ad service on the simulated mediation.
+    auto* adObj = e.CreateObject("AdManager");
+    adObj->SetActive(false);
+    auto* mediation = adObj->AddComponent<platform::SimulatedMediation>();
+    mediation->Configure(ads.simulation);
+    auto* adManager = adObj->AddComponent<AdManager>();
+    adManager->_mediation = mediation;
+    adManager->sdkKey = ads.account.sdkKey;
+    adManager->interAdID = ads.account.interAdID;
+    adManager->bannerinterAdID = ads.account.bannerinterAdID;
+    adManager->rewardAdID = ads.account.rewardAdID;
+
+    e.CreateObject("AnalyticsStartup")->AddComponent<AnalyticsStartup>();
+
+    // Pause menu: pause and skill tree buttons on the controls, the panel above them.
+    auto* pauseObj = e.CreateObject("PauseMenu");
+    pauseObj->SetActive(false);
+    auto* pause = pauseObj->AddComponent<PauseMenu>();
+    platform::SceneObject* controls = ctx.controlCanvas;
+    if (!controls) {
+        controls = e.CreateObject("ControlCanvas");
+        controls->AddComponent<platform::Canvas>();
+        ctx.controlCanvas = controls;
+        gm->UICanvasObj = controls;
+    }
+    auto* pauseButton = IconButton(e, "PauseButton", controls, {1, 1}, {-110, -110}, 150, "sprites/icons/pause.svg");
+    pauseButton->object().GetComponent<platform::UIRect>()->respectSafeArea = true;
+    auto* treeButton = IconButton(e, "SkillTreeButton", controls, {1, 1}, {-280, -110}, 150, "sprites/icons/skill_tree.svg");
+    treeButton->object().GetComponent<platform::UIRect>()->respectSafeArea = true;
+
+    auto* pausePanel = Stretch(e, "PauseMenuUI", popup);
+    Picture(pausePanel, "")->color = {0, 0, 0, 0.55f};
+    auto* panel = Rect(e, "Panel", pausePanel, {0.5f, 0.5f}, {0, 0}, {860, 1000});
+    Panel(panel);
+    LabelRect(e, "Title", panel, {0.5f, 1}, {0, -120}, {700, 120}, "PAUSED", 88);
+    auto* resume = TextButton(e, "ResumeButton", panel, {0.5f, 0.5f}, {0, 120}, {620, 170}, kPrimarySprite, "RESUME", 68);
+    auto* tree = TextButton(e, "SkillTreeButton", panel, {0.5f, 0.5f}, {0, -90}, {620, 160}, kSecondarySprite,
+                            "SKILL TREE", 60);
+    auto* toMenu = TextButton(e, "MainMenuButton", panel, {0.5f, 0.5f}, {0, -290}, {620, 160}, kSecondarySprite,
+                              "MAIN MENU", 60);
+    pausePanel->SetActive(false);
+
+    platform::SceneObject* skillTree = ctx.skillTreePanel ? ctx.skillTreePanel : PlaceholderSkillTree(e, popup);
+    if (!ctx.skillTreePanel) {
+        auto* back = TextButton(e, "BackButton", skillTree->GetChild(0), {0.5f, 0}, {0, 130}, {520, 150},
+                                kSecondarySprite, "BACK", 64);
+        back->AddListener([pause] { pause->Resume(); });
+        ctx.skillTreePanel = skillTree;
+    }
+
+    pause->pauseMenuUI = pausePanel;
+    pause->skillTreeUI = skillTree;
+    pause->pauseButton = &pauseButton->object();
+    pause->skillTreeButton = &treeButton->object();
+    pause->resumeButton = &resume->object();
+    pause->mainMenuButton = &toMenu->object();
+    pauseButton->AddListener([pause] { pause->Pause(); });
+    treeButton->AddListener([pause] { pause->ShowSkillTree(); });
+    resume->AddListener([pause] { pause->Resume(); });
+    tree->AddListener([pause] { pause->ShowSkillTree(); });
+    toMenu->AddListener([pause] { pause->MainMenuLoad(); });
+
+    gmObj->SetActive(true);
+    adObj->SetActive(true);
+    pauseObj->SetActive(true);
+}
+
+}  // namespace hexfall

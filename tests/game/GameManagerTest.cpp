@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include "game/FrameRig.h"
+#include "progression/SpellButton.h"
+#include "spells/Ability.h"
+#include "spells/AbilityManager.h"
+#include "spells/behaviours/AbilityParent.h"
+#include "progression/SpellUpgradeButton.h"
+
+namespace hexfall::test {
+namespace {
+
+// Panels that only count what the game manager asks of them.
+struct CountingSpellButton : SpellButton {
+    static inline int rerollCalls = 0;
+    void Reroll() override { ++rerollCalls; }
+};
+struct CountingUpgradeButton : SpellUpgradeButton {
+    static inline int upgradeLv2Calls = 0;
+    void ClickUpgradeLv2() override { ++upgradeLv2Calls; }
+};
+
+TEST(GameManager, FirstFrameBringsTheHeroOnAtTheDisplaysRate) {
+    FrameRig rig;
+    rig.engine.screenRefreshRate = 120;
+    rig.save().healthUpgradeLevel = 2;
+    EXPECT_FALSE(rig.hero()->activeSelf());
+    rig.engine.Step(kFrame);
+    EXPECT_TRUE(rig.hero()->activeInHierarchy());
+    EXPECT_EQ(rig.engine.targetFrameRate, 120);
+    EXPECT_FLOAT_EQ(rig.player().playerHealth, rig.player().playerMaxHealth * 1.1f);
+    EXPECT_EQ(rig.gm()._adManagerRef, AdManager::instance());
+    EXPECT_NE(rig.gm().enemyLayer, 0u);
+}
+
+TEST(GameManager, TheLastRewardRequestIsTheOnePaid) {
+    FrameRig rig;
+    rig.engine.Step(kFrame);
+    auto* panels = rig.engine.CreateObject("Panels");
+    rig.gm()._spellButtonRef = panels->AddComponent<CountingSpellButton>();
+    rig.gm()._spellUpgradeButtonRef = panels->AddComponent<CountingUpgradeButton>();
+    int rerolls = CountingSpellButton::rerollCalls, doubles = CountingUpgradeButton::upgradeLv2Calls;
+
+    rig.gm().ShowAd(GameManager::RewardType::Reroll);
+    rig.gm().ShowAd(GameManager::RewardType::DoubleAbilityLevel);
+    rig.gm().GiveAdReward();
+    EXPECT_EQ(CountingUpgradeButton::upgradeLv2Calls, doubles + 1);
+    EXPECT_EQ(CountingSpellButton::rerollCalls, rerolls);
+
+    rig.HeroDown();
+    rig.gm().ReviveAD();
+    rig.gm().ShowAd(GameManager::RewardType::Reroll);
+    rig.gm().GiveAdReward();
+    EXPECT_EQ(CountingSpellButton::rerollCalls, rerolls + 1);
+    EXPECT_FALSE(rig.hero()->activeSelf()) << "the earlier revive request was not paid";
+    EXPECT_EQ(rig.engine.timeScale(), 0.0f);
+}
+
+TEST(GameManager, NoAdvertisementNoticeFitsTheConnectionAndTheNextPressClearsIt) {
+    struct Case {
+        bool offline;
+        const char* shown;
+        const char* text;
+    };
+    const Case cases[] = {{true, "NoADNetworkUI", "No internet connection"},
+                          {false, "NoADUI", "No advertisement available right now"}};
+    for (const auto& c : cases) {
+        FrameRig rig;
+        rig.sdk().SetOffline(c.offline);
+        rig.engine.Step(kFrame);
+        rig.gm().ReviveAD();  // nothing is loaded yet
+        auto* shown = std::string(c.shown) == "NoADUI" ? rig.gm().NoADUI : rig.gm().NoADNetworkUI;
+        auto* other = shown == rig.gm().NoADUI ? rig.gm().NoADNetworkUI : rig.gm().NoADUI;
+        EXPECT_TRUE(shown->activeSelf()) << c.shown;
+        EXPECT_FALSE(other->activeSelf()) << c.shown;
+        EXPECT_EQ(shown->GetComponentInChildren<platform::TextLabel>()->text, c.text);
+        EXPECT_FALSE(rig.sdk().showing());
+        rig.Run(0.5f);
+        EXPECT_TRUE(shown->activeSelf()) << "stays until a press";
+        rig.Press();
+        EXPECT_FALSE(shown->activeSelf()) << c.shown;
+        EXPECT_FALSE(other->activeSelf()) << c.shown;
+    }
+}
+
+TEST(GameManager, ARevivePaidByAnAdvertisementDuringTheCountdownBringsTheHeroBack) {
+    FrameRig rig;
+    rig.save().healthUpgradeLevel = 4;
+    rig.save().ownRevive = 2;
+    // One owned spell, so the rebuild of the spells after the revive shows in the log.
+    Ability bolt;
+    bolt.isProNumberIncreases = IsProNumberIncreases::No;
+    auto* boltTemplate = rig.engine.CreateTemplate(
+        "Bolt", [&bolt](platform::SceneObject& o) { o.AddComponent<AbilityParent>()->abilitySO = &bolt; }, false);
+    AbilityManager::Instance()->unlockedAbilities = {boltTemplate};
+    rig.Run(1.5f);  // advertisements are loaded a second in
+    ASSERT_TRUE(rig.sdk().IsRewardedReady(rig.engine.FindObjectOfType<AdManager>()->rewardAdID));
+    rig.player().ownRevive = 2;
+    rig.player().playerHealth = 0;
+    rig.HeroDown();
+    EXPECT_TRUE(rig.screen().ReviveUI->activeSelf());
+    EXPECT_FALSE(rig.gm().UICanvasObj->activeSelf());
+
+    rig.gm().ReviveAD();  // the revive offer's advertisement button
+    ASSERT_TRUE(rig.sdk().showing());
+    rig.Run(5.1f);  // the advertisement counts down in real time while the game is frozen
+    EXPECT_TRUE(rig.hero()->activeInHierarchy());
+    EXPECT_EQ(rig.engine.timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(rig.player().playerHealth, rig.player().playerMaxHealth * 1.2f);
+    EXPECT_EQ(rig.player().ownRevive, 1);
+    EXPECT_FALSE(rig.screen().ReviveUI->activeSelf());
+    EXPECT_TRUE(rig.gm().UICanvasObj->activeSelf());
+    EXPECT_TRUE(platform::Log::Contains("ResetSkillsNormal")) << "the spells were rebuilt";
+    EXPECT_TRUE(platform::Log::Contains("killed")) << "the blast went off";
+    auto* blast = rig.engine.Find("ReviveBlast");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->position().xy(), rig.hero()->position().xy());
+
+    rig.sdk().CloseAd();
+    rig.Run(10);  // past the end of the nine-second offer
+    EXPECT_FALSE(rig.screen().GameOverScreenObj->activeSelf()) << "the countdown was stopped";
+    EXPECT_FALSE(rig.screen().CountDownRoutine && rig.engine.IsRunning(rig.screen().CountDownRoutine));
+}
+
+TEST(GameManager, ASecondGameManagerRemovesItsOwnObject) {
+    FrameRig rig;
+    rig.engine.Step(kFrame);
+    GameManager* first = &rig.gm();
+    auto* second = rig.engine.CreateObject("GameManager2")->AddComponent<GameManager>();
+    rig.engine.Step(kFrame);
+    EXPECT_TRUE(second->object().destroyed());
+    EXPECT_EQ(GameManager::instance(), first);
+    EXPECT_FALSE(first->object().destroyed());
+}
+
+}  // namespace
+}  // namespace hexfall::test

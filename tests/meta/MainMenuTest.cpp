@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include "meta/MenuRig.h"
+#include <filesystem>
+#include "platform/core/Content.h"
+#include "platform/ui/TextLabel.h"
+
+namespace hexfall::test {
+namespace {
+
+TEST(MainMenu, VersionLabelAndStartingPanels) {
+    MenuRig rig;
+    auto& menu = rig.menu();
+    EXPECT_EQ(menu.object().name, "MainMenu");
+    EXPECT_EQ(menu.versionText->GetComponent<platform::TextLabel>()->text, "V.1.0");
+    EXPECT_TRUE(menu._mainMenu->activeInHierarchy());
+    EXPECT_FALSE(menu._optionsMenu->activeSelf());
+    EXPECT_FALSE(menu._upgradeMenu->activeSelf());
+    EXPECT_FALSE(menu._loadingScreen->activeSelf());
+}
+
+TEST(MainMenu, StartsTheClockWhenARunLeftItStopped) {
+    MenuRig rig(/*startTimeScale=*/0);
+    EXPECT_EQ(rig.engine.timeScale(), 1.0f);
+}
+
+TEST(MainMenu, PanelSwitchingTable) {
+    MenuRig rig;
+    auto& m = rig.menu();
+    struct Row {
+        void (MainMenu::*op)();
+        const char* name;
+        bool upgrade, options, main;
+    };
+    // Applied in order; each row is the state after its operation.
+    const Row rows[] = {
+        {&MainMenu::ShowOptions, "ShowOptions", false, true, true},
+        {&MainMenu::ShowUpgradeMenu, "ShowUpgradeMenu", true, false, false},
+        {&MainMenu::ShowOptions, "ShowOptions over the shop", true, true, false},
+        {&MainMenu::CloseOptions, "CloseOptions", true, false, false},
+        {&MainMenu::HideUpgradeMenu, "HideUpgradeMenu", false, false, true},
+        {&MainMenu::CloseOptions, "CloseOptions when closed", false, false, true},
+    };
+    for (const auto& r : rows) {
+        (m.*r.op)();
+        EXPECT_EQ(m._upgradeMenu->activeSelf(), r.upgrade) << r.name;
+        EXPECT_EQ(m._optionsMenu->activeSelf(), r.options) << r.name;
+        EXPECT_EQ(m._mainMenu->activeSelf(), r.main) << r.name;
+    }
+}
+
+TEST(MainMenu, PlayShowsTheLoadingScreenAndFillsTheBarBeforeTheGameTakesOver) {
+    MenuRig rig;
+    auto& menu = rig.menu();
+    auto* slider = menu._loadingSlider;
+    auto* loading = menu._loadingScreen;
+    std::vector<platform::SceneObject*> children = menu.object().children();
+    ASSERT_FALSE(children.empty());
+    // Through the play button, as the player does.
+    auto* play = menu._mainMenu->FindChild("PlayButton")->GetComponent<platform::Button>();
+    ASSERT_TRUE(play->Click());
+    EXPECT_TRUE(loading->activeInHierarchy());
+    for (auto* c : children) EXPECT_FALSE(c->activeSelf()) << c->name;
+
+    // Reads the bar after each frame's routines, the last moment before a scene switch.
+    struct BarWatcher : platform::Behaviour {
+        platform::Slider* bar = nullptr;
+        float* seen = nullptr;
+        void OnAfterFrame() override { *seen = bar->value(); }
+    };
+    float last = -1;
+    auto* watcher = rig.engine.CreateObject("BarWatcher")->AddComponent<BarWatcher>();
+    watcher->bar = slider;
+    watcher->seen = &last;
+    int frames = 0;
+    while (rig.engine.activeSceneIndex() == kMainMenuScene && frames < 600) {
+        rig.engine.Step(kFrame);
+        EXPECT_LE(last, 1.0f);
+        ++frames;
+    }
+    ASSERT_EQ(rig.engine.activeSceneIndex(), kGameScene) << "the load never activated";
+    EXPECT_EQ(last, 1.0f) << "the bar is full just before the switch";
+    EXPECT_NE(rig.engine.Find("GameSceneMarker"), nullptr);
+    EXPECT_NE(SaveManager::instance(), nullptr) << "the save manager is carried into the game";
+}
+
+TEST(MainMenu, QuitAsksTheAppToEnd) {
+    MenuRig rig;
+    EXPECT_FALSE(rig.engine.quitRequested);
+    rig.menu()._mainMenu->FindChild("QuitButton")->GetComponent<platform::Button>()->Click();
+    EXPECT_TRUE(rig.engine.quitRequested);
+}
+
+TEST(MainMenu, ShopPricesComeFromContentWithDefaultsForMissingKeys) {
+    testing_support::TempDir data;
+    std::filesystem::create_directories(data.path() + "/content");
+    std::string old = platform::GameDataDir();
+    platform::SetGameDataDir(data.path());
+    testing_support::WriteText(data.path() + "/content/hero.toml", "[prices]\ndamage = 300\nrevive = 2000\n");
+    SaveDefaults p = LoadShopPrices();
+    EXPECT_EQ(p.damageUpgradeCost, 300);
+    EXPECT_EQ(p.reviveUpgradeCost, 2000);
+    EXPECT_EQ(p.luckUpgradeCost, SaveDefaults{}.luckUpgradeCost);
+
+    testing_support::WriteText(data.path() + "/content/hero.toml", "[prices]\ndamage = 300\nluck = -4\n");
+    try {
+        LoadShopPrices();
+        ADD_FAILURE() << "a negative price was accepted";
+    } catch (const platform::ContentError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("hero.toml"), std::string::npos) << what;
+        EXPECT_NE(what.find("luck"), std::string::npos) << what;
+        EXPECT_NE(what.find(":3"), std::string::npos) << "the line: " << what;
+    }
+    std::filesystem::remove(data.path() + "/content/hero.toml");
+    EXPECT_EQ(LoadShopPrices().damageUpgradeCost, SaveDefaults{}.damageUpgradeCost) << "no file: defaults";
+    platform::SetGameDataDir(old);
+}
+
+}  // namespace
+}  // namespace hexfall::test

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include "meta/MenuRig.h"
+#include "platform/ui/Image.h"
+
+namespace hexfall::test {
+namespace {
+
+using platform::Log;
+
+// The shop opened from the menu, with the given gold.
+struct ShopRig : MenuRig {
+    explicit ShopRig(int gold, float startTimeScale = 1) : MenuRig(startTimeScale) {
+        save().totalGold = gold;
+        menu().ShowUpgradeMenu();
+        engine.Step(kFrame);  // the shop's first frame fills the labels
+    }
+};
+
+TEST(UpgradeShop, PricesDoubleOverFiveLevelsThenTheButtonStops) {
+    ShopRig rig(100 + 200 + 400 + 800 + 1600 + 50);
+    auto& shop = rig.shop();
+    ASSERT_EQ(rig.save().damageUpgradeCost, 100) << "the starting price this test is written for";
+    EXPECT_EQ(shop.damageUpgradeCostText->text, "100G");
+    const int expectedGoldAfter[] = {3050, 2850, 2450, 1650, 50};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(shop.damageUpgradeButton->Click());
+        EXPECT_EQ(rig.save().totalGold, expectedGoldAfter[i]) << "purchase " << i + 1;
+        EXPECT_EQ(rig.save().damageUpgradeLevel, i + 1);
+        EXPECT_EQ(shop._goldText->text, std::to_string(expectedGoldAfter[i]));
+    }
+    EXPECT_EQ(shop.damageUpgradeLevelText->text, "5");
+    EXPECT_EQ(shop.damageUpgradeCostText->text, "3200G");
+    EXPECT_FALSE(shop.damageUpgradeButton->interactable);
+    EXPECT_EQ(Log::Count("Data Saved"), 5u) << "every purchase is saved at once";
+    EXPECT_EQ(Log::Count("Purchase successed"), 5u);
+
+    // Maxed: a call that gets past the button charges nothing and shows no error.
+    shop.DamageUpgrade();
+    EXPECT_EQ(rig.save().totalGold, 50);
+    EXPECT_EQ(rig.save().damageUpgradeLevel, 5);
+    EXPECT_FALSE(rig.save()._errorPanel->activeSelf());
+    EXPECT_EQ(Log::Count("Data Saved"), 5u);
+}
+
+TEST(UpgradeShop, EachLevelledUpgradeMovesOnlyItsOwnFields) {
+    struct Case {
+        const char* name;
+        platform::Button* UpgradeManager::*button;
+        int32_t SaveManager::*level;
+        int32_t SaveManager::*cost;
+        platform::TextLabel* UpgradeManager::*levelText;
+        platform::TextLabel* UpgradeManager::*costText;
+    };
+    const Case cases[] = {
+        {"damage", &UpgradeManager::damageUpgradeButton, &SaveManager::damageUpgradeLevel, &SaveManager::damageUpgradeCost,
+         &UpgradeManager::damageUpgradeLevelText, &UpgradeManager::damageUpgradeCostText},
+        {"cooldown", &UpgradeManager::cooldownUpgradeButton, &SaveManager::cooldownUpgradeLevel,
+         &SaveManager::cooldownUpgradeCost, &UpgradeManager::cooldownUpgradeLevelText, &UpgradeManager::cooldownUpgradeCostText},
+        {"health", &UpgradeManager::healthUpgradeButton, &SaveManager::healthUpgradeLevel, &SaveManager::healthUpgradeCost,
+         &UpgradeManager::healthUpgradeLevelText, &UpgradeManager::healthUpgradeCostText},
+        {"moving speed", &UpgradeManager::movingSpeedUpgardeButton, &SaveManager::movingSpeedUpgradeLevel,
+         &SaveManager::movingSpeedUpgradeCost, &UpgradeManager::movingSpeedUpgradeLevelText,
+         &UpgradeManager::movingSpeedUpgradeCostText},
+        {"gold income", &UpgradeManager::goldIncomeUpgradeButton, &SaveManager::goldIncomeUpgradeLevel,
+         &SaveManager::goldIncomeUpgradeCost, &UpgradeManager::goldIncomeUpgradeLevelText,
+         &UpgradeManager::goldIncomeUpgradeCostText},
+        {"experience", &UpgradeManager::expUpgradeButton, &SaveManager::expUpgradeLevel, &SaveManager::expUpgradeCost,
+         &UpgradeManager::expUpgradeLevelText, &UpgradeManager::expUpgradeCostText},
+        {"luck", &UpgradeManager::luckUpgradeButton, &SaveManager::luckUpgradeLevel, &SaveManager::luckUpgradeCost,
+         &UpgradeManager::luckUpgradeLevelText, &UpgradeManager::luckUpgradeCostText},
+    };
+    for (const auto& c : cases) {
+        ShopRig rig(100000);
+        auto& shop = rig.shop();
+        auto& save = rig.save();
+        int32_t price = save.*c.cost;
+        if (!(shop.*c.button)->isActiveAndEnabled()) shop.UtilitiesUpgradeShow();
+        ASSERT_TRUE((shop.*c.button)->Click()) << c.name;
+        EXPECT_EQ(save.totalGold, 100000 - price) << c.name;
+        EXPECT_EQ(save.*c.level, 1) << c.name;
+        EXPECT_EQ(save.*c.cost, price * 2) << c.name;
+        EXPECT_EQ((shop.*c.levelText)->text, "1") << c.name;
+        EXPECT_EQ((shop.*c.costText)->text, std::to_string(price * 2) + "G") << c.name;
+        int levelsRaised = 0;
+        for (const auto& other : cases) levelsRaised += save.*other.level;
+        EXPECT_EQ(levelsRaised, 1) << c.name << ": one tap raised another upgrade too";
+        EXPECT_EQ(save.ownRevive, 1) << c.name;
+    }
+}
+
+TEST(UpgradeShop, GoldExactlyThePriceBuysAndLeavesNothing) {
+    ShopRig rig(0);
+    rig.save().totalGold = rig.save().healthUpgradeCost;
+    rig.shop().healthUpgradeButton->Click();
+    EXPECT_EQ(rig.save().totalGold, 0);
+    EXPECT_EQ(rig.save().healthUpgradeLevel, 1);
+    EXPECT_EQ(rig.shop()._goldText->text, "0");
+    EXPECT_FALSE(rig.save()._errorPanel->activeSelf());
+}
+
+// The menu is reached from a run with time stopped; the error panel waits in scaled time, so it
+// only closes because the menu starts the clock again.
+TEST(UpgradeShop, ShortfallShowsTheErrorPanelOnceForTwoTapsAndItCloses) {
+    ShopRig rig(150, /*startTimeScale=*/0);
+    ASSERT_EQ(rig.engine.timeScale(), 1.0f) << "the menu restarts time";
+    auto& save = rig.save();
+    save.cooldownUpgradeCost = 200;
+    auto* panel = save._errorPanel;
+    rig.shop().cooldownUpgradeButton->Click();
+    EXPECT_TRUE(panel->activeSelf());
+    rig.Run(0.5f);
+    rig.shop().cooldownUpgradeButton->Click();  // while it is up: nothing new
+    EXPECT_EQ(save.totalGold, 150);
+    EXPECT_EQ(save.cooldownUpgradeLevel, 0);
+    EXPECT_EQ(save.cooldownUpgradeCost, 200);
+    EXPECT_EQ(rig.shop().cooldownUpgradeCostText->text, "200G");
+    EXPECT_EQ(Log::Count("Purchase successed"), 0u);
+    EXPECT_EQ(Log::Count("Data Saved"), 0u);
+
+    // Open for 2 s plus the closing clip, counted from the first tap only.
+    float close = save._errorCloseAnim->GetClipLength("ErrorClose_Anim");
+    ASSERT_GT(close, 0.0f);
+    rig.Run(2.0f - 0.5f + close - 0.1f);
+    EXPECT_TRUE(panel->activeSelf());
+    rig.Run(0.2f);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST(UpgradeShop, ReviveIsBoughtOnceShowsMaxAndKeepsItsPrice) {
+    ShopRig rig(5000);
+    auto& shop = rig.shop();
+    auto& save = rig.save();
+    int32_t price = save.reviveUpgradeCost;
+    EXPECT_EQ(shop.reviveUpgradeLevelText->text, "0");
+    shop.UtilitiesUpgradeShow();
+    ASSERT_TRUE(shop.reviveUpgradeButton->Click());
+    EXPECT_EQ(save.ownRevive, 2);
+    EXPECT_EQ(save.totalGold, 5000 - price);
+    EXPECT_EQ(save.reviveUpgradeCost, price);
+    EXPECT_EQ(shop.reviveUpgradeLevelText->text, "Max");
+    EXPECT_EQ(shop.reviveUpgradeCostText->text, std::to_string(price) + "G");
+    EXPECT_FALSE(shop.reviveUpgradeButton->interactable);
+    EXPECT_EQ(Log::Count("Data Saved"), 1u);
+    shop.ReviveUpgrade();
+    EXPECT_EQ(save.totalGold, 5000 - price);
+}
+
+TEST(UpgradeShop, ReopeningTheShopDoesNotBindTwice) {
+    ShopRig rig(100000);
+    rig.menu().HideUpgradeMenu();
+    rig.engine.Step(kFrame);
+    rig.menu().ShowUpgradeMenu();
+    rig.engine.Step(kFrame);
+    rig.shop().damageUpgradeButton->Click();
+    EXPECT_EQ(rig.save().damageUpgradeLevel, 1);
+    EXPECT_EQ(rig.shop().damageUpgradeButton->listenerCount(), 1u);
+}
+
+TEST(UpgradeShop, MaxedLevelsFromTheSaveDisableTheirButtonsOnOpening) {
+    MenuRig rig;
+    rig.save().luckUpgradeLevel = 5;
+    rig.save().ownRevive = 2;
+    rig.menu().ShowUpgradeMenu();
+    rig.engine.Step(kFrame);
+    EXPECT_FALSE(rig.shop().luckUpgradeButton->interactable);
+    EXPECT_FALSE(rig.shop().reviveUpgradeButton->interactable);
+    EXPECT_TRUE(rig.shop().damageUpgradeButton->interactable);
+    EXPECT_EQ(rig.shop().reviveUpgradeLevelText->text, "Max");
+}
+
+TEST(UpgradeShop, TabsSwapPanelsAndSprites) {
+    ShopRig rig(0);
+    auto& shop = rig.shop();
+    auto sprite = [](platform::Button* b) { return b->object().GetComponent<platform::Image>()->sprite; };
+    EXPECT_TRUE(shop._characterUpgradeMenu->activeSelf());
+    EXPECT_FALSE(shop._utilitiesUpgradeMenu->activeSelf());
+    shop._utilitiesUpgradeButton->Click();
+    EXPECT_FALSE(shop._characterUpgradeMenu->activeSelf());
+    EXPECT_TRUE(shop._utilitiesUpgradeMenu->activeSelf());
+    EXPECT_EQ(sprite(shop._utilitiesUpgradeButton), shop._utilitiesUpgradeOnSprite);
+    EXPECT_EQ(sprite(shop._characterUpgradeButton), shop._characterUpgradeOffSprite);
+    shop._characterUpgradeButton->Click();
+    EXPECT_TRUE(shop._characterUpgradeMenu->activeSelf());
+    EXPECT_FALSE(shop._utilitiesUpgradeMenu->activeSelf());
+    EXPECT_EQ(sprite(shop._characterUpgradeButton), shop._characterUpgradeOnSprite);
+    EXPECT_EQ(sprite(shop._utilitiesUpgradeButton), shop._utilitiesUpgradeOffSprite);
+    EXPECT_NE(shop._characterUpgradeOnSprite, shop._characterUpgradeOffSprite);
+}
+
+}  // namespace
+}  // namespace hexfall::test

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include "meta/MenuRig.h"
+#include "platform/ui/Slider.h"
+
+namespace hexfall::test {
+namespace {
+
+TEST(VolumeSettings, SliderToDecibels) {
+    struct Case {
+        float volume, db, tolerance;
+    };
+    const Case cases[] = {
+        {0.5f, -9.0309f, 0.001f}, {0.1f, -30.0f, 1e-4f}, {1.0f, 0.0f, 0.0f},
+        {0.0f, -80.0f, 0.0f},     {0.0001f, -120.0f, 1e-3f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(VolumeSettings::ToDecibels(c.volume), c.db, c.tolerance) << c.volume;
+}
+
+// A small options panel of its own: sliders starting at 0.5 and a mixer at its authored 0 dB.
+struct PanelRig {
+    testing_support::TempDir dir;
+    platform::Engine engine;
+    platform::AudioMixer mixer;
+    platform::SceneObject* panel = nullptr;
+    platform::Slider* music = nullptr;
+    platform::Slider* sfx = nullptr;
+    VolumeSettings* volume = nullptr;
+
+    std::string PrefsPath() const { return dir.File(platform::Preferences::kFileName); }
+
+    void Build() {
+        mixer.Expose(VolumeSettings::MIXER_MUSIC, "Music", 0);
+        mixer.Expose(VolumeSettings::MIXER_SFX, "SFX", 0);
+        panel = engine.CreateObject("Options");
+        panel->SetActive(false);
+        music = engine.CreateObject("Music", panel)->AddComponent<platform::Slider>();
+        sfx = engine.CreateObject("Sfx", panel)->AddComponent<platform::Slider>();
+        music->SetValueWithoutNotify(0.5f);
+        sfx->SetValueWithoutNotify(0.5f);
+        volume = panel->AddComponent<VolumeSettings>();
+        volume->audioMixer = &mixer;
+        volume->musicSlider = music;
+        volume->sfxSlider = sfx;
+        volume->preferencesPath = PrefsPath();
+        panel->SetActive(true);
+        engine.Step(kFrame);
+    }
+    float Db(const char* p) const {
+        float db = 1e9f;
+        mixer.GetFloat(p, db);
+        return db;
+    }
+};
+
+TEST(VolumeSettings, StoredVolumeEqualToTheSliderStartStillReachesTheMixer) {
+    PanelRig rig;
+    rig.Build();  // fresh install: both stored values read as 0.5, the sliders' own start
+    EXPECT_EQ(rig.music->value(), 0.5f);
+    EXPECT_EQ(rig.sfx->value(), 0.5f);
+    EXPECT_NEAR(rig.Db("MusicVolume"), -9.0309f, 0.001f) << "the mixer kept its authored 0 dB";
+    EXPECT_NEAR(rig.Db("SFXVolume"), -9.0309f, 0.001f);
+}
+
+TEST(VolumeSettings, StoredVolumesAreLoadedAndClosingStoresTheSliders) {
+    PanelRig rig;
+    {
+        platform::Preferences p(rig.PrefsPath());
+        p.SetFloat("MusicVolume", 0.1f);
+        p.SetFloat("SFXVolume", 1.0f);
+        ASSERT_TRUE(p.Save().ok());
+    }
+    rig.Build();
+    EXPECT_EQ(rig.music->value(), 0.1f);
+    EXPECT_EQ(rig.sfx->value(), 1.0f);
+    EXPECT_NEAR(rig.Db("MusicVolume"), -30.0f, 1e-4f);
+    EXPECT_EQ(rig.Db("SFXVolume"), 0.0f);
+
+    rig.music->SetValue(0.0f);  // the player drags it down
+    EXPECT_EQ(rig.Db("MusicVolume"), -80.0f);
+    rig.sfx->SetValue(0.5f);
+    EXPECT_NEAR(rig.Db("SFXVolume"), -9.0309f, 0.001f);
+
+    rig.panel->SetActive(false);
+    platform::Preferences back(rig.PrefsPath());
+    EXPECT_EQ(back.GetFloat("MusicVolume", 99.0f), 0.0f);
+    EXPECT_EQ(back.GetFloat("SFXVolume", 99.0f), 0.5f);
+}
+
+TEST(VolumeSettings, MenuAppliesStoredVolumesAtStartEvenWithTheOptionsNeverOpened) {
+    MenuRig rig(1, [](MenuRig& r) {
+        platform::Preferences p(r.dir.File(platform::Preferences::kFileName));
+        p.SetFloat("MusicVolume", 0.5f);  // equal to the slider's start
+        p.SetFloat("SFXVolume", 0.1f);
+        ASSERT_TRUE(p.Save().ok());
+    });
+    EXPECT_FALSE(rig.menu()._optionsMenu->activeSelf());
+    EXPECT_NEAR(rig.MixerDb("MusicVolume"), -9.0309f, 0.001f);
+    EXPECT_NEAR(rig.MixerDb("SFXVolume"), -30.0f, 1e-4f);
+}
+
+TEST(VolumeSettings, MenuOptionsStoreOnClose) {
+    MenuRig rig;
+    rig.menu().ShowOptions();
+    rig.engine.Step(kFrame);
+    EXPECT_EQ(rig.volume().musicSlider->value(), 0.5f) << "fresh install";
+    rig.volume().musicSlider->SetValue(0.0f);
+    EXPECT_EQ(rig.MixerDb("MusicVolume"), -80.0f);
+    rig.menu()._optionsMenu->FindChild("Panel")->FindChild("CloseButton")->GetComponent<platform::Button>()->Click();
+    EXPECT_FALSE(rig.menu()._optionsMenu->activeSelf());
+    platform::Preferences back(platform::Preferences::DefaultPath());
+    EXPECT_EQ(back.GetFloat("MusicVolume", 99.0f), 0.0f);
+    EXPECT_EQ(back.GetFloat("SFXVolume", 99.0f), 0.5f);
+}
+
+}  // namespace
+}  // namespace hexfall::test
