@@ -102,7 +102,7 @@ SceneObject* BuildProjectileTemplate(platform::Engine& engine, const ProjectileS
         p->_flowerProSpeed = s.speed;
         p->_flowerProDamage = s.damage;
         p->_flowerProDuration = s.duration;
-    });
+    }, /*active*/ false);  // a copy made active would leave a lifetime call pending that cuts its first flight
 }
 
 void BuildFlowers(GameSceneContext& ctx, const ContentTable& f, const ContentTable& p) {
