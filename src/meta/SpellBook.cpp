@@ -3,6 +3,7 @@
 namespace hexfall {
 
 void SpellBook::OnCreate() {
+    if (ownedSpellBook.empty()) return;  // owns no book
     ownedSpellBookSO = SpellBookSO::LoadResource(ownedSpellBook);
     for (auto& entry : spellBookSOList)
         if (entry && entry->name == ownedSpellBook) ownedSpellBookSO = entry;
