@@ -27,6 +27,10 @@ public:
     std::map<int32_t, std::deque<platform::SceneObject*>> EnemyDataBase;
     Player* _playerRef = nullptr;
 
+    // Run-mode switch: false when the wave spawner is the scene's enemy source. The pools are
+    // still built, since dead wave enemies return to them; only the tier schedule is skipped.
+    bool scheduleSpawns = true;
+
     void FillDataBase();
     void SpawnEnemies();
     void Tier1Spawn();

@@ -1,0 +1,211 @@
+#include "enemies/EnemySpawnerTry.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include "enemies/WaveMember.h"
+#include "game/Player.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/ui/TextLabel.h"
+
+namespace hexfall {
+
+using platform::WaitSeconds;
+
+void EnemySpawnerTry::OnFirstFrame() {
+    _waitToSpawn = WaitSeconds{_spawnRate};
+    canSpawn = true;
+    FillDataBase();
+    _spawnWaveRoutine = StartRoutine(SpawnWave());
+}
+
+void EnemySpawnerTry::FillDataBase() {
+    auto& engine = object().engine();
+    for (size_t k = 0; k < enemyTemplateList.size(); ++k) {
+        auto* tierObject = engine.CreateObject("Tier" + std::to_string(k + 1), &object());
+        std::deque<platform::SceneObject*> queue;
+        for (int32_t i = 0; i < _poolNumber; ++i) {
+            platform::Vec2 at = EnemySpawnLocation();
+            auto* enemy = engine.Instantiate(enemyTemplateList[k], platform::Vec3{at.x, at.y, 0}, 0);
+            if (!enemy) break;
+            enemy->SetActive(false);
+            enemy->SetParent(tierObject, true);
+            // Added while parked, so it only hears the deactivations after a spawn.
+            enemy->AddComponent<WaveMember>()->spawner = this;
+            queue.push_back(enemy);
+        }
+        EnemyDataBase[int32_t(k + 1)] = std::move(queue);
+    }
+}
+
+platform::Vec2 EnemySpawnerTry::EnemySpawnLocation() {
+    platform::SceneObject* centre = _playerRef ? &_playerRef->object() : nullptr;
+    _playerPosition = centre ? centre->position().xy() : platform::Vec2{};
+    _distance = platform::Random::Range(_minDistance, _maxDistance);
+    _angle = platform::Random::Range(-platform::kPi, platform::kPi);
+    _whereToSpawn = _playerPosition + platform::Vec2{std::cos(_angle), std::sin(_angle)} * _distance;
+    return _whereToSpawn;
+}
+
+void EnemySpawnerTry::PlaceAndActivate(platform::SceneObject* o) {
+    platform::Vec2 at = EnemySpawnLocation();
+    o->SetPosition({at.x, at.y, 0});
+    o->SetActive(true);
+}
+
+void EnemySpawnerTry::ShowBanner(bool shown) {
+    if (_waveInfo) _waveInfo->SetActive(shown);
+}
+
+platform::Routine EnemySpawnerTry::SpawnWave() {
+    while (true) {
+        if (_waveNumber > kEndlessWave) co_return;
+        FillWaveList();
+        if (_waveNumber == kEndlessWave) co_return;  // endless mode has taken over
+
+        while (canSpawn) {
+            SetWaveTextStart(_waveNumber);
+            ShowBanner(true);
+            if (!_waveSpawnList.empty()) {
+                int index = platform::Random::Range(0, int(_waveSpawnList.size()));
+                auto* enemy = _waveSpawnList[size_t(index)];
+                PlaceAndActivate(enemy);
+                _waveSpawnList.erase(_waveSpawnList.begin() + index);
+            } else {
+                canSpawn = false;
+                Invoke(&EnemySpawnerTry::DisableWaveText, "DisableWaveText", kBannerHideDelay);
+            }
+            co_await WaitSeconds{_spawnRate};
+        }
+
+        while (!canSpawn) {
+            if (_waveEnemyList.empty() && spawnedBossList.empty()) {
+                ShowBanner(true);
+                _waveNumber += 1;
+                if (_waveNumber == kEndlessWave) break;  // build endless mode at once
+                canSpawn = true;
+            }
+            co_await WaitSeconds{kClearCheckInterval};
+        }
+    }
+}
+
+int32_t EnemySpawnerTry::WaveTier() const {
+    using platform::Random;
+    switch (_waveNumber) {
+        case 1: return 1;
+        case 2: return Random::Range(1, 3);
+        case 3: return Random::Range(1, 4);
+        case 4: return Random::Range(2, 5);
+        case 5: return Random::Range(3, 6);
+        case 6: return Random::Range(4, 7);
+        case 7: return Random::Range(5, 8);
+        case 8: return Random::Range(6, 8);
+        case 9: return 7;
+        default: return 0;
+    }
+}
+
+void EnemySpawnerTry::FillWaveList() {
+    _waveEnemyList.clear();
+    if (_waveNumber == kEndlessWave) {
+        SpawnEnemies();
+        if (_waveText) _waveText->text = "ENDLESS\nWAVE";
+        Invoke(&EnemySpawnerTry::EndlessWaveText, "EndlessWaveText", kEndlessBannerDelay);
+        StopRoutine(_spawnWaveRoutine);
+        return;
+    }
+    if (_waveNumber < 1 || _waveNumber >= kEndlessWave) return;
+
+    int boss = _waveNumber == 4 ? 0 : _waveNumber == 6 ? 1 : _waveNumber == 8 ? 2 : -1;
+    int32_t count = _waveMultiplier * _waveNumber;
+    for (int32_t i = 0; i < count; ++i) {
+        auto found = EnemyDataBase.find(WaveTier());
+        if (found != EnemyDataBase.end() && !found->second.empty()) {
+            auto* enemy = found->second.front();
+            found->second.pop_front();
+            _waveEnemyList.push_back(enemy);
+            _waveSpawnList.push_back(enemy);
+        }
+        // Each step moves the boss; it is activated once, so it enters at the last point.
+        if (boss >= 0 && size_t(boss) < waveBossList.size() && waveBossList[size_t(boss)])
+            PlaceAndActivate(waveBossList[size_t(boss)]);
+    }
+}
+
+void EnemySpawnerTry::SetWaveTextStart(int32_t waveIndex) {
+    if (_waveText) _waveText->text = "WAVE " + std::to_string(waveIndex) + "\nINCOMING";
+}
+
+void EnemySpawnerTry::SetWaveTextEnd(int32_t) {
+    if (_waveText) _waveText->text = "WAVE\nCOMPLETED";
+}
+
+void EnemySpawnerTry::DisableWaveText() {
+    ShowBanner(false);
+    SetWaveTextEnd(_waveNumber);
+}
+
+void EnemySpawnerTry::EndlessWaveText() { ShowBanner(false); }
+
+void EnemySpawnerTry::SpawnEnemies() {
+    Invoke(&EnemySpawnerTry::Tier1Spawn, "Tier1Spawn", 0);
+    Invoke(&EnemySpawnerTry::Tier2Spawn, "Tier2Spawn", 10);
+    Invoke(&EnemySpawnerTry::Tier3Spawn, "Tier3Spawn", 20);
+    Invoke(&EnemySpawnerTry::Tier4Spawn, "Tier4Spawn", 30);
+    Invoke(&EnemySpawnerTry::Tier5Spawn, "Tier5Spawn", 40);
+    Invoke(&EnemySpawnerTry::Tier6Spawn, "Tier6Spawn", 50);
+    Invoke(&EnemySpawnerTry::Tier7Spawn, "Tier7Spawn", 60);
+    Invoke(&EnemySpawnerTry::BossSpawner, "BossSpawner", 0);
+}
+
+void EnemySpawnerTry::Tier1Spawn() { StartRoutine(SpawnEnemy(1)); }
+void EnemySpawnerTry::Tier2Spawn() { StartRoutine(SpawnEnemy(2)); }
+void EnemySpawnerTry::Tier3Spawn() { StartRoutine(SpawnEnemy(3)); }
+void EnemySpawnerTry::Tier4Spawn() { StartRoutine(SpawnEnemy(4)); }
+void EnemySpawnerTry::Tier5Spawn() { StartRoutine(SpawnEnemy(5)); }
+void EnemySpawnerTry::Tier6Spawn() { StartRoutine(SpawnEnemy(6)); }
+void EnemySpawnerTry::Tier7Spawn() { StartRoutine(SpawnEnemy(7)); }
+void EnemySpawnerTry::BossSpawner() { StartRoutine(BossSpawn()); }
+
+platform::Routine EnemySpawnerTry::SpawnEnemy(int32_t tier) {
+    auto found = EnemyDataBase.find(tier);
+    if (found == EnemyDataBase.end()) {
+        platform::Log::Error("EnemySpawnerTry: no pool for tier " + std::to_string(tier));
+        co_return;
+    }
+    auto& queue = found->second;
+    while (!queue.empty()) {
+        // Below the floor the tier idles rather than ends, as waves may have drained it.
+        if (queue.size() >= kEndlessMinQueued) {
+            auto* enemy = queue.front();
+            queue.pop_front();
+            PlaceAndActivate(enemy);
+        }
+        co_await _waitToSpawn;
+    }
+}
+
+platform::Routine EnemySpawnerTry::BossSpawn() {
+    size_t x = 0;
+    while (true) {
+        if (spawnedBossList.empty() && x < bossTemplateList.size() && bossTemplateList[x]) {
+            platform::Vec2 at = EnemySpawnLocation();
+            auto* boss = object().engine().Instantiate(bossTemplateList[x], platform::Vec3{at.x, at.y, 0}, 0);
+            if (boss) {
+                spawnedBossList.push_back(boss);
+                boss->AddComponent<WaveMember>()->spawner = this;
+            }
+            ++x;
+        }
+        co_await WaitSeconds{kBossCheckInterval};
+        if (x >= 3) co_return;
+    }
+}
+
+void EnemySpawnerTry::OnMemberGone(platform::SceneObject* member) {
+    _waveEnemyList.erase(std::remove(_waveEnemyList.begin(), _waveEnemyList.end(), member), _waveEnemyList.end());
+    spawnedBossList.erase(std::remove(spawnedBossList.begin(), spawnedBossList.end(), member), spawnedBossList.end());
+}
+
+}  // namespace hexfall

@@ -1,0 +1,10 @@
+#include "enemies/WaveMember.h"
+#include "enemies/EnemySpawnerTry.h"
+
+namespace hexfall {
+
+void WaveMember::OnDeactivate() {
+    if (spawner) spawner->OnMemberGone(&object());
+}
+
+}  // namespace hexfall

@@ -1,0 +1,20 @@
+#pragma once
+// Holds every spell book, the unlocked ones and the current selection. Nothing in play reads it yet.
+#include <memory>
+#include <vector>
+#include "meta/SpellBookSO.h"
+#include "platform/core/SceneSingleton.h"
+
+namespace hexfall {
+
+class SpellBookManager : public platform::SceneSingleton<SpellBookManager> {
+public:
+    static constexpr const char* kObjectName = "SpellBookManager";
+
+    std::vector<std::shared_ptr<SpellBookSO>> allSpellBookList;
+    std::vector<std::shared_ptr<SpellBookSO>> unlockedSpellBookList;
+    int32_t selectedBookID = 0;
+    std::shared_ptr<SpellBookSO> selectedBook;
+};
+
+}  // namespace hexfall

@@ -1,0 +1,48 @@
+#include "meta/SpellBookSO.h"
+#include <filesystem>
+#include "platform/core/Content.h"
+#include "platform/core/Log.h"
+
+namespace hexfall {
+
+bool SpellBookSO::IsSafeAssetName(const std::string& assetName) {
+    if (assetName.empty() || assetName.find("..") != std::string::npos) return false;
+    for (char c : assetName) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                  c == ' ' || c == '.';
+        if (!ok) return false;  // separators, drive colons, control characters
+    }
+    return true;
+}
+
+std::shared_ptr<SpellBookSO> SpellBookSO::FromTable(const platform::ContentTable& t, const std::string& assetName) {
+    auto book = std::make_shared<SpellBookSO>();
+    book->name = assetName;
+    book->SpellBookName = t.String("SpellBookName");
+    book->SpellBookID = t.Int("SpellBookID");
+    book->aSprite = t.String("aSprite", "");
+    book->SpellBookTier = static_cast<hexfall::SpellBookTier>(
+        t.Choice("SpellBookTier", {"Uncommon", "Common", "Rare", "Epic", "Legendary"}));
+    book->Description = t.String("Description", "");
+    book->SpellBookDamage = t.Float("SpellBookDamage", 0);
+    return book;
+}
+
+std::shared_ptr<SpellBookSO> SpellBookSO::LoadResource(const std::string& assetName) {
+    if (!IsSafeAssetName(assetName)) {
+        if (!assetName.empty()) platform::Log::Warning("SpellBook: refused book name \"" + assetName + "\"");
+        return nullptr;
+    }
+    std::string relative = std::string(kResourceFolder) + assetName + ".toml";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(platform::ContentPath(relative), ec)) return nullptr;
+    try {
+        auto file = platform::ContentFile::Load(relative);
+        return FromTable(file.root(), assetName);
+    } catch (const platform::ContentError& e) {
+        platform::Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace hexfall

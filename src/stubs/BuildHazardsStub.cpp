@@ -1,5 +1,0 @@
-#include "scenes/GameScene.h"
-
-namespace hexfall {
-void BuildHazards(GameSceneContext&) {}
-}  // namespace hexfall
