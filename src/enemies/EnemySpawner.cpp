@@ -11,7 +11,8 @@ using platform::WaitSeconds;
 
 void EnemySpawner::OnFirstFrame() {
     FillDataBase();
-    SpawnEnemies();
+    // In a wave run the wave spawner brings the enemies; the pools here still take the dead.
+    if (scheduleSpawns) SpawnEnemies();
 }
 
 void EnemySpawner::FillDataBase() {
