@@ -105,7 +105,7 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     barCanvas->worldScale = 0.01f;
     barCanvas->referenceSize = {120, 18};
     auto* back = ui::Stretch(e, "Back", barObj);
-    ui::Picture(back, "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced);
+    ui::Picture(back, "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced)->sliceBorder = 16;
     auto* fillObj = ui::Stretch(e, "Fill", barObj);
     auto* fill = ui::Picture(fillObj, "sprites/ui/health_bar_fill.svg", platform::ImageType::Filled);
     auto* slider = barObj->AddComponent<platform::Slider>();

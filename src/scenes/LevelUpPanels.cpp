@@ -37,6 +37,21 @@ constexpr float kTitleText = 64;
 const Color kGold{1.0f, 0.84f, 0.35f, 1};
 const Color kDim{0.02f, 0.01f, 0.06f, 0.72f};
 
+// Slice borders of the UI art, in source units.
+void SliceLike(Image* img) {
+    const std::string& s = img->sprite;
+    if (s.find("/tab_") != std::string::npos) {
+        img->sliceBorder = 24;
+        img->sliceBottom = 8;
+    } else if (s.find("/button_") != std::string::npos) {
+        img->sliceBorder = 32;
+    } else if (s.find("/xp_bar_") != std::string::npos) {
+        img->sliceBorder = 14;
+    } else if (s.find("/panel.svg") != std::string::npos) {
+        img->sliceBorder = 48;
+    }
+}
+
 struct Builder {
     platform::Engine& engine;
 
@@ -61,7 +76,10 @@ struct Builder {
     Image* AddImage(SceneObject* o, const std::string& sprite, bool sliced = false) {
         auto* img = o->AddComponent<Image>();
         img->sprite = sprite;
-        if (sliced) img->type = platform::ImageType::Sliced;
+        if (sliced) {
+            img->type = platform::ImageType::Sliced;
+            SliceLike(img);
+        }
         return img;
     }
     Image* Picture(const std::string& name, SceneObject* parent, const std::string& sprite, Vec2 anchor, Vec2 offset,

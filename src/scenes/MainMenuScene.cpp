@@ -243,7 +243,7 @@ void BuildMainMenuScene(platform::Engine& e) {
     Picture(loading, "")->color = {0.06f, 0.07f, 0.12f, 1};
     LabelRect(e, "Loading", loading, {0.5f, 0.5f}, {0, 120}, {700, 100}, "Loading...", 64);
     auto* bar = HSlider(e, "LoadingBar", loading, {0.5f, 0.5f}, {0, -40}, {800, 140}, "sprites/ui/loading_bar_back.svg",
-                        "sprites/ui/loading_bar_fill.svg", "");
+                        "sprites/ui/loading_bar_fill.svg", "", 20);
     bar->interactable = false;
     bar->SetValueWithoutNotify(0);
 
