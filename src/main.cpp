@@ -60,7 +60,7 @@ int RunGame(const platform::CommandLine& cl) {
     }
 
     // The panel opens a little before the last frame, so its opening animation has played out.
-    uint64_t openAt = cl.frames ? uint64_t(std::max(1, *cl.frames - 40)) : 30;
+    uint64_t openAt = cl.frames ? uint64_t(std::max(1, *cl.frames - 70)) : 30;
     uint64_t frames = 0;
     while (!engine.quitRequested && presentation.PumpEvents()) {
         float dt = presentation.FrameDelta(engine.targetFrameRate);
@@ -72,7 +72,8 @@ int RunGame(const platform::CommandLine& cl) {
             return 1;
         }
         ++frames;
-        if (panel && frames == openAt && !hexfall::OpenDevPanel(engine, *panel))
+        bool opening = panel && (frames == openAt || frames == openAt + 30);
+        if (opening && !hexfall::OpenDevPanel(engine, *panel, frames == openAt ? 0 : 1))
             std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel->name.c_str());
         if (presentation.screenshotDone()) break;
         if (cl.frames && frames >= uint64_t(*cl.frames)) break;

@@ -48,8 +48,21 @@ void PrepareDevPanel(const DevPanel& panel) {
     if (panel.name == "wave") SetRunMode(RunMode::Waves);
 }
 
-bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel) {
+bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
     const std::string& n = panel.name;
+    if (step == 1) {
+        // The level-up panel is up by now: open the pop-up of the owned starting spell.
+        if (n != "upgrade") return true;
+        auto* manager = engine.FindObjectOfType<AbilityManager>(true);
+        auto* panelLogic = engine.FindObjectOfType<SpellButton>(true);
+        if (!manager || !panelLogic || !panelLogic->UpgradeUI) return false;
+        manager->selectedAbilityObj = manager->fireball;
+        manager->selectedAbilitySO = AbilityManager::RecordOf(manager->fireball);
+        panelLogic->UpgradeUI->SetActive(true);
+        panelLogic->UpgradeSkillPopUp();
+        return true;
+    }
+    if (step != 0) return true;
     if (!panel.inGame) {
         auto* menu = engine.FindObjectOfType<MainMenu>(true);
         if (!menu) return false;
@@ -79,16 +92,7 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel) {
     if (n == "levelup" || n == "upgrade") {
         auto* levels = LevelSystem::Instance();
         if (!levels) return false;
-        levels->AddExperience(400);
-        if (n == "upgrade") {
-            auto* manager = engine.FindObjectOfType<AbilityManager>(true);
-            auto* panelLogic = engine.FindObjectOfType<SpellButton>(true);
-            if (!manager || !panelLogic || !panelLogic->UpgradeUI) return false;
-            manager->selectedAbilityObj = manager->fireball;
-            manager->selectedAbilitySO = AbilityManager::RecordOf(manager->fireball);
-            panelLogic->UpgradeUI->SetActive(true);
-            panelLogic->UpgradeSkillPopUp();
-        }
+        levels->AddExperience(levels->_neededXP - levels->_totalXP);
         return true;
     }
     if (n == "pause" || n == "skilltree") {

@@ -17,7 +17,8 @@ const std::vector<DevPanel>& DevPanels();
 const DevPanel* FindDevPanel(const std::string& name);
 // Before the first scene loads (the wave banner needs the wave mode chosen).
 void PrepareDevPanel(const DevPanel& panel);
-// Opens it in the running scene; false when the scene lacks what it needs.
-bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel);
+// Opens it in the running scene in two steps a moment apart (step 0, then 1: panels that open
+// from another one); false when the scene lacks what it needs.
+bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step);
 
 }  // namespace hexfall

@@ -113,8 +113,23 @@ void UIRenderer::DrawCanvas(Canvas& canvas, const UIMapping& map, TextureSource&
 void UIRenderer::DrawTree(SceneObject& o, const Canvas& canvas, const UIMapping& map, TextureSource& textures,
                           DrawList& out) {
     auto* rect = o.GetComponent<UIRect>();
-    if (auto* slider = o.GetComponent<Slider>(); slider && slider->fill)
-        slider->fill->fillAmount = slider->normalizedValue();
+    if (auto* slider = o.GetComponent<Slider>()) {
+        if (slider->fill) slider->fill->fillAmount = slider->normalizedValue();
+        // The knob rides at the value along the slider's width.
+        if (slider->handle && rect)
+            if (auto* hr = slider->handle->object().GetComponent<UIRect>()) {
+                float v = Clamp01(slider->normalizedValue());
+                hr->anchor.x = v;
+                SceneObject& h = slider->handle->object();
+                Vec3 at = h.position();
+                Vec2 min = rect->rectMin;
+                float x = min.x + rect->rectSize.x * v + hr->offset.x;
+                if (!canvas.worldSpace && at.x != x) {
+                    hr->rectMin.x = x - hr->rectSize.x * hr->pivot.x;
+                    h.SetPosition({x, at.y, at.z});
+                }
+            }
+    }
     if (rect) {
         if (auto* img = o.GetComponent<Image>(); img && img->enabled())
             DrawImage(*img, *rect, canvas, map, textures, out);
