@@ -27,7 +27,10 @@ platform::SceneObject* Notice(platform::Engine& e, platform::SceneObject* canvas
                               const std::string& text) {
     auto* o = Rect(e, name, canvas, {0.5f, 0.5f}, {0, 300}, {900, 280});
     Panel(o);
-    auto* label = Label(Stretch(e, "Text", o), text, 56);
+    auto* textObj = Stretch(e, "Text", o);
+    auto* textRect = textObj->GetComponent<platform::UIRect>();
+    textRect->marginLeft = textRect->marginRight = 60;  // clear of the panel's rim
+    auto* label = Label(textObj, text, 56);
     label->wrap = true;
     o->SetActive(false);
     return o;

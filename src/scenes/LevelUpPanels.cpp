@@ -198,7 +198,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     dim->raycastTarget = true;
     panel->GetComponent<UIRect>()->respectSafeArea = true;
     out.levelUpPanel = panel;
-    out.headline = b.Label("LevelHeadline", panel, "YOU ARE LEVEL 2", 80, {0.5f, 1}, {0, -330}, {1000, 120});
+    out.headline = b.Label("LevelHeadline", panel, "YOU ARE LEVEL 2", 80, {0.5f, 1}, {0, -400}, {1000, 120});
     out.headline->color = kGold;
     out.headline->outlineWidth = 6;
     out.spellButton = panel->AddComponent<SpellButton>();
@@ -207,14 +207,14 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
 
     // Below the headline, clear of the HUD rows; the re-roll button and the owned spells
     // fill the bottom.
-    SceneObject* cardsParent = b.Node("AbilityButtons", panel, {0.5f, 1}, {0, -410}, {1000, 920}, {0.5f, 1});
+    SceneObject* cardsParent = b.Node("AbilityButtons", panel, {0.5f, 1}, {0, -470}, {1000, 850}, {0.5f, 1});
     out.spellButton->AbilityButtonsParent = cardsParent;
     hidden.push_back(cardsParent);
     for (int i = 0; i < 3; ++i) {
         const std::string n = "SpellCard" + std::to_string(i);
-        constexpr float kCardH = 290;
+        constexpr float kCardH = 270;
         Button* cardButton = b.MakeButton(n, cardsParent, "", "sprites/ui/panel.svg", {0.5f, 1},
-                                          {0, -(kCardH / 2 + float(i) * (kCardH + 25))}, {1000, kCardH});
+                                          {0, -(kCardH / 2 + float(i) * (kCardH + 20))}, {1000, kCardH});
         SceneObject* card = &cardButton->object();
         auto* child = card->AddComponent<SpellButtonChild>();
         child->_playerAuraRef = ctx.auraAnchor;
@@ -234,7 +234,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     }
 
     // Re-roll for an advertisement.
-    out.rerollButton = b.MakeButton("RerollButton", panel, "", "sprites/ui/button_secondary.svg", {0.5f, 0}, {0, 530},
+    out.rerollButton = b.MakeButton("RerollButton", panel, "", "sprites/ui/button_secondary.svg", {0.5f, 0}, {0, 520},
                                     {560, kButtonHeight});
     SceneObject* reroll = &out.rerollButton->object();
     b.Picture("RerollAdIcon", reroll, "sprites/icons/ad_video.svg", {0, 0.5f}, {80, 0}, {96, 96});
@@ -245,7 +245,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     hidden.push_back(reroll);
 
     // Owned spells: the starting spell, six more, and the four uniques below them.
-    SceneObject* owned = b.Node("OwnedAbilities", panel, {0.5f, 0}, {0, 60}, {1040, 400}, {0.5f, 0});
+    SceneObject* owned = b.Node("OwnedAbilities", panel, {0.5f, 0}, {0, 50}, {1040, 380}, {0.5f, 0});
     b.AddImage(owned, "sprites/ui/panel.svg", true);
     b.Label("OwnedTitle", owned, "YOUR SPELLS", kBodyText, {0.5f, 1}, {0, -34}, {600, 52});
     out.ownedAbilities = owned->AddComponent<OwnedAbilities>();
@@ -322,14 +322,14 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     treeDim->raycastTarget = true;
     tree->GetComponent<UIRect>()->respectSafeArea = true;
     out.skillTree = tree->AddComponent<SkillTreeUI>();
-    b.Label("SkillTreeTitle", tree, "SKILL TREE", 80, {0.5f, 1}, {0, -340}, {900, 110})->color = kGold;
-    Button* lightTab = b.MakeButton("LightTab", tree, "LIGHT", "sprites/ui/tab_on.svg", {0.5f, 1}, {-240, -480},
+    b.Label("SkillTreeTitle", tree, "SKILL TREE", 80, {0.5f, 1}, {0, -390}, {900, 110})->color = kGold;
+    Button* lightTab = b.MakeButton("LightTab", tree, "LIGHT", "sprites/ui/tab_on.svg", {0.5f, 1}, {-240, -530},
                                     {440, kButtonHeight});
-    Button* darkTab = b.MakeButton("DarkTab", tree, "DARK", "sprites/ui/tab_off.svg", {0.5f, 1}, {240, -480},
+    Button* darkTab = b.MakeButton("DarkTab", tree, "DARK", "sprites/ui/tab_off.svg", {0.5f, 1}, {240, -530},
                                    {440, kButtonHeight});
     for (int i = 0; i < 2; ++i) {
         const bool dark = i == 1;
-        SceneObject* page = b.Node(dark ? "DarkPage" : "LightPage", tree, {0.5f, 0.5f}, {0, -130}, {980, 1080});
+        SceneObject* page = b.Node(dark ? "DarkPage" : "LightPage", tree, {0.5f, 0.5f}, {0, -170}, {980, 1040});
         b.AddImage(page, "sprites/ui/panel.svg", true);
         b.Label(std::string(dark ? "Dark" : "Light") + "PageText", page,
                 dark ? "Spells of shadow and void" : "Spells of fire, ice, earth and storm", kLabelText,

@@ -1,12 +1,13 @@
 #include "tools/DevPanels.h"
+#include "ads/AdManager.h"
 #include "game/GameManager.h"
+#include "platform/ads/SimulatedMediation.h"
 #include "game/GameOverScreen.h"
 #include "game/PauseMenu.h"
 #include "game/RunMode.h"
 #include "meta/MainMenu.h"
 #include "meta/SaveManager.h"
 #include "meta/UpgradeManager.h"
-#include "platform/ads/SimulatedMediation.h"
 #include "platform/ui/Slider.h"
 #include "progression/LevelSystem.h"
 #include "progression/SpellButton.h"
@@ -50,6 +51,16 @@ void PrepareDevPanel(const DevPanel& panel) {
 
 bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
     const std::string& n = panel.name;
+    if (step == 1 && n == "ad") {
+        // A sure and quick fill, shown at the next step.
+        auto* mediation = engine.FindObjectOfType<platform::SimulatedMediation>(true);
+        auto* ads = AdManager::instance();
+        if (!mediation || !ads) return false;
+        mediation->settings.failRate = 0;
+        mediation->settings.loadDelay = 0;  // real seconds: a headless run outpaces the clock
+        mediation->LoadRewarded(ads->rewardAdID);
+        return true;
+    }
     if (step == 1) {
         // The level-up panel is up by now: open the pop-up of the owned starting spell.
         if (n != "upgrade") return true;
@@ -110,9 +121,13 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
         return true;
     }
     if (n == "ad") {
+        // A sure and quick fill, shown at the next step.
         auto* mediation = engine.FindObjectOfType<platform::SimulatedMediation>(true);
-        if (!mediation) return false;
-        mediation->ShowRewarded("dev");
+        auto* ads = AdManager::instance();
+        if (!mediation || !ads) return false;
+        mediation->settings.failRate = 0;
+        mediation->settings.loadDelay = 0;  // real seconds: a headless run outpaces the clock
+        mediation->LoadRewarded(ads->rewardAdID);
         return true;
     }
     if (n == "noad" || n == "nonet") {
