@@ -52,13 +52,9 @@ void PrepareDevPanel(const DevPanel& panel) {
 bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
     const std::string& n = panel.name;
     if (step == 1 && n == "ad") {
-        // A sure and quick fill, shown at the next step.
-        auto* mediation = engine.FindObjectOfType<platform::SimulatedMediation>(true);
-        auto* ads = AdManager::instance();
-        if (!mediation || !ads) return false;
-        mediation->settings.failRate = 0;
-        mediation->settings.loadDelay = 0;  // real seconds: a headless run outpaces the clock
-        mediation->LoadRewarded(ads->rewardAdID);
+        auto* gm = GameManager::instance();
+        if (!gm) return false;
+        gm->ShowAd(GameManager::RewardType::Reroll);
         return true;
     }
     if (step == 1) {
@@ -126,7 +122,7 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
         auto* ads = AdManager::instance();
         if (!mediation || !ads) return false;
         mediation->settings.failRate = 0;
-        mediation->settings.loadDelay = 0;  // real seconds: a headless run outpaces the clock
+        mediation->settings.loadDelay = 0.1f;
         mediation->LoadRewarded(ads->rewardAdID);
         return true;
     }
