@@ -1,4 +1,5 @@
 // Hexfall: the game, and its command-line tools.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneIndex.h"
+#include "tools/DevPanels.h"
 #include "tools/SaveTool.h"
 
 namespace {
@@ -30,6 +32,13 @@ int RunGame(const platform::CommandLine& cl) {
     engine.random().Seed(seed);
     Log::Debug("seed " + std::to_string(seed));  // so a run can be repeated
 
+    const hexfall::DevPanel* panel = nullptr;
+    if (!cl.panel.empty()) {
+        panel = hexfall::FindDevPanel(cl.panel);
+        if (!panel) return Fail("unknown panel '" + cl.panel + "' (--panel list names them)");
+        hexfall::PrepareDevPanel(*panel);
+    }
+
     PresentationConfig config;
     config.headless = cl.headless;
     config.audio = !cl.headless;
@@ -43,12 +52,15 @@ int RunGame(const platform::CommandLine& cl) {
     engine.RegisterScene(hexfall::kMainMenuScene, hexfall::BuildMainMenuScene);
     engine.RegisterScene(hexfall::kGameScene, hexfall::BuildGameScene);
     try {
-        engine.LoadSceneNow(cl.startInGame ? hexfall::kGameScene : hexfall::kMainMenuScene);
+        bool inGame = cl.startInGame || (panel && panel->inGame);
+        engine.LoadSceneNow(inGame ? hexfall::kGameScene : hexfall::kMainMenuScene);
     } catch (const ContentError& e) {
         std::fprintf(stderr, "hexfall: %s\n", e.what());
         return 1;
     }
 
+    // The panel opens a little before the last frame, so its opening animation has played out.
+    uint64_t openAt = cl.frames ? uint64_t(std::max(1, *cl.frames - 70)) : 30;
     uint64_t frames = 0;
     while (!engine.quitRequested && presentation.PumpEvents()) {
         float dt = presentation.FrameDelta(engine.targetFrameRate);
@@ -60,6 +72,9 @@ int RunGame(const platform::CommandLine& cl) {
             return 1;
         }
         ++frames;
+        bool opening = panel && (frames == openAt || frames == openAt + 30);
+        if (opening && !hexfall::OpenDevPanel(engine, *panel, frames == openAt ? 0 : 1))
+            std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel->name.c_str());
         if (presentation.screenshotDone()) break;
         if (cl.frames && frames >= uint64_t(*cl.frames)) break;
     }
@@ -73,6 +88,10 @@ int main(int argc, char** argv) {
     ParseResult parsed = ParseCommandLine(argc, argv);
     if (!parsed.ok()) return Fail(parsed.error);
     const CommandLine& cl = parsed.commandLine;
+    if (cl.panel == "list") {
+        for (const hexfall::DevPanel& p : hexfall::DevPanels()) std::printf("  %-16s %s\n", p.name.c_str(), p.what.c_str());
+        return 0;
+    }
     if (cl.help) {
         std::fputs(Usage().c_str(), stdout);
         return 0;

@@ -43,7 +43,10 @@ void OwnedAbilities::UpdateUniques() {
         SceneObject* slot = _emptyOwnedUniqueAbilitiesList[i];
         const Ability* record = AbilityManager::RecordOf(uniques[i]);
         _ownedExample = slot ? slot->GetComponent<OwnedExample>() : nullptr;
-        if (_ownedExample && _ownedExample->skillIcon && record) _ownedExample->skillIcon->sprite = record->aSprite;
+        if (_ownedExample && _ownedExample->skillIcon && record) {
+            _ownedExample->skillIcon->sprite = record->aSprite;
+            _ownedExample->skillIcon->color.a = 1;
+        }
     }
 }
 

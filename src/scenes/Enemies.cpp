@@ -12,20 +12,12 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/EnemyContent.h"
+#include "scenes/EnemyTemplate.h"
 #include "scenes/GameScene.h"
 
 namespace hexfall {
 
 namespace {
-
-int EnemyLayer() {
-    int layer = platform::LayerMask::NameToLayer("Enemy");
-    if (layer < 0) {
-        layer = 8;  // first free slot after the built-in ones
-        platform::LayerMask::DefineLayer(layer, "Enemy");
-    }
-    return layer;
-}
 
 platform::SceneObject* BuildFctTemplate(platform::Engine& engine, const EnemyContent& c) {
     // Inactive, so pooled copies do not run their show step (and its delayed hide) when made.
@@ -47,46 +39,6 @@ platform::SceneObject* BuildFctTemplate(platform::Engine& engine, const EnemyCon
         clip.alpha = {{0, 1}, {c.fctDestroyTime * 0.5f, 1}, {c.fctDestroyTime, 0}};
         anim->AddClip(clip);
     }, false);
-}
-
-platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyContent::Template& t, bool isBoss,
-                                          int layer, platform::SceneObject* fct) {
-    auto* tpl = engine.CreateTemplate(t.name, [t, isBoss, layer, fct](platform::SceneObject& root) {
-        root.tag = "Enemy";
-        root.layer = layer;
-        auto* sprite = root.AddComponent<platform::SpriteRenderer>();
-        sprite->sprite = t.frames.front();
-        sprite->size = t.spriteSize;
-        sprite->sortingOrder = isBoss ? 11 : 10;
-        auto* rb = root.AddComponent<platform::Rigidbody2D>();
-        rb->bodyType = platform::BodyType::Dynamic;
-        rb->mass = t.mass;
-        rb->gravityScale = 0;
-        rb->fixedRotation = true;
-        rb->allowSleep = true;
-        // Solid, so a crowd spreads around the hero instead of stacking on one point.
-        auto* col = root.AddComponent<platform::CircleCollider2D>();
-        col->radius = t.colliderRadius;
-        col->isTrigger = false;
-        col->friction = 0;
-        auto* anim = root.AddComponent<platform::Animator>();
-        platform::AnimationClip walk;
-        walk.name = "Walk";
-        walk.length = t.walkCycle;
-        walk.loop = true;
-        walk.frames = t.frames;
-        anim->AddClip(walk);
-        auto* e = root.AddComponent<Enemies>();
-        e->tier = t.tier;
-        e->_enemyDamage = t._enemyDamage;
-        e->_enemyAttackSpeed = t._enemyAttackSpeed;
-        e->_enemyMaxHealth = t._enemyMaxHealth;
-        e->enemyBaseSpeed = t.enemyBaseSpeed;
-        e->_enemyExp = t._enemyExp;
-        e->isBoss = isBoss;
-        e->FCTPre = fct;
-    });
-    return tpl;
 }
 
 }  // namespace

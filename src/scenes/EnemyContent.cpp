@@ -66,6 +66,15 @@ EnemyContent EnemyContent::From(const platform::ContentFile& file) {
     c.fctRise = fct.Float("rise", c.fctRise);
     c.fctFontSize = Positive(fct, "fontSize");
 
+    EnemyContent templates = TemplatesFrom(file);
+    c.enemies = std::move(templates.enemies);
+    c.bosses = std::move(templates.bosses);
+    return c;
+}
+
+EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
+    EnemyContent c;
+    auto root = file.root();
     auto enemies = root.Tables("enemy");
     if (enemies.size() != kTiers) root.Fail("enemy", fmt::format("needs {} tiers, found {}", kTiers, enemies.size()));
     for (size_t k = 0; k < enemies.size(); ++k) {

@@ -44,6 +44,9 @@ struct EnemyContent {
     static EnemyContent Load(const std::string& relativePath = "enemies.toml");
     static EnemyContent Parse(const std::string& text, const std::string& fileName);
     static EnemyContent From(const platform::ContentFile& file);
+    // Only the [[enemy]] and [[boss]] records, checked the same way (the wave spawner builds
+    // its own pools from them and needs nothing else of the file).
+    static EnemyContent TemplatesFrom(const platform::ContentFile& file);
 };
 
 }  // namespace hexfall

@@ -12,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/GameScene.h"
+#include "scenes/LevelUpPanels.h"
 #include "scenes/MenuKit.h"
 #include "progression/SpellButton.h"
 #include "progression/SpellUpgradeButton.h"
@@ -26,7 +27,10 @@ platform::SceneObject* Notice(platform::Engine& e, platform::SceneObject* canvas
                               const std::string& text) {
     auto* o = Rect(e, name, canvas, {0.5f, 0.5f}, {0, 300}, {900, 280});
     Panel(o);
-    auto* label = Label(Stretch(e, "Text", o), text, 56);
+    auto* textObj = Stretch(e, "Text", o);
+    auto* textRect = textObj->GetComponent<platform::UIRect>();
+    textRect->marginLeft = textRect->marginRight = 60;  // clear of the panel's rim
+    auto* label = Label(textObj, text, 56);
     label->wrap = true;
     o->SetActive(false);
     return o;
@@ -122,9 +126,12 @@ void BuildGameFrame(GameSceneContext& ctx) {
         ctx.controlCanvas = controls;
         gm->UICanvasObj = controls;
     }
-    auto* pauseButton = IconButton(e, "PauseButton", controls, {1, 1}, {-110, -110}, 150, "sprites/icons/pause.svg");
+    // Top right, in the row under the XP bar, beside the timer.
+    auto* pauseButton = IconButton(e, "PauseButton", controls, {1, 1}, {-100, kHudRowY}, kHudButton,
+                                   "sprites/icons/pause.svg");
     pauseButton->object().GetComponent<platform::UIRect>()->respectSafeArea = true;
-    auto* treeButton = IconButton(e, "SkillTreeButton", controls, {1, 1}, {-280, -110}, 150, "sprites/icons/skill_tree.svg");
+    auto* treeButton = IconButton(e, "SkillTreeButton", controls, {1, 1}, {-100 - kHudButton - 20, kHudRowY}, kHudButton,
+                                  "sprites/icons/skill_tree.svg");
     treeButton->object().GetComponent<platform::UIRect>()->respectSafeArea = true;
 
     auto* pausePanel = Stretch(e, "PauseMenuUI", popup);
@@ -140,7 +147,11 @@ void BuildGameFrame(GameSceneContext& ctx) {
     pausePanel->SetActive(false);
 
     platform::SceneObject* skillTree = ctx.skillTreePanel ? ctx.skillTreePanel : PlaceholderSkillTree(e, popup);
-    if (!ctx.skillTreePanel) {
+    if (ctx.skillTreePanel) {
+        // The tree's own close button also ends the pause it was opened from.
+        if (auto* close = ctx.skillTreePanel->FindChild("SkillTreeClose"))
+            if (auto* b = close->GetComponent<platform::Button>()) b->AddListener([pause] { pause->Resume(); });
+    } else {
         auto* back = TextButton(e, "BackButton", skillTree->GetChild(0), {0.5f, 0}, {0, 130}, {520, 150},
                                 kSecondarySprite, "BACK", 64);
         back->AddListener([pause] { pause->Resume(); });

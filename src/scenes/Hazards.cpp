@@ -21,6 +21,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIRect.h"
+#include "scenes/EnemyContent.h"
+#include "scenes/EnemyTemplate.h"
 #include "scenes/GameScene.h"
 
 namespace hexfall {
@@ -145,76 +147,6 @@ void BuildSpellBooks(GameSceneContext& ctx, const ContentTable& t) {
 
 // ---- Wave mode
 
-struct WaveEnemySettings {
-    std::string name;
-    int tier;
-    std::vector<std::string> frames;
-    float walkCycle, colliderRadius, mass, speed, attackSpeed, health, damage, exp;
-    platform::Vec2 spriteSize;
-};
-
-WaveEnemySettings ReadEnemy(const ContentTable& t) {
-    WaveEnemySettings e{t.String("name"),
-                        t.Int("tier"),
-                        Frames(t, "frames"),
-                        Positive(t, "walkCycle"),
-                        Positive(t, "colliderRadius"),
-                        Positive(t, "mass"),
-                        t.Float("enemyBaseSpeed"),
-                        Positive(t, "_enemyAttackSpeed"),
-                        Positive(t, "_enemyMaxHealth"),
-                        t.Float("_enemyDamage"),
-                        t.Float("_enemyExp"),
-                        t.Vector2("spriteSize", {1, 1})};
-    if (e.tier < 1 || e.tier > 7) t.Fail("tier", "must be 1 to 7");
-    return e;
-}
-
-int EnemyLayer() {
-    int layer = platform::LayerMask::NameToLayer("Enemy");
-    if (layer < 0) {
-        layer = 8;
-        platform::LayerMask::DefineLayer(layer, "Enemy");
-    }
-    return layer;
-}
-
-SceneObject* BuildWaveEnemyTemplate(platform::Engine& engine, const WaveEnemySettings& t, bool isBoss, int layer,
-                                    SceneObject* fct) {
-    return engine.CreateTemplate("Wave" + t.name, [t, isBoss, layer, fct](SceneObject& root) {
-        root.tag = "Enemy";
-        root.layer = layer;
-        auto* sprite = root.AddComponent<platform::SpriteRenderer>();
-        sprite->sprite = t.frames.front();
-        sprite->size = t.spriteSize;
-        sprite->sortingOrder = isBoss ? 11 : 10;
-        auto* rb = root.AddComponent<platform::Rigidbody2D>();
-        rb->bodyType = platform::BodyType::Dynamic;
-        rb->mass = t.mass;
-        rb->gravityScale = 0;
-        rb->fixedRotation = true;
-        auto* col = root.AddComponent<platform::CircleCollider2D>();
-        col->radius = t.colliderRadius;
-        col->friction = 0;
-        auto* anim = root.AddComponent<platform::Animator>();
-        platform::AnimationClip walk;
-        walk.name = "Walk";
-        walk.length = t.walkCycle;
-        walk.loop = true;
-        walk.frames = t.frames;
-        anim->AddClip(walk);
-        auto* e = root.AddComponent<Enemies>();
-        e->tier = t.tier;
-        e->_enemyDamage = t.damage;
-        e->_enemyAttackSpeed = t.attackSpeed;
-        e->_enemyMaxHealth = t.health;
-        e->enemyBaseSpeed = t.speed;
-        e->_enemyExp = t.exp;
-        e->isBoss = isBoss;
-        e->FCTPre = fct;
-    });
-}
-
 SceneObject* BuildBanner(GameSceneContext& ctx, const ContentTable& w) {
     auto& engine = ctx.engine;
     SceneObject* canvas = ctx.controlCanvas;
@@ -235,18 +167,18 @@ SceneObject* BuildBanner(GameSceneContext& ctx, const ContentTable& w) {
     textRect->stretch = true;
     auto* text = textObject->AddComponent<platform::TextLabel>();
     text->fontSize = Positive(w, "fontSize");
+    text->wrap = true;  // the texts come in two lines
+    textRect->marginLeft = textRect->marginRight = 120;  // inside the ribbon, clear of its tails
+    textRect->marginTop = 30;
+    textRect->marginBottom = 50;
     banner->SetActive(false);
     return banner;
 }
 
 void BuildWaveSpawner(GameSceneContext& ctx, const ContentTable& w) {
     auto& engine = ctx.engine;
-    auto enemiesFile = platform::ContentFile::Load("enemies.toml");
-    auto enemiesRoot = enemiesFile.root();
-    auto enemyTables = enemiesRoot.Tables("enemy");
-    auto bossTables = enemiesRoot.Tables("boss");
-    if (enemyTables.size() != 7) enemiesRoot.Fail("enemy", "needs seven [[enemy]] tables, tiers 1 to 7");
-    if (bossTables.size() < 3) enemiesRoot.Fail("boss", "needs at least three [[boss]] tables");
+    // The same records, checks and builder as the tier spawner's templates.
+    EnemyContent enemies = EnemyContent::TemplatesFrom(platform::ContentFile::Load("enemies.toml"));
 
     float minDistance = Positive(w, "_minDistance");
     float maxDistance = Positive(w, "_maxDistance");
@@ -270,16 +202,13 @@ void BuildWaveSpawner(GameSceneContext& ctx, const ContentTable& w) {
     spawner->_playerRef = ctx.player;
 
     int layer = EnemyLayer();
-    for (size_t k = 0; k < enemyTables.size(); ++k) {
-        auto e = ReadEnemy(enemyTables[k]);
-        if (e.tier != int(k) + 1) enemyTables[k].Fail("tier", "must be " + std::to_string(k + 1) + " (its position)");
-        spawner->enemyTemplateList.push_back(BuildWaveEnemyTemplate(engine, e, false, layer, ctx.fctTemplate));
-    }
+    for (const auto& t : enemies.enemies)
+        spawner->enemyTemplateList.push_back(BuildEnemyTemplate(engine, t, false, layer, ctx.fctTemplate, "Wave" + t.name));
     // One parked boss per template for the boss waves: made under the inactive spawner and
     // switched off, so its creation waits for the wave that brings it in.
     auto* waveBosses = engine.CreateObject("WaveBosses", object);
-    for (auto& table : bossTables) {
-        auto* tpl = BuildWaveEnemyTemplate(engine, ReadEnemy(table), true, layer, ctx.fctTemplate);
+    for (const auto& t : enemies.bosses) {
+        auto* tpl = BuildEnemyTemplate(engine, t, true, layer, ctx.fctTemplate, "Wave" + t.name);
         spawner->bossTemplateList.push_back(tpl);
         auto* boss = engine.Instantiate(tpl, waveBosses);
         if (boss) boss->SetActive(false);

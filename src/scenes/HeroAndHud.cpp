@@ -20,6 +20,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/HeroAndHud.h"
 #include "scenes/HeroContent.h"
+#include "scenes/LevelUpPanels.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/UiKit.h"
 
@@ -105,7 +106,7 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     barCanvas->worldScale = 0.01f;
     barCanvas->referenceSize = {120, 18};
     auto* back = ui::Stretch(e, "Back", barObj);
-    ui::Picture(back, "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced);
+    ui::Picture(back, "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced)->sliceBorder = 16;
     auto* fillObj = ui::Stretch(e, "Fill", barObj);
     auto* fill = ui::Picture(fillObj, "sprites/ui/health_bar_fill.svg", platform::ImageType::Filled);
     auto* slider = barObj->AddComponent<platform::Slider>();
@@ -167,9 +168,10 @@ void BuildControls(GameSceneContext& ctx) {
     auto* knob = ui::Rect(e, "JoystickKnob", canvasObj, {0.5f, 0}, rest, {kJoystickSize * 0.5f, kJoystickSize * 0.5f});
     ui::Picture(knob, "sprites/ui/joystick_knob.svg");
 
-    auto* timerObj = ui::Rect(e, "TimerText", canvasObj, {0.5f, 1}, {0, -130}, {600, 150});
+    // Centred under the XP bar; narrow enough to leave the right of the row to the buttons.
+    auto* timerObj = ui::Rect(e, "TimerText", canvasObj, {0.5f, 1}, {0, kHudRowY}, {380, 130});
     timerObj->GetComponent<platform::UIRect>()->respectSafeArea = true;
-    auto* timerText = ui::Label(timerObj, "00:00", 104);
+    auto* timerText = ui::Label(timerObj, "00:00", 96);
     timerText->outlineWidth = 7;
 
     // Created after the canvas, so its first frame reads the laid-out resting place.
@@ -240,8 +242,8 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     ui::Label(ui::Rect(e, "Title", rp, {0.5f, 1}, {0, -130}, {840, 150}), "REVIVE?", 120);
     auto* count = ui::Label(ui::Rect(e, "CountDown", rp, {0.5f, 1}, {0, -400}, {400, 300}), "9", 240, gold);
     count->outlineWidth = 8;
-    auto* ad = ui::TextButton(e, "ReviveAdButton", rp, {0.5f, 0}, {0, 330}, {780, 190},
-                              "sprites/ui/button_primary.svg", "Watch ad to revive", 60);
+    auto* ad = ui::TextButton(e, "ReviveAdButton", rp, {0.5f, 0}, {0, 330}, {840, 190},
+                              "sprites/ui/button_primary.svg", "Watch ad to revive", 52);
     ad->object().GetChild(0)->GetComponent<platform::UIRect>()->marginLeft = 130;  // room for the icon
     ui::Picture(ui::Rect(e, "AdIcon", &ad->object(), {0, 0.5f}, {90, 0}, {96, 96}), "sprites/icons/ad_video.svg")->preserveAspect = true;
     auto* noThanks = ui::TextButton(e, "NoThanksButton", rp, {0.5f, 0}, {0, 130}, {600, 150},

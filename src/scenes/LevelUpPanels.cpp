@@ -37,6 +37,21 @@ constexpr float kTitleText = 64;
 const Color kGold{1.0f, 0.84f, 0.35f, 1};
 const Color kDim{0.02f, 0.01f, 0.06f, 0.72f};
 
+// Slice borders of the UI art, in source units.
+void SliceLike(Image* img) {
+    const std::string& s = img->sprite;
+    if (s.find("/tab_") != std::string::npos) {
+        img->sliceBorder = 24;
+        img->sliceBottom = 8;
+    } else if (s.find("/button_") != std::string::npos) {
+        img->sliceBorder = 32;
+    } else if (s.find("/xp_bar_") != std::string::npos) {
+        img->sliceBorder = 14;
+    } else if (s.find("/panel.svg") != std::string::npos) {
+        img->sliceBorder = 48;
+    }
+}
+
 struct Builder {
     platform::Engine& engine;
 
@@ -61,7 +76,10 @@ struct Builder {
     Image* AddImage(SceneObject* o, const std::string& sprite, bool sliced = false) {
         auto* img = o->AddComponent<Image>();
         img->sprite = sprite;
-        if (sliced) img->type = platform::ImageType::Sliced;
+        if (sliced) {
+            img->type = platform::ImageType::Sliced;
+            SliceLike(img);
+        }
         return img;
     }
     Image* Picture(const std::string& name, SceneObject* parent, const std::string& sprite, Vec2 anchor, Vec2 offset,
@@ -109,7 +127,8 @@ OwnedExample* MakeSlot(Builder& b, const std::string& name, SceneObject* parent,
     // Empty slots show a plain frame until a spell fills them.
     slot->skillBorder = b.AddImage(o, unique ? "sprites/icons/border_unique.svg" : "sprites/ui/panel.svg", !unique);
     slot->skillIcon = b.Picture(name + "Icon", o, "", {0.5f, 0.5f}, {0, 0}, {kSlot - 24, kSlot - 24});
-    slot->skillIcon->color = Color{1, 1, 1, 1};
+    // Clear until a spell fills the slot: an image without a sprite draws its colour.
+    slot->skillIcon->color = Color{1, 1, 1, 0};
     if (!unique) {
         slot->LevelBG = b.Node(name + "Badge", o, {0.5f, 0}, {0, -8}, {kSlot, 56}, {0.5f, 1});
         b.AddImage(slot->LevelBG, "sprites/ui/banner.svg", true);
@@ -133,8 +152,12 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     std::vector<SceneObject*> hidden;  // stay inactive after the build
     std::vector<SceneObject*> tops;    // subtrees to turn on at the end
 
-    // XP bar across the top, level number at its right end.
-    SceneObject* bar = b.Node("XPBar", root, {0.5f, 1}, {-70, -36}, {900, 56}, {0.5f, 1});
+    // XP bar across the very top, the level badge over its left end; the timer and the
+    // buttons of the control canvas sit in the row below (see the HUD layout in HeroAndHud).
+    // On the control canvas when there is one, so they hide with the rest of the HUD when
+    // the run ends, instead of showing over the game-over panel.
+    SceneObject* hud = ctx.controlCanvas ? ctx.controlCanvas : root;
+    SceneObject* bar = b.Node("XPBar", hud, {0.5f, 1}, {kHudBadgeX, kHudBarY}, {kHudBarWidth, 60}, {0, 0.5f});
     bar->GetComponent<UIRect>()->respectSafeArea = true;
     b.AddImage(bar, "sprites/ui/xp_bar_back.svg", true);
     Image* fill = b.AddImage(b.Fill("XPFill", bar), "sprites/ui/xp_bar_fill.svg");
@@ -144,10 +167,11 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     out.xpBar->interactable = false;
     out.xpBar->fill = fill;
     out.xpBar->maxValue = 800;
-    SceneObject* levelBox = b.Node("LevelNumber", root, {1, 1}, {-24, -20}, {120, 88}, {1, 1});
+    SceneObject* levelBox = b.Node("LevelNumber", hud, {0.5f, 1}, {kHudBadgeX, kHudBarY}, {kHudBadge, kHudBadge});
     levelBox->GetComponent<UIRect>()->respectSafeArea = true;
-    b.AddImage(levelBox, "sprites/ui/banner.svg", true);
-    out.levelText = b.Label("LevelNumberText", levelBox, "1", 56, {0.5f, 0.5f}, {0, 0}, {120, 88});
+    b.AddImage(levelBox, "sprites/ui/slider_knob.svg")->preserveAspect = true;
+    out.levelText = b.Label("LevelNumberText", levelBox, "1", 64, {0.5f, 0.5f}, {0, 0}, {kHudBadge, kHudBadge});
+    out.levelText->outlineWidth = 5;
     tops.push_back(bar);
     tops.push_back(levelBox);
 
@@ -174,30 +198,33 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     dim->raycastTarget = true;
     panel->GetComponent<UIRect>()->respectSafeArea = true;
     out.levelUpPanel = panel;
-    out.headline = b.Label("LevelHeadline", panel, "YOU ARE LEVEL 2", 80, {0.5f, 1}, {0, -190}, {1000, 120});
+    out.headline = b.Label("LevelHeadline", panel, "YOU ARE LEVEL 2", 80, {0.5f, 1}, {0, -400}, {1000, 120});
     out.headline->color = kGold;
+    out.headline->outlineWidth = 6;
     out.spellButton = panel->AddComponent<SpellButton>();
     hidden.push_back(panel);
     tops.push_back(panel);
 
-    SceneObject* cardsParent = b.Node("AbilityButtons", panel, {0.5f, 1}, {0, -290}, {1000, 1020}, {0.5f, 1});
+    // Below the headline, clear of the HUD rows; the re-roll button and the owned spells
+    // fill the bottom.
+    SceneObject* cardsParent = b.Node("AbilityButtons", panel, {0.5f, 1}, {0, -470}, {1000, 850}, {0.5f, 1});
     out.spellButton->AbilityButtonsParent = cardsParent;
     hidden.push_back(cardsParent);
     for (int i = 0; i < 3; ++i) {
         const std::string n = "SpellCard" + std::to_string(i);
-        constexpr float kCardH = 320;
+        constexpr float kCardH = 270;
         Button* cardButton = b.MakeButton(n, cardsParent, "", "sprites/ui/panel.svg", {0.5f, 1},
-                                          {0, -(kCardH / 2 + float(i) * (kCardH + 30))}, {1000, kCardH});
+                                          {0, -(kCardH / 2 + float(i) * (kCardH + 20))}, {1000, kCardH});
         SceneObject* card = &cardButton->object();
         auto* child = card->AddComponent<SpellButtonChild>();
         child->_playerAuraRef = ctx.auraAnchor;
         child->_skillElementBG = b.Picture(n + "BG", card, "sprites/icons/card_bg_fire.svg", {0, 0.5f}, {160, 0}, {260, 260});
         child->_skillIcon = b.Picture(n + "Icon", card, "", {0, 0.5f}, {160, 0}, {190, 190});
-        child->_skillLevelText = b.Label(n + "Level", card, "LEVEL 0", 44, {0, 1}, {560, -46}, {620, 60},
+        child->_skillLevelText = b.Label(n + "Level", card, "LEVEL 0", 44, {0, 1}, {560, -40}, {620, 52},
                                          platform::TextAlign::Left);
-        child->_skillNameText = b.Label(n + "Name", card, "", 56, {0, 1}, {560, -108}, {620, 68},
+        child->_skillNameText = b.Label(n + "Name", card, "", 56, {0, 1}, {560, -96}, {620, 64},
                                         platform::TextAlign::Left);
-        child->_skillDescriptionText = b.Label(n + "Description", card, "", kBodyText, {0, 0}, {560, 92}, {620, 150},
+        child->_skillDescriptionText = b.Label(n + "Description", card, "", kBodyText, {0, 0}, {560, 76}, {620, 132},
                                                platform::TextAlign::Left);
         child->_skillDescriptionText->wrap = true;
         child->_skillDescriptionText->bold = false;
@@ -218,7 +245,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     hidden.push_back(reroll);
 
     // Owned spells: the starting spell, six more, and the four uniques below them.
-    SceneObject* owned = b.Node("OwnedAbilities", panel, {0.5f, 0}, {0, 110}, {1040, 380}, {0.5f, 0});
+    SceneObject* owned = b.Node("OwnedAbilities", panel, {0.5f, 0}, {0, 50}, {1040, 380}, {0.5f, 0});
     b.AddImage(owned, "sprites/ui/panel.svg", true);
     b.Label("OwnedTitle", owned, "YOUR SPELLS", kBodyText, {0.5f, 1}, {0, -34}, {600, 52});
     out.ownedAbilities = owned->AddComponent<OwnedAbilities>();
@@ -254,7 +281,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
         (after ? up->_afterSkillIcon : up->_beforeSkillIcon) = icon;
         (after ? up->_afterSkillLevel : up->_beforeSkillLevel) = level;
     }
-    b.Picture("UpgradeArrow", popup, "sprites/ui/slider_knob.svg", {0.5f, 1}, {0, -330}, {90, 90});
+    b.Label("UpgradeArrow", popup, "\u25B6", 96, {0.5f, 1}, {0, -330}, {120, 120})->color = kGold;
     up->_skillUpgradeText = b.Label("UpgradeText", popup, "", kBodyText, {0.5f, 1}, {0, -700}, {840, 260});
     up->_skillUpgradeText->wrap = true;
     up->_skillUpgradeText->bold = false;
@@ -295,14 +322,14 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     treeDim->raycastTarget = true;
     tree->GetComponent<UIRect>()->respectSafeArea = true;
     out.skillTree = tree->AddComponent<SkillTreeUI>();
-    b.Label("SkillTreeTitle", tree, "SKILL TREE", 80, {0.5f, 1}, {0, -160}, {900, 110})->color = kGold;
-    Button* lightTab = b.MakeButton("LightTab", tree, "LIGHT", "sprites/ui/tab_on.svg", {0.5f, 1}, {-240, -320},
+    b.Label("SkillTreeTitle", tree, "SKILL TREE", 80, {0.5f, 1}, {0, -390}, {900, 110})->color = kGold;
+    Button* lightTab = b.MakeButton("LightTab", tree, "LIGHT", "sprites/ui/tab_on.svg", {0.5f, 1}, {-240, -530},
                                     {440, kButtonHeight});
-    Button* darkTab = b.MakeButton("DarkTab", tree, "DARK", "sprites/ui/tab_off.svg", {0.5f, 1}, {240, -320},
+    Button* darkTab = b.MakeButton("DarkTab", tree, "DARK", "sprites/ui/tab_off.svg", {0.5f, 1}, {240, -530},
                                    {440, kButtonHeight});
     for (int i = 0; i < 2; ++i) {
         const bool dark = i == 1;
-        SceneObject* page = b.Node(dark ? "DarkPage" : "LightPage", tree, {0.5f, 0.5f}, {0, -60}, {980, 1160});
+        SceneObject* page = b.Node(dark ? "DarkPage" : "LightPage", tree, {0.5f, 0.5f}, {0, -170}, {980, 1040});
         b.AddImage(page, "sprites/ui/panel.svg", true);
         b.Label(std::string(dark ? "Dark" : "Light") + "PageText", page,
                 dark ? "Spells of shadow and void" : "Spells of fire, ice, earth and storm", kLabelText,

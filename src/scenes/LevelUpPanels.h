@@ -21,6 +21,16 @@ class SpellButton;
 class SpellButtonChild;
 class SpellUpgradeButton;
 
+// The HUD's top rows, canvas units from the top centre of the safe area: the XP bar spans the
+// screen with the level badge centred on its left end; below it the timer in the middle and
+// the skill-tree and pause buttons at the right.
+constexpr float kHudBarY = -90;          // centre line of the bar and the badge
+constexpr float kHudBadge = 150;
+constexpr float kHudBadgeX = -450;       // badge centre = the bar's left end
+constexpr float kHudBarWidth = 970;      // to 20 units short of the right edge
+constexpr float kHudRowY = -265;         // centre line of the timer and the buttons
+constexpr float kHudButton = 150;
+
 struct LevelUpPanelRefs {
     platform::SceneObject* popupCanvas = nullptr;
     platform::Slider* xpBar = nullptr;

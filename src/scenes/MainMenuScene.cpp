@@ -1,5 +1,6 @@
 #include "scenes/MainMenuScene.h"
 #include <filesystem>
+#include "game/RunMode.h"
 #include "meta/MainMenu.h"
 #include "meta/SaveManager.h"
 #include "meta/UpgradeManager.h"
@@ -35,6 +36,19 @@ int32_t PriceKey(const platform::ContentTable& t, const std::string& key, int32_
     if (v <= 0) t.Fail(key, "a price must be a whole number above 0");
     return v;
 }
+
+// Dims what is behind a panel and takes the taps meant for it.
+void Backdrop(platform::Engine& e, platform::SceneObject* parent) {
+    auto* img = Picture(Stretch(e, "Backdrop", parent), "");
+    img->color = {0.04f, 0.05f, 0.09f, 0.85f};
+    img->raycastTarget = true;
+}
+
+}  // namespace
+
+std::string ModeCaption(RunMode mode) { return mode == RunMode::Waves ? "MODE: WAVES" : "MODE: SURVIVAL"; }
+
+namespace {
 
 struct Card {
     platform::Button* button;
@@ -136,12 +150,22 @@ void BuildMainMenuScene(platform::Engine& e) {
     auto* mainPanel = Stretch(e, "MainPanel", menuObj);
     auto* logo = Rect(e, "Logo", mainPanel, {0.5f, 1}, {0, -380}, {900, 338});
     Picture(logo, "sprites/ui/title_logo.svg")->preserveAspect = true;
-    auto* play = TextButton(e, "PlayButton", mainPanel, {0.5f, 0.5f}, {0, 80}, {680, 180}, kPrimarySprite, "PLAY", 80);
-    auto* upgrades = TextButton(e, "UpgradesButton", mainPanel, {0.5f, 0.5f}, {0, -140}, {680, 160}, kSecondarySprite,
+    auto* play = TextButton(e, "PlayButton", mainPanel, {0.5f, 0.5f}, {0, 160}, {680, 180}, kPrimarySprite, "PLAY", 80);
+    // Which enemies the next run brings: the timed tiers or numbered waves. Read by the game
+    // scene when it is built, so it only has to be set before Play.
+    auto* mode = TextButton(e, "ModeButton", mainPanel, {0.5f, 0.5f}, {0, -20}, {680, 140}, kTabOff,
+                            ModeCaption(CurrentRunMode()), 52);
+    auto* upgrades = TextButton(e, "UpgradesButton", mainPanel, {0.5f, 0.5f}, {0, -220}, {680, 160}, kSecondarySprite,
                                 "UPGRADES", 64);
-    auto* options = TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -340}, {680, 160}, kSecondarySprite,
+    auto* options = TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -410}, {680, 160}, kSecondarySprite,
                                "OPTIONS", 64);
-    auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {0, -540}, {680, 160}, kSecondarySprite, "QUIT", 64);
+    auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {0, -600}, {680, 160}, kSecondarySprite, "QUIT", 64);
+    auto* modeText = mode->object().GetChild(0)->GetComponent<platform::TextLabel>();
+    mode->AddListener([modeText] {
+        RunMode next = CurrentRunMode() == RunMode::Waves ? RunMode::Timed : RunMode::Waves;
+        SetRunMode(next);
+        modeText->text = ModeCaption(next);
+    });
     play->AddListener([menu] { menu->Play(); });
     upgrades->AddListener([menu] { menu->ShowUpgradeMenu(); });
     options->AddListener([menu] { menu->ShowOptions(); });
@@ -149,6 +173,7 @@ void BuildMainMenuScene(platform::Engine& e) {
 
     // Upgrade shop.
     auto* shopObj = Stretch(e, "UpgradePanel", menuObj);
+    Backdrop(e, shopObj);
     auto* shopPanel = Rect(e, "Panel", shopObj, {0.5f, 0.5f}, {0, 0}, {1020, 1800});
     Panel(shopPanel);
     LabelRect(e, "Title", shopPanel, {0.5f, 1}, {0, -100}, {700, 110}, "UPGRADES", 80);
@@ -214,6 +239,7 @@ void BuildMainMenuScene(platform::Engine& e) {
 
     // Options.
     auto* optionsObj = Stretch(e, "OptionsPanel", menuObj);
+    Backdrop(e, optionsObj);
     auto* optionsPanel = Rect(e, "Panel", optionsObj, {0.5f, 0.5f}, {0, 0}, {960, 1000});
     Panel(optionsPanel);
     LabelRect(e, "Title", optionsPanel, {0.5f, 1}, {0, -110}, {700, 110}, "OPTIONS", 80);
@@ -234,16 +260,17 @@ void BuildMainMenuScene(platform::Engine& e) {
     volume->musicSlider = music;
     volume->sfxSlider = sfx;
 
-    // Version, bottom right.
-    auto* versionObj = Rect(e, "VersionText", menuObj, {1, 0}, {-160, 60}, {300, 70});
+    // Version, bottom right of the main panel only: the shop's panel reaches that corner.
+    auto* versionObj = Rect(e, "VersionText", mainPanel, {1, 0}, {-160, 60}, {300, 70});
     Label(versionObj, "", 44, platform::TextAlign::Right);
 
     // Loading screen: a sibling of the menu, so hiding the menu leaves it up.
     auto* loading = Stretch(e, "LoadingScreen", canvasObj);
     Picture(loading, "")->color = {0.06f, 0.07f, 0.12f, 1};
+    Picture(Rect(e, "Logo", loading, {0.5f, 1}, {0, -380}, {900, 338}), "sprites/ui/title_logo.svg")->preserveAspect = true;
     LabelRect(e, "Loading", loading, {0.5f, 0.5f}, {0, 120}, {700, 100}, "Loading...", 64);
     auto* bar = HSlider(e, "LoadingBar", loading, {0.5f, 0.5f}, {0, -40}, {800, 140}, "sprites/ui/loading_bar_back.svg",
-                        "sprites/ui/loading_bar_fill.svg", "");
+                        "sprites/ui/loading_bar_fill.svg", "", 20);
     bar->interactable = false;
     bar->SetValueWithoutNotify(0);
 

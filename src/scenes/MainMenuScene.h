@@ -1,11 +1,15 @@
 #pragma once
 // Builder of scene 0, the main menu: the save manager, the main panel, the upgrade shop, the
-// options with the volume sliders, the loading screen and the version label.
+// options with the volume sliders, the run-mode toggle, the loading screen and the version label.
 #include <string>
 #include "meta/SaveDefaults.h"
+#include "game/RunMode.h"
 #include "platform/core/Engine.h"
 
 namespace hexfall {
+
+// The main menu's mode button caption for a run mode.
+std::string ModeCaption(RunMode mode);
 
 class SaveManager;
 

@@ -77,6 +77,10 @@ inline platform::Button* TextButton(platform::Engine& e, const std::string& name
     if (size.y < kMinTouchHeight) size.y = kMinTouchHeight;
     auto* o = Rect(e, name, parent, anchor, offset, size);
     auto* img = Picture(o, sprite, platform::ImageType::Sliced, 32);
+    if (sprite.find("/tab_") != std::string::npos) {  // tabs: 160 x 64 with a thin bottom rim
+        img->sliceBorder = 24;
+        img->sliceBottom = 8;
+    }
     img->raycastTarget = true;
     auto* b = o->AddComponent<platform::Button>();
     b->pressedSprite = kPressedSprite;
@@ -99,10 +103,12 @@ inline platform::Button* IconButton(platform::Engine& e, const std::string& name
 // A horizontal slider: track, fill and knob; the value runs 0..1.
 inline platform::Slider* HSlider(platform::Engine& e, const std::string& name, platform::SceneObject* parent,
                                  platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 size,
-                                 const std::string& track, const std::string& fill, const std::string& knob) {
+                                 const std::string& track, const std::string& fill, const std::string& knob,
+                                 float trackBorder = 16) {
     if (size.y < kMinTouchHeight) size.y = kMinTouchHeight;
     auto* o = Rect(e, name, parent, anchor, offset, size);
-    auto* back = Picture(Rect(e, "Track", o, {0.5f, 0.5f}, {0, 0}, {size.x, 48}), track, platform::ImageType::Sliced, 24);
+    auto* back = Picture(Rect(e, "Track", o, {0.5f, 0.5f}, {0, 0}, {size.x, 48}), track, platform::ImageType::Sliced,
+                        trackBorder);  // half the art's height: the rounded caps
     back->raycastTarget = true;
     auto* fillImg = Picture(Rect(e, "Fill", o, {0.5f, 0.5f}, {0, 0}, {size.x, 48}), fill, platform::ImageType::Filled);
     auto* slider = o->AddComponent<platform::Slider>();

@@ -13,6 +13,7 @@
 #include "spells/AudioManager.h"
 #include "progression/LevelSystem.h"
 #include "scenes/LevelUpPanels.h"
+#include "progression/SkillTreeUI.h"
 
 namespace hexfall {
 
@@ -89,6 +90,7 @@ void BuildSpells(GameSceneContext& ctx) {
     ctx.spellButton = panels.spellButton;
     ctx.upgradePopup = panels.upgradePopup;
     ctx.skillTree = panels.skillTree;
+    ctx.skillTreePanel = &panels.skillTree->object();
 
     audioObj->SetActive(true);
     ctx.startAfterHero.push_back(managerObj);

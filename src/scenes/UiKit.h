@@ -54,6 +54,7 @@ inline platform::Button* TextButton(platform::Engine& e, const std::string& name
                                     const std::string& sprite, const std::string& caption, float fontSize) {
     auto* o = Rect(e, name, parent, anchor, offset, size);
     auto* img = Picture(o, sprite, platform::ImageType::Sliced);
+    img->sliceBorder = 32;  // the button art's rim (240 x 88)
     img->raycastTarget = true;
     auto* b = o->AddComponent<platform::Button>();
     b->pressedSprite = "sprites/ui/button_pressed.svg";

@@ -2,7 +2,10 @@
 #include "meta/MenuRig.h"
 #include <filesystem>
 #include "platform/core/Content.h"
+#include "game/RunMode.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UIRect.h"
 
 namespace hexfall::test {
 namespace {
@@ -16,6 +19,34 @@ TEST(MainMenu, VersionLabelAndStartingPanels) {
     EXPECT_FALSE(menu._optionsMenu->activeSelf());
     EXPECT_FALSE(menu._upgradeMenu->activeSelf());
     EXPECT_FALSE(menu._loadingScreen->activeSelf());
+}
+
+// The mode button picks the enemy source of the next run and shows it; a menu built later
+// (back from a run) shows the mode still chosen.
+TEST(MainMenu, ModeButtonTogglesTheRunModeAndShowsIt) {
+    SetRunMode(RunMode::Timed);
+    {
+        MenuRig rig;
+        auto* button = rig.menu()._mainMenu->FindChild("ModeButton");
+        ASSERT_NE(button, nullptr);
+        auto* caption = button->GetChild(0)->GetComponent<platform::TextLabel>();
+        EXPECT_EQ(caption->text, "MODE: SURVIVAL");
+        EXPECT_GE(button->GetComponent<platform::UIRect>()->size.y, 140);
+        auto* click = button->GetComponent<platform::Button>();
+        const struct {
+            RunMode mode;
+            const char* text;
+        } after[] = {{RunMode::Waves, "MODE: WAVES"}, {RunMode::Timed, "MODE: SURVIVAL"}, {RunMode::Waves, "MODE: WAVES"}};
+        for (auto& a : after) {
+            EXPECT_TRUE(click->Click());
+            EXPECT_EQ(CurrentRunMode(), a.mode) << a.text;
+            EXPECT_EQ(caption->text, a.text);
+        }
+    }
+    MenuRig again;
+    EXPECT_EQ(again.menu()._mainMenu->FindChild("ModeButton")->GetChild(0)->GetComponent<platform::TextLabel>()->text,
+              "MODE: WAVES");
+    SetRunMode(RunMode::Timed);
 }
 
 TEST(MainMenu, StartsTheClockWhenARunLeftItStopped) {

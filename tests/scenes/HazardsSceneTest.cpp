@@ -17,6 +17,9 @@
 #include "platform/ui/TextLabel.h"
 #include "scenes/GameScene.h"
 #include "support/TempDir.h"
+#include "enemies/Enemies.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/EnemyContent.h"
 
 namespace hexfall {
 namespace {
@@ -109,6 +112,26 @@ TEST(HazardsScene, WaveRunBuildsTheWaveSpawnerAndSilencesTheTierSchedule) {
     ASSERT_NE(waves->_waveInfo, nullptr);
     EXPECT_TRUE(waves->_waveInfo->activeSelf());
     EXPECT_EQ(waves->_waveText->text, "WAVE 1\nINCOMING");
+
+    // The wave pools come from the enemy part's own builder and records.
+    EnemyContent records = EnemyContent::TemplatesFrom(platform::ContentFile::Load("enemies.toml"));
+    ASSERT_EQ(waves->enemyTemplateList.size(), records.enemies.size());
+    ASSERT_EQ(waves->bossTemplateList.size(), records.bosses.size());
+    auto same = [](platform::SceneObject* tpl, const EnemyContent::Template& r, bool boss) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(tpl->name, "Wave" + r.name);
+        auto* e = tpl->GetComponent<Enemies>();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->tier, r.tier);
+        EXPECT_EQ(e->isBoss, boss);
+        EXPECT_FLOAT_EQ(e->_enemyMaxHealth, r._enemyMaxHealth);
+        EXPECT_FLOAT_EQ(e->enemyBaseSpeed, r.enemyBaseSpeed);
+        EXPECT_EQ(tpl->GetComponent<platform::SpriteRenderer>()->sortingOrder, boss ? 11 : 10);
+        EXPECT_TRUE(tpl->GetComponent<platform::Rigidbody2D>()->allowSleep);
+        EXPECT_FLOAT_EQ(tpl->GetComponent<platform::CircleCollider2D>()->radius, r.colliderRadius);
+    };
+    for (size_t k = 0; k < records.enemies.size(); ++k) same(waves->enemyTemplateList[k], records.enemies[k], false);
+    for (size_t k = 0; k < records.bosses.size(); ++k) same(waves->bossTemplateList[k], records.bosses[k], true);
 }
 
 TEST(HazardsScene, BadNumbersNameTheFileAndKey) {

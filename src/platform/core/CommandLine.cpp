@@ -32,6 +32,8 @@ std::string Usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot PATH  save a PNG of the frame given by --frames (default: the first)\n"
            "  --game             start in the game scene instead of the main menu\n"
+           "  --panel NAME       developer aid: open a screen or panel a little before the screenshot\n"
+           "                     (--panel list names them)\n"
            "  --help             show this text\n"
            "\n"
            "Commands:\n"
@@ -63,7 +65,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             inlineValue = arg.substr(eq + 1);
             hasInline = true;
         }
-        bool takesValue = name == "--seed" || name == "--data-dir" || name == "--frames" || name == "--screenshot";
+        bool takesValue = name == "--seed" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
+                         name == "--panel";
         bool isSwitch = name == "--headless" || name == "--help" || name == "--game";
         if (!takesValue && !isSwitch) return fail(fmt::format("unknown option '{}'", arg));
         if (isSwitch) {
@@ -91,6 +94,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             cl.frames = int(n);
         } else if (name == "--data-dir") {
             cl.dataDir = value;
+        } else if (name == "--panel") {
+            cl.panel = value;
         } else {
             cl.screenshot = value;
         }

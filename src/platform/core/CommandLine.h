@@ -15,6 +15,7 @@ struct CommandLine {
     bool startInGame = false;
     std::optional<int> frames;
     std::string screenshot;
+    std::string panel;   // developer aid: a screen the game opens by itself (names are the game's)
     bool help = false;
     std::vector<std::string> rest;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -10,7 +11,22 @@
 
 namespace platform {
 namespace {
-constexpr int kPad = 2;  // transparent gap between pictures so filtering never reads a neighbour
+// Every picture is framed by copies of its own edge pixels, kPad wide, so filtering at its
+// border reads the picture itself (an opaque ground tile stays opaque to its edge) and never
+// a neighbour or the page's empty background.
+constexpr int kPad = 2;
+
+// The surface's pixels into `out` ((w + 2 kPad) x (h + 2 kPad), tightly packed), edges repeated.
+void Extrude(const SDL_Surface* argb, std::vector<uint32_t>& out) {
+    int w = argb->w, h = argb->h, ow = w + 2 * kPad, oh = h + 2 * kPad;
+    out.resize(size_t(ow) * size_t(oh));
+    for (int y = 0; y < oh; ++y) {
+        int sy = std::clamp(y - kPad, 0, h - 1);
+        auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + sy * argb->pitch);
+        uint32_t* dst = &out[size_t(y) * size_t(ow)];
+        for (int x = 0; x < ow; ++x) dst[x] = src[std::clamp(x - kPad, 0, w - 1)];
+    }
+}
 
 bool EndsWith(const std::string& s, const char* suffix) {
     size_t n = std::strlen(suffix);
@@ -89,19 +105,21 @@ TexRegion SpriteAtlas::Sprite(const std::string& path, float pixelSize) {
     return region;
 }
 
+// Shelf packing of the framed size; x, y come back as the picture's own top-left corner.
 bool SpriteAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
-    if (w + 2 * kPad > pageSize_ || h + 2 * kPad > pageSize_) return false;
+    int fw = w + 2 * kPad, fh = h + 2 * kPad;
+    if (fw > pageSize_ || fh > pageSize_) return false;
     auto fits = [&](Page& p) {
-        if (p.shelfX + w + kPad > pageSize_) {  // next shelf
+        if (p.shelfX + fw > pageSize_) {  // next shelf
             p.shelfY += p.shelfH;
-            p.shelfX = kPad;
+            p.shelfX = 0;
             p.shelfH = 0;
         }
-        if (p.shelfY + h + kPad > pageSize_) return false;
-        x = p.shelfX;
-        y = p.shelfY;
-        p.shelfX += w + kPad;
-        p.shelfH = std::max(p.shelfH, h + kPad);
+        if (p.shelfY + fh > pageSize_) return false;
+        x = p.shelfX + kPad;
+        y = p.shelfY + kPad;
+        p.shelfX += fw;
+        p.shelfH = std::max(p.shelfH, fh);
         return true;
     };
     if (!pages_.empty() && fits(pages_.back())) {
@@ -114,7 +132,7 @@ bool SpriteAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
     SDL_UpdateTexture(t, nullptr, clear.data(), pageSize_ * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    pages_.push_back({t, kPad, kPad, 0});
+    pages_.push_back({t, 0, 0, 0});
     page = &pages_.back();
     return fits(*page);
 }
@@ -131,8 +149,10 @@ TexRegion SpriteAtlas::Add(SDL_Surface* surface) {
     Page* page = nullptr;
     int x = 0, y = 0;
     if (Place(argb->w, argb->h, page, x, y)) {
-        SDL_Rect dst{x, y, argb->w, argb->h};
-        SDL_UpdateTexture(page->texture, &dst, argb->pixels, argb->pitch);
+        std::vector<uint32_t> framed;
+        Extrude(argb, framed);
+        SDL_Rect dst{x - kPad, y - kPad, argb->w + 2 * kPad, argb->h + 2 * kPad};
+        SDL_UpdateTexture(page->texture, &dst, framed.data(), dst.w * 4);
         r.texture = page->texture;
         float inv = 1.0f / float(pageSize_);
         r.u0 = float(x) * inv;

@@ -203,7 +203,12 @@ void WorldRenderer::EmitTiled(const TiledRenderer& s, const View& v, TextureSour
         for (float kx = std::floor(sx0); kx < sx1; kx += 1) {
             float l = std::max(sx0, kx), rr = std::min(sx1, kx + 1);
             float wxL = left + (l - s.textureOffset.x) * tw, wxR = left + (rr - s.textureOffset.x) * tw;
+            // Whole-pixel edges: neighbours share them exactly, and rasterisers that truncate
+            // position and size apart (SDL's software path) leave no gap column between tiles.
             Vec2 tl = v.Px(wxL, wyB), br = v.Px(wxR, wyA);
+            tl = {std::round(tl.x), std::round(tl.y)};
+            br = {std::round(br.x), std::round(br.y)};
+            if (br.x <= tl.x || br.y <= tl.y) continue;
             out.Rect(r.texture, tl.x, tl.y, br.x, br.y, r.u0 + (l - kx) * du, vB, r.u0 + (rr - kx) * du, vA, c);
         }
     }

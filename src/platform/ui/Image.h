@@ -15,6 +15,8 @@ public:
     Color color = Color::White();
     ImageType type = ImageType::Simple;
     float sliceBorder = 48;         // source units kept unscaled at each edge (Sliced)
+    // Per-side borders where the art's differ (tabs); negative: sliceBorder.
+    float sliceLeft = -1, sliceTop = -1, sliceRight = -1, sliceBottom = -1;
     float fillAmount = 1;           // 0..1 from the left (Filled)
     bool preserveAspect = false;
     bool raycastTarget = false;     // blocks pointer presses under it

@@ -31,11 +31,14 @@ PxRect RectOf(const UIRect& r, const UIMapping& map) {
 }
 
 // Nine quads: corners keep their size, edges stretch one way, the centre both ways.
-// Insets in pixels (l, t, r, b) and in UV units (ul, ut, ur, ub).
+// Insets in pixels (l, t, r, b) and in UV units (ul, ut, ur, ub). Slice edges land on whole
+// pixels, so neighbouring quads share them exactly (no gap where a rasteriser truncates).
 void NineSlice(DrawList& out, const TexRegion& t, PxRect p, float l, float tp, float r, float b, float ul, float ut,
                float ur, float ub, SDL_Color c) {
     float xs[4] = {p.x0, p.x0 + l, p.x1 - r, p.x1};
     float ys[4] = {p.y0, p.y0 + tp, p.y1 - b, p.y1};
+    for (float& x : xs) x = std::round(x);
+    for (float& y : ys) y = std::round(y);
     float us[4] = {t.u0, t.u0 + ul, t.u1 - ur, t.u1};
     float vs[4] = {t.v0, t.v0 + ut, t.v1 - ub, t.v1};
     for (int j = 0; j < 3; ++j)
@@ -43,6 +46,36 @@ void NineSlice(DrawList& out, const TexRegion& t, PxRect p, float l, float tp, f
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             out.Rect(t.texture, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
         }
+}
+
+// One axis of a sliced picture: source borders a and b (source units) of an art `native` long,
+// shown `scale` pixels per source unit over `span` pixels. The source keeps a centre of at least
+// two raster texels, so a stretched centre always samples the art (a centre with no texels would
+// stretch whatever the rasteriser makes of an empty source: a white or clear band); the shown
+// borders shrink together when the span is shorter than both.
+struct SliceAxis {
+    float pxA, pxB, uvA, uvB;  // pixels and UV fractions of the region's extent
+};
+SliceAxis SliceOneAxis(float a, float b, float native, int texels, float scale, float span) {
+    a = std::max(a, 0.0f);
+    b = std::max(b, 0.0f);
+    float minCentre = texels > 0 ? 2 * native / float(texels) : 0.0f;
+    float room = std::max(native - minCentre, 0.0f);
+    if (a + b > room && a + b > 0) {
+        float k = room / (a + b);
+        a *= k;
+        b *= k;
+    }
+    // Cuts on whole texels: back ends that turn a quad into an integer source rectangle then
+    // neither lose nor gain a row.
+    auto texel = [&](float v) { return texels > 0 ? std::round(v / native * float(texels)) / float(texels) : v / native; };
+    SliceAxis s{a * scale, b * scale, texel(a), texel(b)};
+    if (s.pxA + s.pxB > span && s.pxA + s.pxB > 0) {
+        float k = span / (s.pxA + s.pxB);
+        s.pxA *= k;
+        s.pxB *= k;
+    }
+    return s;
 }
 
 }  // namespace
@@ -80,8 +113,23 @@ void UIRenderer::DrawCanvas(Canvas& canvas, const UIMapping& map, TextureSource&
 void UIRenderer::DrawTree(SceneObject& o, const Canvas& canvas, const UIMapping& map, TextureSource& textures,
                           DrawList& out) {
     auto* rect = o.GetComponent<UIRect>();
-    if (auto* slider = o.GetComponent<Slider>(); slider && slider->fill)
-        slider->fill->fillAmount = slider->normalizedValue();
+    if (auto* slider = o.GetComponent<Slider>()) {
+        if (slider->fill) slider->fill->fillAmount = slider->normalizedValue();
+        // The knob rides at the value along the slider's width.
+        if (slider->handle && rect)
+            if (auto* hr = slider->handle->object().GetComponent<UIRect>()) {
+                float v = Clamp01(slider->normalizedValue());
+                hr->anchor.x = v;
+                SceneObject& h = slider->handle->object();
+                Vec3 at = h.position();
+                Vec2 min = rect->rectMin;
+                float x = min.x + rect->rectSize.x * v + hr->offset.x;
+                if (!canvas.worldSpace && at.x != x) {
+                    hr->rectMin.x = x - hr->rectSize.x * hr->pivot.x;
+                    h.SetPosition({x, at.y, at.z});
+                }
+            }
+    }
     if (rect) {
         if (auto* img = o.GetComponent<Image>(); img && img->enabled())
             DrawImage(*img, *rect, canvas, map, textures, out);
@@ -151,11 +199,12 @@ void UIRenderer::DrawImage(const Image& img, const UIRect& rect, const Canvas& c
         return;
     }
     if (img.type == ImageType::Sliced && t.nativeWidth > 0 && t.nativeHeight > 0) {
-        float bpx = img.sliceBorder * map.unit * map.sx;
-        float bx = std::min(bpx, p.w() * 0.5f), by = std::min(bpx, p.h() * 0.5f);
-        float ub = std::min(img.sliceBorder / t.nativeWidth, 0.5f) * (t.u1 - t.u0);
-        float vb = std::min(img.sliceBorder / t.nativeHeight, 0.5f) * (t.v1 - t.v0);
-        NineSlice(out, t, p, bx, by, bx, by, ub, vb, ub, vb, c);
+        auto side = [&](float v) { return v >= 0 ? v : img.sliceBorder; };
+        float scale = map.unit * map.sx;
+        SliceAxis h = SliceOneAxis(side(img.sliceLeft), side(img.sliceRight), t.nativeWidth, t.width, scale, p.w());
+        SliceAxis v = SliceOneAxis(side(img.sliceTop), side(img.sliceBottom), t.nativeHeight, t.height, scale, p.h());
+        float du = t.u1 - t.u0, dv = t.v1 - t.v0;
+        NineSlice(out, t, p, h.pxA, v.pxA, h.pxB, v.pxB, h.uvA * du, v.uvA * dv, h.uvB * du, v.uvB * dv, c);
         return;
     }
     if (img.preserveAspect && t.nativeWidth > 0 && t.nativeHeight > 0) {

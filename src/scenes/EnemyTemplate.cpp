@@ -1,0 +1,58 @@
+#include "scenes/EnemyTemplate.h"
+#include "enemies/Enemies.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace hexfall {
+
+int EnemyLayer() {
+    int layer = platform::LayerMask::NameToLayer("Enemy");
+    if (layer < 0) {
+        layer = 8;  // first free slot after the built-in ones
+        platform::LayerMask::DefineLayer(layer, "Enemy");
+    }
+    return layer;
+}
+
+platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyContent::Template& t, bool isBoss,
+                                          int layer, platform::SceneObject* fct, const std::string& name) {
+    auto* tpl = engine.CreateTemplate(name.empty() ? t.name : name, [t, isBoss, layer, fct](platform::SceneObject& root) {
+        root.tag = "Enemy";
+        root.layer = layer;
+        auto* sprite = root.AddComponent<platform::SpriteRenderer>();
+        sprite->sprite = t.frames.front();
+        sprite->size = t.spriteSize;
+        sprite->sortingOrder = isBoss ? 11 : 10;
+        auto* rb = root.AddComponent<platform::Rigidbody2D>();
+        rb->bodyType = platform::BodyType::Dynamic;
+        rb->mass = t.mass;
+        rb->gravityScale = 0;
+        rb->fixedRotation = true;
+        rb->allowSleep = true;
+        // Solid, so a crowd spreads around the hero instead of stacking on one point.
+        auto* col = root.AddComponent<platform::CircleCollider2D>();
+        col->radius = t.colliderRadius;
+        col->isTrigger = false;
+        col->friction = 0;
+        auto* anim = root.AddComponent<platform::Animator>();
+        platform::AnimationClip walk;
+        walk.name = "Walk";
+        walk.length = t.walkCycle;
+        walk.loop = true;
+        walk.frames = t.frames;
+        anim->AddClip(walk);
+        auto* e = root.AddComponent<Enemies>();
+        e->tier = t.tier;
+        e->_enemyDamage = t._enemyDamage;
+        e->_enemyAttackSpeed = t._enemyAttackSpeed;
+        e->_enemyMaxHealth = t._enemyMaxHealth;
+        e->enemyBaseSpeed = t.enemyBaseSpeed;
+        e->_enemyExp = t._enemyExp;
+        e->isBoss = isBoss;
+        e->FCTPre = fct;
+    });
+    return tpl;
+}
+
+}  // namespace hexfall

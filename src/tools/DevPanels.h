@@ -1,0 +1,24 @@
+#pragma once
+// Developer aid behind --panel: opens one screen or panel by itself, so a headless screenshot
+// can show any part of the UI without scripted taps.
+#include <string>
+#include <vector>
+#include "platform/core/Engine.h"
+
+namespace hexfall {
+
+struct DevPanel {
+    std::string name;
+    bool inGame;        // lives in the game scene (else the main menu)
+    std::string what;   // one line for --panel list
+};
+
+const std::vector<DevPanel>& DevPanels();
+const DevPanel* FindDevPanel(const std::string& name);
+// Before the first scene loads (the wave banner needs the wave mode chosen).
+void PrepareDevPanel(const DevPanel& panel);
+// Opens it in the running scene in two steps a moment apart (step 0, then 1: panels that open
+// from another one); false when the scene lacks what it needs.
+bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step);
+
+}  // namespace hexfall

@@ -1,0 +1,108 @@
+// The game HUD as the scene builds it, laid out on phone screens: the top rows must not
+// overlap and must stay out of the notch.
+#include <gtest/gtest.h>
+#include <string>
+#include "platform/core/Engine.h"
+#include "platform/io/DataFolder.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
+#include "scenes/GameScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SceneIndex.h"
+#include "support/TempDir.h"
+
+namespace hexfall {
+namespace {
+
+using platform::SceneObject;
+using platform::UIRect;
+
+struct Box {
+    float x0, y0, x1, y1;  // canvas units, y up
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    float cx() const { return (x0 + x1) * 0.5f; }
+    float cy() const { return (y0 + y1) * 0.5f; }
+};
+
+Box BoxOf(SceneObject* o) {
+    auto* r = o->GetComponent<UIRect>();
+    return {r->rectMin.x, r->rectMin.y, r->rectMin.x + r->rectSize.x, r->rectMin.y + r->rectSize.y};
+}
+
+struct Screen {
+    const char* what;
+    int w, h;
+    float safeTop;  // pixels
+};
+
+TEST(HudLayout, TopRowsDoNotOverlapAndStayInTheSafeArea) {
+    testing_support::TempDir dir;
+    platform::SetDataFolder(dir.path());
+    platform::Engine engine;
+    platform::PhysicsWorld physics{engine};
+    engine.RegisterScene(kMainMenuScene, [](platform::Engine& e) { e.CreateObject("MenuMarker"); });
+    engine.RegisterScene(kGameScene, BuildGameScene);
+    engine.LoadSceneNow(kGameScene);
+    engine.Step(1.0f / 60);
+
+    SceneObject* controls = engine.Find("ControlCanvas");
+    ASSERT_NE(controls, nullptr);
+    auto child = [&](const char* name) {
+        SceneObject* o = controls->FindChild(name);
+        EXPECT_NE(o, nullptr) << name << " is not on the control canvas";
+        return o;
+    };
+    SceneObject* bar = child("XPBar");
+    SceneObject* badge = child("LevelNumber");
+    SceneObject* timer = child("TimerText");
+    SceneObject* pause = child("PauseButton");
+    SceneObject* tree = child("SkillTreeButton");
+    ASSERT_TRUE(bar && badge && timer && pause && tree);
+    auto* canvas = controls->GetComponent<platform::Canvas>();
+
+    const Screen screens[] = {
+        {"reference 9:16", 540, 960, 0},
+        {"tall phone with a notch", 1080, 2400, 110},
+        {"small tall phone", 720, 1600, 60},
+    };
+    for (const Screen& s : screens) {
+        canvas->safeTop = s.safeTop;
+        canvas->SetScreenSize(s.w, s.h);
+        canvas->Layout();
+        float width = canvas->size().x, height = canvas->size().y;
+        float safeTop = height - s.safeTop / canvas->scaleFactor();
+        Box b = BoxOf(bar), g = BoxOf(badge), t = BoxOf(timer), p = BoxOf(pause), k = BoxOf(tree);
+        SCOPED_TRACE(s.what);
+
+        // The bar spans the screen at the very top, the badge on its left end.
+        EXPECT_GE(b.x1 - b.x0, 0.85f * width);
+        EXPECT_LE(b.y1, safeTop);
+        EXPECT_GE(b.y1, safeTop - 150);
+        EXPECT_NEAR(g.cx(), b.x0, 1.0f);
+        EXPECT_NEAR(g.cy(), b.cy(), 1.0f);
+        EXPECT_LE(g.y1, safeTop);
+        EXPECT_GE(g.x0, 0);
+        // The timer is centred below them; the buttons sit at the right, below the bar.
+        EXPECT_NEAR(t.cx(), width * 0.5f, 1.0f);
+        EXPECT_GT(p.cx(), width * 0.5f);
+        EXPECT_GT(k.cx(), width * 0.5f);
+        EXPECT_LE(p.x1, width);
+        const std::pair<const char*, Box> below[] = {{"timer", t}, {"pause", p}, {"skill tree", k}};
+        for (auto& [name, box] : below) {
+            EXPECT_LE(box.y1, std::min(b.y0, g.y0)) << name << " reaches up into the XP row";
+            EXPECT_GE(box.y0, height * 0.5f) << name << " is not in the top half";
+        }
+        EXPECT_FALSE(t.Overlaps(p)) << "timer and pause button";
+        EXPECT_FALSE(t.Overlaps(k)) << "timer and skill-tree button";
+        EXPECT_FALSE(p.Overlaps(k)) << "pause and skill-tree buttons";
+        for (const Box& button : {p, k}) {
+            EXPECT_GE(button.x1 - button.x0, 140);
+            EXPECT_GE(button.y1 - button.y0, 140);
+        }
+    }
+    platform::SetDataFolder("");
+}
+
+}  // namespace
+}  // namespace hexfall
