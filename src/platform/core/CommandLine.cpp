@@ -32,6 +32,8 @@ std::string Usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot PATH  save a PNG of the frame given by --frames (default: the first)\n"
            "  --game             start in the game scene instead of the main menu\n"
+           "  --spells LIST      debug: start the run owning spells, given as Name=level,...\n"
+           "  --no-level-ups     debug: experience never opens the level-up panel\n"
            "  --help             show this text\n"
            "\n"
            "Commands:\n"
@@ -63,12 +65,16 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             inlineValue = arg.substr(eq + 1);
             hasInline = true;
         }
-        bool takesValue = name == "--seed" || name == "--data-dir" || name == "--frames" || name == "--screenshot";
-        bool isSwitch = name == "--headless" || name == "--help" || name == "--game";
+        bool takesValue = name == "--seed" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
+                          name == "--spells";
+        bool isSwitch = name == "--headless" || name == "--help" || name == "--game" || name == "--no-level-ups";
         if (!takesValue && !isSwitch) return fail(fmt::format("unknown option '{}'", arg));
         if (isSwitch) {
             if (hasInline) return fail(fmt::format("option '{}' takes no value", name));
-            (name == "--headless" ? cl.headless : name == "--game" ? cl.startInGame : cl.help) = true;
+            (name == "--headless"       ? cl.headless
+             : name == "--game"         ? cl.startInGame
+             : name == "--no-level-ups" ? cl.noLevelUps
+                                        : cl.help) = true;
             continue;
         }
         std::string value;
@@ -89,6 +95,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         } else if (name == "--frames") {
             if (!ParseWhole(value, uint64_t(INT_MAX), n, why)) return fail(fmt::format("option '--frames': '{}' {}", value, why));
             cl.frames = int(n);
+        } else if (name == "--spells") {
+            cl.spells = value;
         } else if (name == "--data-dir") {
             cl.dataDir = value;
         } else {

@@ -15,6 +15,8 @@ struct CommandLine {
     bool startInGame = false;
     std::optional<int> frames;
     std::string screenshot;
+    std::string spells;  // raw text of --spells; the game reads it
+    bool noLevelUps = false;
     bool help = false;
     std::vector<std::string> rest;
 };
