@@ -95,7 +95,9 @@ protected:
         s.numbers = false;
         Enemies* e = Spawn(at, s);
         e->enemyHealth = health;
-        engine.Step(kStep);  // its contacts (the range, areas) begin in this step
+        // Its contacts (the range, areas) begin with the next physics step.
+        uint64_t steps = engine.physicsStepCount();
+        while (engine.physicsStepCount() == steps) engine.Step(kStep);
         return e;
     }
 
