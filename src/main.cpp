@@ -14,6 +14,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneIndex.h"
 #include "tools/DevPanels.h"
+#include "game/RunSettings.h"
 #include "tools/SaveTool.h"
 
 namespace {
@@ -97,6 +98,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.dataDir.empty()) SetDataFolder(cl.dataDir);
+    hexfall::RunSettings::Current().noLevelUps = cl.noLevelUps;
+    if (!cl.spells.empty()) {
+        std::string why;
+        if (!hexfall::RunSettings::ParseStartSpells(cl.spells, hexfall::RunSettings::Current().startSpells, why))
+            return Fail("option '--spells': " + why);
+    }
     if (!cl.rest.empty()) {
         const std::string& command = cl.rest[0];
         if (command == "save") return hexfall::RunSaveTool(cl.rest, std::cout, std::cerr);

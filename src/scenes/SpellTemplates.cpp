@@ -170,7 +170,7 @@ void BuildBlizzard(Engine& e, SceneObject& root, const Spec& s, const Ability* r
     std::string icicleSprite = s.Text("icicle_sprite");
     for (int i = 0; i < count; ++i) {
         SceneObject* icicle = e.CreateObject("Icicle", holder);
-        icicle->SetLocalRotation(-100.0f);  // the art points along +x; the icicles fall down
+        icicle->SetLocalRotation(-110.0f);  // the art points along +x: along the fall below
         AddSprite(*icicle, icicleSprite, {0.75f, 0.38f}, s.sorting + 5, Color::White());
         auto* drop = icicle->AddComponent<Icicles>();
         drop->_parent = blizzard;
@@ -180,7 +180,9 @@ void BuildBlizzard(Engine& e, SceneObject& root, const Spec& s, const Ability* r
         clip.loop = false;
         clip.relative = true;
         clip.length = 0.45f;
-        clip.localPosition = {{0, {0, 0, 0}}, {0.45f, {-1.2f, -6.5f, 0}}};
+        // Icicles start 0.6..4.2 right and 5.5..7.5 up: this fall lands them within 1.8 of the
+        // centre, inside the storm.
+        clip.localPosition = {{0, {0, 0, 0}}, {0.45f, {-2.4f, -6.5f, 0}}};
         clip.events.push_back({0.45f, "Deactivate", [drop] { drop->Deactivate(); }});
         anim->AddClip(std::move(clip));
     }

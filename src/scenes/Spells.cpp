@@ -1,6 +1,8 @@
 // The spells of the game scene: records, sounds, templates, pools and the spell manager.
 #include <memory>
+#include <algorithm>
 #include "game/Player.h"
+#include "game/RunSettings.h"
 #include "game/SoundBank.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Content.h"
@@ -26,6 +28,31 @@ public:
     explicit SpellRecords(AbilityLibrary lib) : library(std::move(lib)) { SetSteps(0); }
     AbilityLibrary library;
 };
+// Debug runs that look at spells: the level-up panel would cover them.
+class HoldLevel : public Behaviour {
+public:
+    LevelSystem* levels = nullptr;
+    void OnCreate() override {
+        if (levels) levels->maxLevel = true;
+    }
+};
+
+// A debug run owns the spells of RunSettings from the start, as if learned and upgraded.
+void ApplyStartSpells(AbilityManager& m, const SpellTemplateSet& set) {
+    auto has = [](const std::vector<SceneObject*>& list, SceneObject* t) { return std::find(list.begin(), list.end(), t) != list.end(); };
+    for (auto& [name, level] : RunSettings::Current().startSpells) {
+        SceneObject* t = set.Get(name);
+        const Ability* record = AbilityManager::RecordOf(t);
+        if (!record) continue;
+        m.startLevels[record] = level;
+        if (has(set.unique, t)) {
+            if (!has(m.lockedUniquesList, t)) m.lockedUniquesList.push_back(t);
+            continue;
+        }
+        if (!has(m.unlockedAbilities, t)) m.unlockedAbilities.push_back(t);
+        if (!has(m.abilityCheckList, t)) m.abilityCheckList.push_back(t);  // the manager drops those at 5
+    }
+}
 }  // namespace
 
 void BuildSpells(GameSceneContext& ctx) {
@@ -79,6 +106,7 @@ void BuildSpells(GameSceneContext& ctx) {
     manager->chainLightning = set.Get("ChainLightning");
     manager->tornado = set.Get("Tornado");
     manager->lightningShield = set.Get("LightningShield");
+    ApplyStartSpells(*manager, set);
     if (ctx.player) ctx.player->_shieldTemplate = set.Get("EarthShield");
 
     SceneObject* levelObj = e.CreateObject("LevelSystem");
@@ -95,6 +123,12 @@ void BuildSpells(GameSceneContext& ctx) {
     audioObj->SetActive(true);
     ctx.startAfterHero.push_back(managerObj);
     ctx.startAfterHero.push_back(levelObj);
+    if (RunSettings::Current().noLevelUps) {
+        SceneObject* hold = e.CreateObject("HoldLevel");
+        hold->SetActive(false);
+        hold->AddComponent<HoldLevel>()->levels = levels;
+        ctx.startAfterHero.push_back(hold);
+    }
 }
 
 }  // namespace hexfall

@@ -1,4 +1,5 @@
 #include "spells/AbilityManager.h"
+#include <algorithm>
 #include "game/Player.h"
 #include "enemies/MonstersInRange.h"
 #include "platform/core/Log.h"
@@ -41,6 +42,13 @@ void AbilityManager::OnFirstFrame() {
     for (auto* list : {&baseAbilities, &uniqueAbilities})
         for (auto* t : *list)
             if (const Ability* r = RecordOf(t)) abilityLevelData.emplace(r, r->abilityLevel);
+    for (auto& [record, level] : startLevels) abilityLevelData[record] = level;
+    if (!startLevels.empty()) {
+        // Only now, after the pools were filled from it: spells at 5 leave the offers.
+        auto atFive = [&](SceneObject* t) { return LevelOf(RecordOf(t)) >= 5; };
+        baseAbilities.erase(std::remove_if(baseAbilities.begin(), baseAbilities.end(), atFive), baseAbilities.end());
+        abilityCheckList.erase(std::remove_if(abilityCheckList.begin(), abilityCheckList.end(), atFive), abilityCheckList.end());
+    }
     for (size_t i = 0; i < unlockedAbilities.size(); ++i) StartSpell(unlockedAbilities[i]);
     TestSkillSpawn();
 }

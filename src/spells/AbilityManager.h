@@ -41,6 +41,8 @@ public:
     platform::SceneObject* lightningShield = nullptr;
     platform::SceneObject* selectedAbilityObj = nullptr;
     const Ability* selectedAbilitySO = nullptr;
+    // Debug runs: levels that replace the records' starting levels once the table is filled.
+    std::map<const Ability*, int32_t> startLevels;
 
     // The record of a template's spell behaviour.
     static const Ability* RecordOf(const platform::SceneObject* spellTemplate);

@@ -34,6 +34,8 @@ std::string Usage() {
            "  --game             start in the game scene instead of the main menu\n"
            "  --panel NAME       developer aid: open a screen or panel a little before the screenshot\n"
            "                     (--panel list names them)\n"
+           "  --spells LIST      debug: start the run owning spells, given as Name=level,...\n"
+           "  --no-level-ups     debug: experience never opens the level-up panel\n"
            "  --help             show this text\n"
            "\n"
            "Commands:\n"
@@ -66,12 +68,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             hasInline = true;
         }
         bool takesValue = name == "--seed" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
-                         name == "--panel";
-        bool isSwitch = name == "--headless" || name == "--help" || name == "--game";
+                         name == "--panel" || name == "--spells";
+        bool isSwitch = name == "--headless" || name == "--help" || name == "--game" || name == "--no-level-ups";
         if (!takesValue && !isSwitch) return fail(fmt::format("unknown option '{}'", arg));
         if (isSwitch) {
             if (hasInline) return fail(fmt::format("option '{}' takes no value", name));
-            (name == "--headless" ? cl.headless : name == "--game" ? cl.startInGame : cl.help) = true;
+            (name == "--headless"       ? cl.headless
+             : name == "--game"         ? cl.startInGame
+             : name == "--no-level-ups" ? cl.noLevelUps
+                                        : cl.help) = true;
             continue;
         }
         std::string value;
@@ -92,6 +97,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         } else if (name == "--frames") {
             if (!ParseWhole(value, uint64_t(INT_MAX), n, why)) return fail(fmt::format("option '--frames': '{}' {}", value, why));
             cl.frames = int(n);
+        } else if (name == "--spells") {
+            cl.spells = value;
         } else if (name == "--data-dir") {
             cl.dataDir = value;
         } else if (name == "--panel") {

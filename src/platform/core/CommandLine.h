@@ -16,6 +16,8 @@ struct CommandLine {
     std::optional<int> frames;
     std::string screenshot;
     std::string panel;   // developer aid: a screen the game opens by itself (names are the game's)
+    std::string spells;  // raw text of --spells; the game reads it
+    bool noLevelUps = false;
     bool help = false;
     std::vector<std::string> rest;
 };

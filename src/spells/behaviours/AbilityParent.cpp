@@ -3,6 +3,7 @@
 #include "enemies/Enemies.h"
 #include "game/Player.h"
 #include "meta/SaveManager.h"
+#include "meta/SpellBook.h"
 #include "platform/core/Random.h"
 #include "spells/Ability.h"
 #include "spells/AbilityManager.h"
@@ -18,6 +19,7 @@ void AbilityParent::OnCreate() {
     playerRef = Player::Instance();
     playerCollider = playerRef ? playerRef->object().GetComponent<platform::Collider2D>() : nullptr;
     saveManagerRef = SaveManager::instance();
+    spellBookRef = SpellBook::Instance();
     abilityPoolerRef = AbilityPooler::Instance();
     abilityManagerRef = AbilityManager::Instance();
     audioManagerRef = AudioManager::Instance();

@@ -21,6 +21,9 @@ void IceLance::OnContactBegin(platform::Collider2D& other) {
     platform::SceneObject* copy = abilityPoolerRef->Take(abilitySO);
     if (!copy) return;
     copy->SetPosition(enemy->object().position());
+    // A copy that found no target has already gone back; marking it would leave a pooled
+    // lance that never copies again.
+    if (!copy->activeSelf()) return;
     if (auto* lance = copy->GetComponent<IceLance>()) lance->isCopy = true;
 }
 
