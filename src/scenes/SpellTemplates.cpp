@@ -33,7 +33,7 @@ using namespace platform;
 namespace {
 
 // What one [[template]] entry says.
-struct Spec {
+struct TemplateEntry {
     std::string name, record, behaviour, sprite;
     std::vector<std::string> frames;
     float frameTime = 0.1f;
@@ -73,7 +73,7 @@ SpriteRenderer* AddSprite(SceneObject& o, const std::string& sprite, Vec2 size, 
     return sr;
 }
 
-void AddTrigger(SceneObject& o, const Spec& s) {
+void AddTrigger(SceneObject& o, const TemplateEntry& s) {
     if (s.collider == "circle") {
         auto* c = o.AddComponent<CircleCollider2D>();
         c->isTrigger = true;
@@ -94,7 +94,7 @@ AnimationClip LoopClip(const std::string& name, const std::vector<std::string>& 
     return clip;
 }
 
-void AddLoopAnimation(SceneObject& o, const Spec& s) {
+void AddLoopAnimation(SceneObject& o, const TemplateEntry& s) {
     if (s.frames.size() < 2) return;
     auto* anim = o.AddComponent<Animator>();
     anim->AddClip(LoopClip("loop", s.frames, s.frameTime));
@@ -118,7 +118,7 @@ T* AddSpell(SceneObject& o, const Ability* record) {
     return b;
 }
 
-void BuildProjectile(SceneObject& root, const Spec& s, const Ability* record) {
+void BuildProjectile(SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
     AddTrigger(root, s);
@@ -127,7 +127,7 @@ void BuildProjectile(SceneObject& root, const Spec& s, const Ability* record) {
     else AddSpell<DarkHand>(root, record);
 }
 
-void BuildMeteor(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+void BuildMeteor(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddTrigger(root, s);
     AddSpell<Meteor>(root, record);
     float fall = s.Number("fall_time", 0.55f);
@@ -162,7 +162,7 @@ void BuildMeteor(Engine& e, SceneObject& root, const Spec& s, const Ability* rec
     impact->SetActive(false);
 }
 
-void BuildBlizzard(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+void BuildBlizzard(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddTrigger(root, s);
     auto* blizzard = AddSpell<Blizzard>(root, record);
     SceneObject* holder = e.CreateObject("Icicles", &root);
@@ -190,7 +190,7 @@ void BuildBlizzard(Engine& e, SceneObject& root, const Spec& s, const Ability* r
     AddSprite(*swirl, s.sprite, s.size, 4, s.tint);
 }
 
-void BuildIceBomb(SceneObject& root, const Spec& s, const Ability* record) {
+void BuildIceBomb(SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddTrigger(root, s);
     auto* bomb = AddSpell<IceBomb>(root, record);
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
@@ -211,7 +211,7 @@ void BuildIceBomb(SceneObject& root, const Spec& s, const Ability* record) {
     anim->AddClip(std::move(clip));
 }
 
-void BuildEarthStomp(SceneObject& root, const Spec& s, const Ability* record) {
+void BuildEarthStomp(SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddTrigger(root, s);
     auto* stomp = AddSpell<EarthStomp>(root, record);
     AddSprite(root, s.sprite, s.size, 6, s.tint);
@@ -228,7 +228,7 @@ void BuildEarthStomp(SceneObject& root, const Spec& s, const Ability* record) {
     anim->AddClip(std::move(clip));
 }
 
-void BuildAura(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+void BuildAura(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddTrigger(root, s);
     if (s.behaviour == "EarthQuake") AddSpell<EarthQuake>(root, record);
     else if (s.behaviour == "EarthShield") AddSpell<EarthShield>(root, record);
@@ -242,7 +242,7 @@ void BuildAura(Engine& e, SceneObject& root, const Spec& s, const Ability* recor
     }
 }
 
-void BuildLightningShield(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+void BuildLightningShield(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddTrigger(root, s);
     auto* shield = AddSpell<LightningShield>(root, record);
     SceneObject* look = e.CreateObject("Look", &root);
@@ -269,7 +269,7 @@ void BuildLightningShield(Engine& e, SceneObject& root, const Spec& s, const Abi
         false);
 }
 
-void BuildOrbit(SceneObject& root, const Spec& s, const Ability* record) {
+void BuildOrbit(SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
     AddTrigger(root, s);
@@ -281,7 +281,7 @@ void BuildOrbit(SceneObject& root, const Spec& s, const Ability* record) {
     }
 }
 
-void BuildChain(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+void BuildChain(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddSpell<ChainLightning>(root, record);
     int segments = s.Whole("segments", 5);
     for (int i = 0; i < segments; ++i) {
@@ -294,14 +294,14 @@ void BuildChain(Engine& e, SceneObject& root, const Spec& s, const Ability* reco
     }
 }
 
-void BuildTornado(SceneObject& root, const Spec& s, const Ability* record) {
+void BuildTornado(SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddTrigger(root, s);
     AddSpell<Tornado>(root, record);
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
 }
 
-void BuildBlackHole(Engine& e, SceneObject& root, const Spec& s, const Ability* record) {
+void BuildBlackHole(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
     AddTrigger(root, s);
     auto* hole = AddSpell<BlackHole>(root, record);
     SceneObject* area = e.CreateObject("Area", &root);
@@ -333,8 +333,8 @@ void BuildBlackHole(Engine& e, SceneObject& root, const Spec& s, const Ability* 
     hole->sphereSystem = glow;
 }
 
-Spec ReadSpec(const ContentTable& t) {
-    Spec s;
+TemplateEntry ReadEntry(const ContentTable& t) {
+    TemplateEntry s;
     s.name = t.String("name");
     s.record = t.String("record", s.name);
     s.behaviour = t.String("behaviour");
@@ -374,7 +374,7 @@ const char* const kUniqueOrder[] = {"LaserBeam", "SolarAura", "DarkHand", "Black
 SpellTemplateSet BuildSpellTemplates(Engine& e, const ContentTable& root, const RecordLookup& records) {
     SpellTemplateSet set;
     for (const ContentTable& t : root.Tables("template")) {
-        Spec s = ReadSpec(t);
+        TemplateEntry s = ReadEntry(t);
         const Ability* record = records(s.record);
         if (!record) t.Fail("record", "no spell record named '" + s.record + "'");
         static const std::vector<std::string> kBehaviours = {"Fireball", "IceLance", "DarkHand", "Meteor", "Blizzard", "IceBomb", "EarthStomp",

@@ -37,16 +37,16 @@ protected:
     static constexpr float kFrame = 1.0f / 60;
 
     // Base spells in the manager's named order; the last flag marks auras.
-    struct SpellSpec {
+    struct SpellSetup {
         const char* name;
         bool aura;
     };
-    static inline const SpellSpec kBase[12] = {
+    static inline const SpellSetup kBase[12] = {
         {"Fireball", false},   {"FireOrbit", false},   {"Meteor", false},      {"IceLance", false},
         {"Blizzard", false},   {"IceBomb", false},     {"EarthStomp", false},  {"Earthquake", false},
         {"EarthShield", true}, {"ChainLightning", false}, {"Tornado", false}, {"LightningShield", true},
     };
-    static inline const SpellSpec kUnique[4] = {
+    static inline const SpellSetup kUnique[4] = {
         {"LaserBeam", true}, {"SolarAura", true}, {"DarkHand", false}, {"BlackHole", false}};
 
     platform::Engine engine;
@@ -59,21 +59,21 @@ protected:
     platform::Button* skillTreeButton = nullptr;
     LevelUpPanelRefs refs;
 
-    platform::SceneObject* MakeSpell(const SpellSpec& spec, int startLevel) {
+    platform::SceneObject* MakeSpell(const SpellSetup& setup, int startLevel) {
         Ability& r = records.emplace_back();
-        r.abilityName = spec.name;
-        r.assetName = spec.name;
+        r.abilityName = setup.name;
+        r.assetName = setup.name;
         r.abilityLevel = startLevel;
-        r.aSprite = std::string("sprites/icons/spell_") + spec.name + ".svg";
-        r.abilityBorder = std::string("sprites/icons/border_") + spec.name + ".svg";
-        r.abilityBG = std::string("sprites/icons/card_bg_") + spec.name + ".svg";
+        r.aSprite = std::string("sprites/icons/spell_") + setup.name + ".svg";
+        r.abilityBorder = std::string("sprites/icons/border_") + setup.name + ".svg";
+        r.abilityBG = std::string("sprites/icons/card_bg_") + setup.name + ".svg";
         r.colorCode = "#FF8000";
         r.abilityCooldown = 2;
-        r.abilityType = spec.aura ? AbilityType::Aura : AbilityType::Projectile;
-        r.Description = {std::string(spec.name) + " first", std::string(spec.name) + " second"};
-        r.upgradeDescription = std::string(spec.name) + " grows";
+        r.abilityType = setup.aura ? AbilityType::Aura : AbilityType::Projectile;
+        r.Description = {std::string(setup.name) + " first", std::string(setup.name) + " second"};
+        r.upgradeDescription = std::string(setup.name) + " grows";
         const Ability* rec = &r;
-        return engine.CreateTemplate(spec.name, [rec](platform::SceneObject& root) {
+        return engine.CreateTemplate(setup.name, [rec](platform::SceneObject& root) {
             root.AddComponent<CountingSpell>()->abilitySO = rec;
         });
     }
