@@ -1,5 +1,6 @@
 #include "spells/AbilityManager.h"
 #include "game/Player.h"
+#include "game/RunEvents.h"
 #include "enemies/MonstersInRange.h"
 #include "platform/core/Log.h"
 #include "spells/Ability.h"
@@ -116,6 +117,7 @@ void AbilityManager::CheckLaserBeam() {
     Log::Debug("Laser Beam Unlocked");
     SceneObject* unique = uniqueAbilities[0];
     lockedUniquesList.push_back(unique);
+    if (const Ability* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
     PlaceUnderAnchor(unique);
 }
 
@@ -127,6 +129,7 @@ void AbilityManager::CheckSolarAura() {
     Log::Debug("Solar Aura Unlocked");
     SceneObject* unique = uniqueAbilities[1];
     lockedUniquesList.push_back(unique);
+    if (const Ability* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
     PlaceUnderAnchor(unique);
 }
 
@@ -138,6 +141,7 @@ void AbilityManager::CheckDarkHand() {
     Log::Debug("Dark Hand Unlocked");
     SceneObject* unique = uniqueAbilities[2];
     lockedUniquesList.push_back(unique);
+    if (const Ability* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
     if (const Ability* r = RecordOf(unique)) StartFireEnum(r, CooldownWaitOf(r));
 }
 
@@ -149,6 +153,7 @@ void AbilityManager::CheckBlackHole() {
     Log::Debug("Black Hole Unlocked");
     SceneObject* unique = uniqueAbilities[3];
     lockedUniquesList.push_back(unique);
+    if (const Ability* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
     if (const Ability* r = RecordOf(unique)) StartFireEnum(r, CooldownWaitOf(r));
 }
 
