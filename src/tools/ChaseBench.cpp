@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
+#include <box2d/box2d.h>
 
 namespace hexfall {
 
@@ -100,6 +101,9 @@ ChaseResult RunChase(int32_t n, const ChaseSettings& settings) {
         platform::PhysicsWorld physics(engine);
         physics.velocityIterations = settings.velocityIterations;
         physics.positionIterations = settings.positionIterations;
+        // No body here is a bullet and none is static: the time-of-impact pass would only walk
+        // every contact to find nothing to do.
+        physics.world().SetContinuousPhysics(false);
 
         SceneObject* hero = engine.CreateObject("Hero");
         hero->SetPosition({5, 0, 0});
@@ -159,7 +163,8 @@ ChaseResult RunChase(int32_t n, const ChaseSettings& settings) {
 }
 
 std::string BenchUsage() {
-    return "Usage: hexfall bench chase [--enemies N] [--velocity-iterations N] [--position-iterations N] [--verbose]\n"
+    return "Usage: hexfall bench chase [--enemies N] [--velocity-iterations N] [--position-iterations N]\n"
+           "                           [--warmup FRAMES] [--frames FRAMES] [--verbose]\n"
            "\n"
            "The chase workload: N enemies (default: 350, 1000, 5000 and 10000 in turn) chase a hero on a\n"
            "circle; 120 warm-up frames, then 600 measured ones. One line per N:\n"
@@ -179,7 +184,8 @@ int BenchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--verbose") { verbose = true; continue; }
-        if (a != "--enemies" && a != "--velocity-iterations" && a != "--position-iterations")
+        if (a != "--enemies" && a != "--velocity-iterations" && a != "--position-iterations" && a != "--warmup" &&
+            a != "--frames")
             return fail("unknown option '" + a + "'");
         if (i + 1 >= args.size()) return fail("option '" + a + "' needs a value");
         const std::string& v = args[++i];
@@ -189,6 +195,10 @@ int BenchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         if (a == "--enemies") {
             if (!digits || n < 1 || n > 200000) return fail("--enemies '" + v + "' must be 1 to 200000");
             counts.push_back(int32_t(n));
+        } else if (a == "--warmup" || a == "--frames") {
+            // For profiling only: the published figures use 120 and 600.
+            if (!digits || n < (a == "--frames" ? 1 : 0) || n > 100000) return fail(a + " '" + v + "' is out of range");
+            (a == "--warmup" ? settings.warmupFrames : settings.measuredFrames) = int(n);
         } else {
             if (!digits || n < 1 || n > 100) return fail(a + " '" + v + "' must be 1 to 100");
             (a == "--velocity-iterations" ? settings.velocityIterations : settings.positionIterations) = int(n);
