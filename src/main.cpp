@@ -15,6 +15,9 @@
 #include "scenes/SceneIndex.h"
 #include "tools/DevPanels.h"
 #include "game/RunSettings.h"
+#include "tools/ChaseBench.h"
+#include "tools/DebugOverlay.h"
+#include "tools/RunCommand.h"
 #include "tools/SaveTool.h"
 
 namespace {
@@ -48,7 +51,13 @@ int RunGame(const platform::CommandLine& cl) {
         config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;
     }
     Presentation presentation(engine, config);
-    engine.onRender = [&] { presentation.Render(); };
+    double renderMs = 0;
+    engine.onRender = [&] {
+        auto t0 = std::chrono::steady_clock::now();
+        presentation.Render();
+        renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    if (!cl.headless) hexfall::DebugOverlay::Create(engine);
 
     engine.RegisterScene(hexfall::kMainMenuScene, hexfall::BuildMainMenuScene);
     engine.RegisterScene(hexfall::kGameScene, hexfall::BuildGameScene);
@@ -66,7 +75,13 @@ int RunGame(const platform::CommandLine& cl) {
     while (!engine.quitRequested && presentation.PumpEvents()) {
         float dt = presentation.FrameDelta(engine.targetFrameRate);
         try {
-            if (!presentation.paused()) engine.Step(dt);
+            if (!presentation.paused()) {
+                renderMs = 0;
+                auto t0 = std::chrono::steady_clock::now();
+                engine.Step(dt);
+                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                hexfall::DebugOverlay::Report(ms, ms - renderMs);
+            }
         } catch (const ContentError& e) {
             // A scene loaded later found a broken content file: say which, and stop cleanly.
             std::fprintf(stderr, "hexfall: %s\n", e.what());
@@ -107,6 +122,14 @@ int main(int argc, char** argv) {
     if (!cl.rest.empty()) {
         const std::string& command = cl.rest[0];
         if (command == "save") return hexfall::RunSaveTool(cl.rest, std::cout, std::cerr);
+        std::vector<std::string> args(cl.rest.begin() + 1, cl.rest.end());
+        if (command == "run") {
+            hexfall::RunOptions defaults;
+            defaults.headless = cl.headless;
+            if (cl.seed) defaults.seed = *cl.seed;
+            return hexfall::RunCommand(args, defaults, std::cout, std::cerr);
+        }
+        if (command == "bench") return hexfall::BenchCommand(args, std::cout, std::cerr);
         return Fail("unknown command '" + command + "'");
     }
     return RunGame(cl);

@@ -4,6 +4,7 @@
 #include "enemies/FCTPool.h"
 #include "enemies/MonstersInRange.h"
 #include "game/Player.h"
+#include "game/RunEvents.h"
 #include "game/TimerController.h"
 #include "platform/core/Log.h"
 #include "progression/LevelSystem.h"
@@ -111,6 +112,7 @@ void Enemies::TakeDamage(float Damage, const Ability* abilitySO) {
             else
                 platform::Log::Error("Enemy of a tier without a pool died; it is not reused");
             MonstersInRange::RemoveFirst(&object());
+            RunEvents::Death(tier, isBoss);
             LevelSystem::Instance()->AddExperience(_enemyExp);
             object().SetActive(false);
         }

@@ -1,7 +1,9 @@
 #include "enemies/EnemySpawner.h"
+#include "enemies/Enemies.h"
 #include <cmath>
 #include <string>
 #include "game/Player.h"
+#include "game/RunEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -67,6 +69,7 @@ platform::Routine EnemySpawner::SpawnEnemy(int32_t tier) {
         platform::Vec2 at = EnemySpawnLocation();
         enemy->SetPosition({at.x, at.y, 0});
         enemy->SetActive(true);
+        RunEvents::Spawn(tier);
         co_await WaitSeconds{_spawnRate};
     }
 }
@@ -77,7 +80,11 @@ platform::Routine EnemySpawner::BossSpawn() {
         if (spawnedBossList.empty() && x < bossTemplateList.size() && bossTemplateList[x]) {
             platform::Vec2 at = EnemySpawnLocation();
             auto* boss = object().engine().Instantiate(bossTemplateList[x], platform::Vec3{at.x, at.y, 0}, 0);
-            if (boss) spawnedBossList.push_back(boss);
+            if (boss) {
+                spawnedBossList.push_back(boss);
+                auto* e = boss->GetComponent<Enemies>();
+                RunEvents::BossSpawn(e ? e->tier : 0);
+            }
             ++x;
         }
         co_await WaitSeconds{60};

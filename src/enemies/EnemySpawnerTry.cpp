@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include "enemies/Enemies.h"
 #include "enemies/WaveMember.h"
+#include "game/RunEvents.h"
 #include "game/Player.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -51,6 +53,7 @@ void EnemySpawnerTry::PlaceAndActivate(platform::SceneObject* o) {
     platform::Vec2 at = EnemySpawnLocation();
     o->SetPosition({at.x, at.y, 0});
     o->SetActive(true);
+    if (auto* e = o->GetComponent<Enemies>()) e->isBoss ? RunEvents::BossSpawn(e->tier) : RunEvents::Spawn(e->tier);
 }
 
 void EnemySpawnerTry::ShowBanner(bool shown) {
@@ -195,6 +198,7 @@ platform::Routine EnemySpawnerTry::BossSpawn() {
             if (boss) {
                 spawnedBossList.push_back(boss);
                 boss->AddComponent<WaveMember>()->spawner = this;
+                if (auto* e = boss->GetComponent<Enemies>()) RunEvents::BossSpawn(e->tier);
             }
             ++x;
         }

@@ -2,6 +2,7 @@
 #include "ads/AdManager.h"
 #include "game/GameOverScreen.h"
 #include "game/Player.h"
+#include "game/RunEvents.h"
 #include "platform/ads/Reachability.h"
 #include "platform/input/Input.h"
 #include "spells/AbilityManager.h"
@@ -82,6 +83,7 @@ void GameManager::RevivePlayer() {
     if (player) player->SetPlayer();
     platform::Time::SetTimeScale(1);
     if (player) player->Revive();
+    RunEvents::Revive();
     if (_reviveSpell && playerRef) {
         // Identity times the template's own local rotation.
         object().engine().Instantiate(_reviveSpell, playerRef->position(), _reviveSpell->localRotation());

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 #include "game/TimerController.h"
+#include "game/RunEvents.h"
 #include "meta/SaveManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/TextFormat.h"
@@ -25,6 +26,7 @@ void GameOverScreen::ShowReviveUI() {
     if (UICanvasObj) UICanvasObj->SetActive(false);
     if (GameOverScreenObj) GameOverScreenObj->SetActive(false);
     if (ReviveUI) ReviveUI->SetActive(true);
+    RunEvents::ReviveOffer();
     _countDown = 9;
     if (counDownText) counDownText->text = std::to_string(_countDown);
     CountDownRoutine = StartRoutine(CountDown());
@@ -53,6 +55,7 @@ void GameOverScreen::ShowGameOverUI() {
     TimerController* timer = _timerControllerRef ? _timerControllerRef : TimerController::Instance();
     if (scoreText) scoreText->text = timer->finalTextScore;
     if (rewardText) rewardText->text = std::to_string(reward);
+    RunEvents::GameOver(timer->timeDuration, reward);
     SaveManager* save = _saveManagerRef ? _saveManagerRef : SaveManager::instance();
     if (!save) return;
     // The best time before this run; a new best is recorded after.

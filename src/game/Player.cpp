@@ -71,7 +71,7 @@ void Player::OnFrame() {
 
 void Player::PlayerTakeDamage(float Damage) {
     // Down already: the other hits of the same frame must not ask for a second revive offer.
-    if (playerHealth <= 0) return;
+    if (playerHealth <= 0 || invulnerable) return;
     bool shieldOwned = false;
     if (_abilityManagerRef && _shieldTemplate) {
         auto& owned = _abilityManagerRef->unlockedAbilities;

@@ -39,6 +39,8 @@ public:
     float playerCurrentMovSpeed = 0;
     int32_t ownRevive = 1;
     float playerHealth = 0;
+    // Tool runs (benchmarks, soak runs): hits do nothing at all.
+    bool invulnerable = false;
 
     void SetPlayer();
     void PlayerTakeDamage(float Damage);

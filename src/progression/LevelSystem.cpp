@@ -1,6 +1,7 @@
 #include "progression/LevelSystem.h"
 #include <algorithm>
 #include "meta/SaveManager.h"
+#include "game/RunEvents.h"
 
 namespace hexfall {
 
@@ -33,6 +34,7 @@ platform::Routine LevelSystem::LevelUp() {
     Time::SetTimeScale(0);
     co_await platform::WaitRealSeconds{0.5f};
     currentLevel += 1;
+    RunEvents::LevelUp(currentLevel);
     _totalXP -= _neededXP;
     if (_currentLevelText) _currentLevelText->text = std::to_string(currentLevel);
     if (_levelTextOnUpgrade) _levelTextOnUpgrade->text = "YOU ARE LEVEL " + std::to_string(currentLevel);

@@ -1,6 +1,7 @@
 #include "progression/SpellButtonChild.h"
 #include <algorithm>
 #include "game/Player.h"
+#include "game/RunEvents.h"
 #include "platform/core/TextFormat.h"
 #include "progression/ItemInfoUI.h"
 #include "progression/LevelSystem.h"
@@ -54,7 +55,10 @@ void SpellButtonChild::ClickedButton() {
     }
     owned.push_back(buttonAbility);
     manager.abilityCheckList.push_back(buttonAbility);
-    if (record) manager.abilityLevelData[record] = manager.LevelOf(record) + 1;
+    if (record) {
+        manager.abilityLevelData[record] = manager.LevelOf(record) + 1;
+        RunEvents::SpellLearned(record->abilityName, manager.LevelOf(record));
+    }
     if (record && record->abilityType == AbilityType::Aura) {
         Player* hero = Player::Instance();
         platform::Vec3 at = hero ? hero->object().position()

@@ -1,6 +1,7 @@
 #include "progression/SpellUpgradeButton.h"
 #include <algorithm>
 #include "game/GameManager.h"
+#include "game/RunEvents.h"
 #include "progression/ItemInfoUI.h"
 #include "progression/LevelSystem.h"
 #include "spells/Ability.h"
@@ -46,6 +47,7 @@ void SpellUpgradeButton::Raise(int32_t levels) {
     AbilityManager& manager = *_abilityManagerRef;
     const int32_t old = manager.LevelOf(selectedAbilityBaseSO);
     manager.abilityLevelData[selectedAbilityBaseSO] = old + levels;
+    if (selectedAbilityBaseSO) RunEvents::SpellUpgraded(selectedAbilityBaseSO->abilityName, old + levels);
     if (old + levels >= kMaxLevel) {
         EraseFirst(manager.abilityCheckList, selectedAbilityObj);
         EraseFirst(manager.baseAbilities, selectedAbilityObj);

@@ -1,6 +1,7 @@
 #include "spells/AbilityManager.h"
 #include <algorithm>
 #include "game/Player.h"
+#include "game/RunEvents.h"
 #include "enemies/MonstersInRange.h"
 #include "platform/core/Log.h"
 #include "spells/Ability.h"
@@ -124,6 +125,7 @@ void AbilityManager::CheckLaserBeam() {
     Log::Debug("Laser Beam Unlocked");
     SceneObject* unique = uniqueAbilities[0];
     lockedUniquesList.push_back(unique);
+    if (const Ability* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
     PlaceUnderAnchor(unique);
 }
 
@@ -135,6 +137,7 @@ void AbilityManager::CheckSolarAura() {
     Log::Debug("Solar Aura Unlocked");
     SceneObject* unique = uniqueAbilities[1];
     lockedUniquesList.push_back(unique);
+    if (const Ability* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
     PlaceUnderAnchor(unique);
 }
 
@@ -146,6 +149,7 @@ void AbilityManager::CheckDarkHand() {
     Log::Debug("Dark Hand Unlocked");
     SceneObject* unique = uniqueAbilities[2];
     lockedUniquesList.push_back(unique);
+    if (const Ability* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
     if (const Ability* r = RecordOf(unique)) StartFireEnum(r, CooldownWaitOf(r));
 }
 
@@ -157,6 +161,7 @@ void AbilityManager::CheckBlackHole() {
     Log::Debug("Black Hole Unlocked");
     SceneObject* unique = uniqueAbilities[3];
     lockedUniquesList.push_back(unique);
+    if (const Ability* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
     if (const Ability* r = RecordOf(unique)) StartFireEnum(r, CooldownWaitOf(r));
 }
 

@@ -40,7 +40,11 @@ std::string Usage() {
            "\n"
            "Commands:\n"
            "  save show [--file PATH]            print the save file's members\n"
-           "  save set [--file PATH] name=value  change members of the save file\n";
+           "  save set [--file PATH] name=value  change members of the save file\n"
+           "  run [--headless] [--seed N] [--duration S] [--bot idle|kite] [--invulnerable]\n"
+           "      [--upgrades name=level,...] [--report FILE] [--events FILE] [--stress N]\n"
+           "                                     play the game scene with a bot (run --help for more)\n"
+           "  bench chase [--enemies N]          the chase benchmark\n";
 }
 
 ParseResult ParseCommandLine(int argc, char** argv) {

@@ -6,6 +6,8 @@
 namespace platform {
 namespace {
 Vec2 RotateVec(Vec2 v, float degrees) {
+    // Most objects are unrotated; this runs for every level of every position read.
+    if (degrees == 0) return v;
     float r = degrees * kDeg2Rad;
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};

@@ -46,6 +46,7 @@ void Animator::Play(const std::string& clip) {
         baseScale_ = object().localScale();
     }
     current_ = clip;
+    currentClip_ = c;
     time_ = 0;
     FireEvents(-1.0f, 0.0f, *c);
     if (current_ == clip) Apply();
@@ -85,7 +86,7 @@ void Animator::Advance(float dt) {
         Evaluate();
         return;
     }
-    const AnimationClip* clip = GetClip(current_);
+    const AnimationClip* clip = currentClip_;
     if (!clip) return;
     float before = time_;
     time_ += dt;
@@ -111,7 +112,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Evaluate() {
-    const AnimationClip* clip = GetClip(current_);
+    const AnimationClip* clip = currentClip_;
     bool ended = clip && !clip->loop && time_ >= clip->length;
     for (auto& t : transitions_) {
         if (!t.from.empty() && t.from != current_) continue;
@@ -133,7 +134,7 @@ void Animator::Evaluate() {
 }
 
 void Animator::Apply() {
-    const AnimationClip* clip = GetClip(current_);
+    const AnimationClip* clip = currentClip_;
     if (!clip) return;
     SceneObject& o = object();
     float t = clip->length > 0 ? std::min(time_, clip->length) : 0.0f;

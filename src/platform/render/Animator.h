@@ -86,6 +86,8 @@ private:
     std::map<std::string, bool> bools_;
     std::map<std::string, bool> triggers_;
     std::string current_;
+    // The playing clip's node in clips_ (map nodes stay put): saves a name lookup per use.
+    const AnimationClip* currentClip_ = nullptr;
     float time_ = 0;
     Vec3 basePosition_{}, baseScale_{1, 1, 1};
 };

@@ -1,0 +1,54 @@
+#pragma once
+// Game events for tool runs (bot runs, soak runs): a static sink that does nothing unless a run
+// installed a recorder. Calls sit on rare paths (spawns, deaths, level-ups), and each is one
+// pointer test when no recorder is there.
+#include <cstdint>
+#include <string>
+
+namespace hexfall {
+
+struct RunEvent {
+    enum class Kind {
+        Spawn, BossSpawn, Death, LevelUp, SpellLearned, SpellUpgraded, UniqueUnlocked, ReviveOffer, Revive, GameOver
+    };
+    Kind kind;
+    double t = 0;          // scaled game time
+    int32_t tier = 0;      // spawn, boss_spawn, death
+    bool boss = false;     // death
+    int32_t level = 0;     // level_up, spell_learned, spell_upgraded
+    std::string spell;     // spell_learned, spell_upgraded, unique_unlocked
+    float time = 0;        // game_over: the run's clock
+    int32_t gold = 0;      // game_over
+};
+
+class RunEventRecorder {
+public:
+    virtual ~RunEventRecorder() = default;
+    virtual void Record(const RunEvent& event) = 0;
+};
+
+class RunEvents {
+public:
+    // The recorder stays the caller's; null uninstalls.
+    static void Install(RunEventRecorder* recorder) { recorder_ = recorder; }
+    static bool recording() { return recorder_ != nullptr; }
+
+    static void Spawn(int32_t tier) { if (recorder_) Emit({RunEvent::Kind::Spawn, 0, tier}); }
+    static void BossSpawn(int32_t tier) { if (recorder_) Emit({RunEvent::Kind::BossSpawn, 0, tier}); }
+    static void Death(int32_t tier, bool boss);
+    static void LevelUp(int32_t level);
+    static void SpellLearned(const std::string& spell, int32_t level);
+    static void SpellUpgraded(const std::string& spell, int32_t level);
+    static void UniqueUnlocked(const std::string& spell);
+    static void ReviveOffer() { if (recorder_) Emit({RunEvent::Kind::ReviveOffer}); }
+    static void Revive() { if (recorder_) Emit({RunEvent::Kind::Revive}); }
+    static void GameOver(float time, int32_t gold);
+
+    static const char* Name(RunEvent::Kind kind);
+
+private:
+    static void Emit(RunEvent event);  // stamps the time
+    static inline RunEventRecorder* recorder_ = nullptr;
+};
+
+}  // namespace hexfall

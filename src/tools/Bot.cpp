@@ -1,0 +1,142 @@
+#include "tools/Bot.h"
+#include <algorithm>
+#include "enemies/Enemies.h"
+#include "enemies/Flower.h"
+#include "game/GameOverScreen.h"
+#include "game/MovementJoystick.h"
+#include "game/Player.h"
+#include "platform/ui/Button.h"
+#include "progression/SpellButton.h"
+#include "progression/SpellButtonChild.h"
+#include "progression/SpellUpgradeButton.h"
+#include "spells/Ability.h"
+#include "spells/AbilityManager.h"
+#include "tools/BotIdle.h"
+#include "tools/BotKite.h"
+
+namespace hexfall {
+
+using platform::SceneObject;
+using platform::Vec2;
+
+namespace {
+
+platform::Button* FindButton(SceneObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name == name)
+        if (auto* b = root->GetComponent<platform::Button>()) return b;
+    for (auto* c : root->children())
+        if (auto* b = FindButton(c, name)) return b;
+    return nullptr;
+}
+
+bool Shown(platform::Button* b) { return b && b->isActiveAndEnabled() && b->interactable; }
+
+// The three spells whose level 5 unlocks a unique spell, for each group.
+std::vector<std::vector<SceneObject*>> Groups(const AbilityManager& m) {
+    return {{m.fireOrbit, m.meteor, m.chainLightning},
+            {m.earthquake, m.lightningShield, m.earthStomp},
+            {m.iceLance, m.fireball, m.earthShield},
+            {m.iceBomb, m.tornado, m.blizzard}};
+}
+
+}  // namespace
+
+std::unique_ptr<Bot> MakeBot(const std::string& name) {
+    if (name == "idle") return std::make_unique<BotIdle>();
+    if (name == "kite") return std::make_unique<BotKite>();
+    return nullptr;
+}
+
+void Bot::Refresh(platform::Engine& engine) {
+    if (engine.objectCount() == seenObjects_) return;
+    seenObjects_ = engine.objectCount();
+    enemies_ = engine.FindObjectsOfType<Enemies>(true);
+    flowers_ = engine.FindObjectsOfType<Flower>(true);
+    if (!panel_) panel_ = engine.FindObjectOfType<SpellButton>(true);
+    if (!popup_) popup_ = engine.FindObjectOfType<SpellUpgradeButton>(true);
+}
+
+const std::vector<Enemies*>& Bot::enemies(platform::Engine& engine) {
+    Refresh(engine);
+    return enemies_;
+}
+
+const std::vector<Flower*>& Bot::flowers(platform::Engine& engine) {
+    Refresh(engine);
+    return flowers_;
+}
+
+void Bot::Tick(platform::Engine& engine) {
+    Refresh(engine);
+    // A panel up means the game waits for an answer; steering then means nothing.
+    if (AnswerPanels(engine)) return;
+    Player* hero = Player::Instance();
+    MovementJoystick* stick = MovementJoystick::Instance();
+    if (!hero || !stick || !hero->object().activeInHierarchy()) return;
+    Vec2 d = Steer(engine, hero->object().position().xy());
+    if (d.x == 0 && d.y == 0) {
+        if (pointerDown_) stick->PointerUp();
+        pointerDown_ = false;
+        return;
+    }
+    // The thumb rests on the joystick and drags a fixed way out in the wanted direction.
+    Vec2 rest = stick->_joystickOriginalPos;
+    if (!pointerDown_) stick->PointerDown(rest);
+    pointerDown_ = true;
+    stick->Drag(stick->_joystickTouchPos + d * 100.0f);
+}
+
+bool Bot::AnswerPanels(platform::Engine&) {
+    // Revive offer: declined (it costs an advertisement).
+    if (GameOverScreen* screen = GameOverScreen::Instance(); screen && screen->ReviveUI && screen->ReviveUI->activeInHierarchy()) {
+        if (auto* no = FindButton(screen->ReviveUI, "NoThanksButton"); Shown(no)) no->Click();
+        return true;
+    }
+    // Upgrade pop-up: the free level, never the advertisement.
+    if (popup_ && popup_->isActiveAndEnabled()) {
+        if (Shown(popup_->_noThanksButton)) popup_->_noThanksButton->Click();
+        else if (Shown(popup_->_upgradeButton)) popup_->_upgradeButton->Click();
+        return true;
+    }
+    if (!panel_ || !panel_->isActiveAndEnabled() || !panel_->AbilityButtonsParent ||
+        !panel_->AbilityButtonsParent->activeInHierarchy())
+        return false;
+    platform::Button* best = nullptr;
+    int bestScore = 0;
+    for (platform::Button* card : panel_->_abilityButtons) {
+        if (!Shown(card)) continue;
+        auto* child = card->object().GetComponent<SpellButtonChild>();
+        if (!child || !child->buttonAbility) continue;
+        int score = CardScore(child->buttonAbility);
+        if (!best || score > bestScore) {
+            best = card;
+            bestScore = score;
+        }
+    }
+    if (best) best->Click();
+    return true;
+}
+
+// Upgrades that finish a group (all three owned) first, the closer to the unlock the better;
+// then new damage spells, stronger first, with a pull towards groups already started.
+int Bot::CardScore(SceneObject* t) const {
+    AbilityManager* m = AbilityManager::Instance();
+    const Ability* r = AbilityManager::RecordOf(t);
+    if (!m || !r) return 0;
+    auto& owned = m->unlockedAbilities;
+    auto isOwned = [&](SceneObject* s) { return s && std::find(owned.begin(), owned.end(), s) != owned.end(); };
+    int groupLevels = 0, groupOwned = 0;
+    for (auto& g : Groups(*m)) {
+        if (std::find(g.begin(), g.end(), t) == g.end()) continue;
+        for (auto* s : g) {
+            groupLevels += m->LevelOf(AbilityManager::RecordOf(s));
+            groupOwned += isOwned(s) ? 1 : 0;
+        }
+    }
+    if (isOwned(t)) return (groupOwned == 3 ? 3000 : 1000) + groupLevels * 10 + m->LevelOf(r);
+    if (r->abilityDamage > 0) return 2000 + groupLevels * 10 + std::min(r->abilityDamage, 9);
+    return 500 + groupLevels * 10;
+}
+
+}  // namespace hexfall

@@ -1,0 +1,51 @@
+#pragma once
+// A player without a person, for tool runs: answers the level-up cards and the revive offer,
+// and steers the joystick. Ticked by the run between frames, so it sees the state the last
+// frame left and nothing it does reads the clock.
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/core/Engine.h"
+
+namespace hexfall {
+
+class Enemies;
+class Flower;
+class SpellButton;
+class SpellUpgradeButton;
+
+class Bot {
+public:
+    virtual ~Bot() = default;
+    virtual const char* name() const = 0;
+
+    // Once before each frame.
+    void Tick(platform::Engine& engine);
+
+    // The live enemies and flowers of the scene, in creation order (cached; refreshed when the
+    // scene gains or loses objects).
+    const std::vector<Enemies*>& enemies(platform::Engine& engine);
+    const std::vector<Flower*>& flowers(platform::Engine& engine);
+
+protected:
+    // The direction to run (unit length or zero) from the hero's position.
+    virtual platform::Vec2 Steer(platform::Engine& engine, platform::Vec2 hero) = 0;
+    // Higher is better; the first card with the best score is taken.
+    virtual int CardScore(platform::SceneObject* spellTemplate) const;
+
+private:
+    bool AnswerPanels(platform::Engine& engine);
+    void Refresh(platform::Engine& engine);
+
+    SpellButton* panel_ = nullptr;
+    SpellUpgradeButton* popup_ = nullptr;
+    std::vector<Enemies*> enemies_;
+    std::vector<Flower*> flowers_;
+    size_t seenObjects_ = size_t(-1);
+    bool pointerDown_ = false;
+};
+
+// "idle" or "kite"; null for any other name.
+std::unique_ptr<Bot> MakeBot(const std::string& name);
+
+}  // namespace hexfall

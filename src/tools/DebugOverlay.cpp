@@ -1,0 +1,78 @@
+#include "tools/DebugOverlay.h"
+#include <fmt/format.h>
+#include "enemies/Enemies.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UIRect.h"
+#include "spells/behaviours/AbilityParent.h"
+
+namespace hexfall {
+
+DebugOverlay* DebugOverlay::Create(platform::Engine& engine) {
+    auto* root = engine.CreateObject("DebugOverlay");
+    root->AddComponent<platform::Canvas>()->sortOrder = kSortOrder;
+    engine.DontDestroyOnLoad(root);
+    auto* panel = engine.CreateObject("DebugOverlayText", root);
+    auto* rect = panel->AddComponent<platform::UIRect>();
+    rect->anchor = {0, 1};
+    rect->pivot = {0, 1};
+    rect->offset = {24, -24};
+    rect->size = {620, 200};
+    rect->respectSafeArea = true;
+    auto* label = panel->AddComponent<platform::TextLabel>();
+    label->fontSize = 36;
+    label->alignment = platform::TextAlign::Left;
+    label->wrap = true;
+    label->color = {0.7f, 1.0f, 0.7f, 1};
+    panel->SetActive(false);
+    auto* overlay = root->AddComponent<DebugOverlay>();
+    overlay->panel = panel;
+    overlay->label = label;
+    instance_ = overlay;
+    return overlay;
+}
+
+void DebugOverlay::OnDestroyed() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void DebugOverlay::Report(double frameMs, double simMs) {
+    DebugOverlay* o = instance_;
+    if (!o || !o->shown) return;
+    o->frameSum_ += frameMs;
+    o->simSum_ += simMs;
+    // A quarter second of frames per update keeps the numbers readable.
+    if (++o->samples_ >= 15) o->Refresh();
+}
+
+void DebugOverlay::Refresh() {
+    size_t enemies = 0, spells = 0;
+    auto& engine = object().engine();
+    for (auto* e : engine.FindObjectsOfType<Enemies>()) enemies += e->isActiveAndEnabled() ? 1 : 0;
+    for (auto* s : engine.FindObjectsOfType<AbilityParent>()) spells += s->isActiveAndEnabled() ? 1 : 0;
+    double n = samples_ > 0 ? double(samples_) : 1.0;
+    if (label)
+        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms\nenemies {}\nspell objects {}", frameSum_ / n,
+                                  simSum_ / n, enemies, spells);
+    frameSum_ = simSum_ = 0;
+    samples_ = 0;
+}
+
+void DebugOverlay::OnFrame() {
+    bool toggle = platform::Input::DebugTogglePressedThisFrame();
+    if (!toggle && platform::Input::PrimaryPointerPressedThisFrame()) {
+        platform::Vec2 p = platform::Input::PrimaryPointerPosition();
+        toggle = p.x < kTapZonePixels && p.y < kTapZonePixels;
+    }
+    if (!toggle) return;
+    shown = !shown;
+    if (panel) panel->SetActive(shown);
+    if (shown) {
+        samples_ = 0;
+        frameSum_ = simSum_ = 0;
+        if (label) label->text = "...";
+    }
+}
+
+}  // namespace hexfall

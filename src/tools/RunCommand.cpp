@@ -1,0 +1,459 @@
+#include "tools/RunCommand.h"
+#include <sys/resource.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <fmt/format.h>
+#include "enemies/Enemies.h"
+#include "enemies/EnemySpawner.h"
+#include "game/GameOverScreen.h"
+#include "game/Player.h"
+#include "game/RunEvents.h"
+#include "game/RunMode.h"
+#include "game/TimerController.h"
+#include "meta/SaveManager.h"
+#include "platform/core/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/io/DataFolder.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Presentation.h"
+#include "progression/LevelSystem.h"
+#include "scenes/GameScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SceneIndex.h"
+#include "spells/Ability.h"
+#include "spells/AbilityManager.h"
+#include "tools/Bot.h"
+#include "tools/DebugOverlay.h"
+#include "tools/StressDriver.h"
+
+namespace hexfall {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool ParseCount(const std::string& text, uint64_t max, uint64_t& out) {
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        uint64_t d = uint64_t(c - '0');
+        if (v > (UINT64_MAX - d) / 10) return false;
+        v = v * 10 + d;
+        if (v > max) return false;
+    }
+    out = v;
+    return true;
+}
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\', out += c;
+        else if (uint8_t(c) < 0x20) out += fmt::format("\\u{:04x}", int(c));
+        else out += c;
+    }
+    return out + "\"";
+}
+
+// Collects what the report needs and writes the event log as it goes.
+class RunLog : public RunEventRecorder {
+public:
+    std::ofstream file;
+    std::map<int32_t, int64_t> kills;  // by tier, ordinary enemies
+    int64_t bossKills = 0;
+    bool gameOver = false;
+    int32_t gold = 0;
+
+    void Record(const RunEvent& e) override {
+        if (e.kind == RunEvent::Kind::Death) {
+            if (e.boss) ++bossKills;
+            else ++kills[e.tier];
+        }
+        if (e.kind == RunEvent::Kind::GameOver) {
+            gameOver = true;
+            gold = e.gold;
+        }
+        if (!file.is_open()) return;
+        std::string line = fmt::format("{{\"t\":{:.4f},\"event\":\"{}\"", e.t, RunEvents::Name(e.kind));
+        switch (e.kind) {
+            case RunEvent::Kind::Spawn:
+            case RunEvent::Kind::BossSpawn: line += fmt::format(",\"tier\":{}", e.tier); break;
+            case RunEvent::Kind::Death:
+                line += fmt::format(",\"tier\":{}", e.tier);
+                if (e.boss) line += ",\"boss\":true";
+                break;
+            case RunEvent::Kind::LevelUp: line += fmt::format(",\"level\":{}", e.level); break;
+            case RunEvent::Kind::SpellLearned:
+            case RunEvent::Kind::SpellUpgraded: line += fmt::format(",\"spell\":{},\"level\":{}", JsonString(e.spell), e.level); break;
+            case RunEvent::Kind::UniqueUnlocked: line += fmt::format(",\"spell\":{}", JsonString(e.spell)); break;
+            case RunEvent::Kind::GameOver: line += fmt::format(",\"time\":{:.4f},\"gold\":{}", e.time, e.gold); break;
+            default: break;
+        }
+        file << line << "}\n";
+    }
+};
+
+struct InstallGuard {
+    explicit InstallGuard(RunEventRecorder* r) { RunEvents::Install(r); }
+    ~InstallGuard() { RunEvents::Install(nullptr); }
+};
+
+// A scratch data folder: the run reads no save and leaves none behind.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "hexfall-run-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data())) path = buf.data();
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+void ApplyUpgrades(SaveManager& s, const std::map<std::string, int32_t>& ups) {
+    for (auto& [name, level] : ups) {
+        if (name == "damage") s.damageUpgradeLevel = level;
+        else if (name == "cooldown") s.cooldownUpgradeLevel = level;
+        else if (name == "health") s.healthUpgradeLevel = level;
+        else if (name == "movingSpeed") s.movingSpeedUpgradeLevel = level;
+        else if (name == "goldIncome") s.goldIncomeUpgradeLevel = level;
+        else if (name == "exp") s.expUpgradeLevel = level;
+        else if (name == "luck") s.luckUpgradeLevel = level;
+        else if (name == "revive") s.ownRevive = level;
+    }
+}
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        auto* b = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(T v) { Bytes(&v, sizeof v); }
+};
+
+// The spell templates in authored order: the twelve base spells, then the four uniques.
+std::vector<platform::SceneObject*> AllSpells(const AbilityManager& m) {
+    std::vector<platform::SceneObject*> all = {m.fireball, m.fireOrbit, m.meteor, m.iceLance, m.blizzard, m.iceBomb,
+                                               m.earthStomp, m.earthquake, m.earthShield, m.chainLightning, m.tornado,
+                                               m.lightningShield};
+    all.insert(all.end(), m.uniqueAbilities.begin(), m.uniqueAbilities.end());
+    return all;
+}
+
+// Positions, health and levels at the end: equal hashes for equal runs.
+uint64_t StateHash(platform::Engine& engine) {
+    Hash h;
+    h.Add(engine.time());
+    h.Add(engine.frameCount());
+    if (Player* p = Player::Instance()) {
+        platform::Vec3 at = p->object().position();
+        h.Add(at.x);
+        h.Add(at.y);
+        h.Add(p->playerHealth);
+    }
+    if (LevelSystem* l = LevelSystem::Instance()) {
+        h.Add(l->currentLevel);
+        h.Add(l->_totalXP);
+    }
+    for (auto& o : engine.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* e = o->GetComponent<Enemies>();
+        if (!e) continue;
+        platform::Vec3 at = o->position();
+        h.Add(o->id());
+        h.Add(at.x);
+        h.Add(at.y);
+        h.Add(e->enemyHealth);
+    }
+    if (AbilityManager* m = AbilityManager::Instance())
+        for (auto* t : AllSpells(*m)) h.Add(m->LevelOf(AbilityManager::RecordOf(t)));
+    return h.h;
+}
+
+double Percentile(std::vector<double> sorted, double q) {
+    if (sorted.empty()) return 0;
+    size_t rank = size_t(std::ceil(q * double(sorted.size())));
+    rank = std::clamp<size_t>(rank, 1, sorted.size());
+    return sorted[rank - 1];
+}
+
+double Median(const std::vector<double>& sorted) {
+    if (sorted.empty()) return 0;
+    size_t n = sorted.size();
+    return n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+}
+
+double PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+}  // namespace
+
+const std::vector<std::string>& RunUpgradeNames() {
+    static const std::vector<std::string> names = {"damage", "cooldown", "health", "movingSpeed",
+                                                   "goldIncome", "exp", "luck", "revive"};
+    return names;
+}
+
+std::string RunUsage() {
+    return "Usage: hexfall [global options] run [options]\n"
+           "\n"
+           "Plays the game scene with a bot.\n"
+           "  --headless             no window or sound, fixed 1/60 s frames, as fast as possible\n"
+           "  --seed N               random seed (default 1); equal seeds and flags give equal runs\n"
+           "  --duration SECONDS     game seconds to play (default 900); the run also ends at game over\n"
+           "  --bot NAME             idle (never moves) or kite (runs from the crowd; default)\n"
+           "  --invulnerable         the hero takes no damage\n"
+           "  --upgrades LIST        shop upgrade levels for this run, e.g. damage=3,luck=1 (0 to 5);\n"
+           "                         names: damage cooldown health movingSpeed goldIncome exp luck revive\n"
+           "  --report FILE          write a JSON report at the end\n"
+           "  --events FILE          write one JSON line per game event\n"
+           "  --stress N             keep N enemies alive and own every spell at level 5\n";
+}
+
+RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaults) {
+    RunParse r;
+    r.options = std::move(defaults);
+    RunOptions& o = r.options;
+    auto fail = [&](std::string m) {
+        r.error = std::move(m);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help") { r.help = true; continue; }
+        if (a == "--headless") { o.headless = true; continue; }
+        if (a == "--invulnerable") { o.invulnerable = true; continue; }
+        bool takes = a == "--seed" || a == "--duration" || a == "--bot" || a == "--upgrades" || a == "--report" ||
+                     a == "--events" || a == "--stress";
+        if (!takes) return fail(fmt::format("run: unknown option '{}'", a));
+        if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
+            return fail(fmt::format("run: option '{}' needs a value", a));
+        const std::string& v = args[++i];
+        uint64_t n = 0;
+        if (a == "--seed") {
+            if (!ParseCount(v, UINT64_MAX, n)) return fail(fmt::format("run: --seed '{}' is not a whole number", v));
+            o.seed = n;
+        } else if (a == "--duration") {
+            char* end = nullptr;
+            double d = std::strtod(v.c_str(), &end);
+            if (!end || *end || !std::isfinite(d) || d <= 0 || d > 1e7)
+                return fail(fmt::format("run: --duration '{}' must be a number of seconds above 0", v));
+            o.duration = d;
+        } else if (a == "--bot") {
+            if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite)", v));
+            o.bot = v;
+        } else if (a == "--stress") {
+            if (!ParseCount(v, 100000, n) || n == 0) return fail(fmt::format("run: --stress '{}' must be 1 to 100000", v));
+            o.stress = int32_t(n);
+        } else if (a == "--report") {
+            o.reportPath = v;
+        } else if (a == "--events") {
+            o.eventsPath = v;
+        } else {  // --upgrades
+            size_t at = 0;
+            while (at <= v.size()) {
+                size_t comma = v.find(',', at);
+                std::string item = v.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                size_t eq = item.find('=');
+                std::string name = item.substr(0, eq);
+                auto& names = RunUpgradeNames();
+                if (eq == std::string::npos || std::find(names.begin(), names.end(), name) == names.end())
+                    return fail(fmt::format("run: --upgrades: '{}' is not name=level with a known name", item));
+                if (!ParseCount(item.substr(eq + 1), 5, n))
+                    return fail(fmt::format("run: --upgrades: level of '{}' must be 0 to 5", name));
+                o.upgrades[name] = int32_t(n);
+                if (comma == std::string::npos) break;
+                at = comma + 1;
+            }
+        }
+    }
+    return r;
+}
+
+int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::ostream& out, std::ostream& err) {
+    RunParse parsed = ParseRunOptions(args, std::move(defaults));
+    if (!parsed.error.empty()) {
+        err << "hexfall: " << parsed.error << "\n\n" << RunUsage();
+        return 2;
+    }
+    if (parsed.help) {
+        out << RunUsage();
+        return 0;
+    }
+    const RunOptions& opt = parsed.options;
+    auto wallStart = Clock::now();
+
+    RunLog log;
+    if (!opt.eventsPath.empty()) {
+        log.file.open(opt.eventsPath, std::ios::trunc);
+        if (!log.file) {
+            err << "hexfall: run: cannot write events to '" << opt.eventsPath << "'\n";
+            return 1;
+        }
+    }
+    ScratchFolder scratch;
+    if (scratch.path.empty()) {
+        err << "hexfall: run: cannot make a scratch data folder\n";
+        return 1;
+    }
+    platform::SetDataFolder(scratch.path.string());
+    SetRunMode(RunMode::Timed);
+    InstallGuard guard(&log);
+
+    std::unique_ptr<Bot> bot = MakeBot(opt.bot);
+    std::unique_ptr<StressDriver> stress;
+    if (opt.stress > 0) stress = std::make_unique<StressDriver>(opt.stress);
+
+    platform::Engine engine;
+    platform::PhysicsWorld physics(engine);
+    engine.random().Seed(opt.seed);
+
+    std::unique_ptr<platform::Presentation> presentation;
+    double renderMs = 0;
+    if (!opt.headless) {
+        platform::PresentationConfig config;
+        presentation = std::make_unique<platform::Presentation>(engine, config);
+        engine.onRender = [&] {
+            auto t0 = Clock::now();
+            presentation->Render();
+            renderMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        };
+        DebugOverlay::Create(engine);
+    }
+
+    engine.RegisterScene(kGameScene, [&](platform::Engine& e) {
+        SaveManager* save = SaveManager::instance();
+        if (!save) save = CreateSaveManager(e, LoadShopPrices());
+        ApplyUpgrades(*save, opt.upgrades);
+        BuildGameScene(e);
+        if (Player* p = Player::Instance()) p->invulnerable = opt.invulnerable;
+        if (stress) stress->Prepare();
+    });
+    try {
+        engine.LoadSceneNow(kGameScene);
+    } catch (const platform::ContentError& e) {
+        err << "hexfall: " << e.what() << "\n";
+        return 1;
+    }
+
+    std::vector<double> simMs;
+    simMs.reserve(size_t(std::min(opt.duration, 1e6) * 60) + 16);
+    size_t peakEnemies = 0;
+    uint64_t frames = 0;
+    // A run that stops the clock for good (a panel nobody answers) still ends.
+    const uint64_t frameLimit = uint64_t(opt.duration * 60.0 * 3.0) + 36000;
+    std::string ended = "duration";
+    try {
+        while (true) {
+            float dt = 1.0f / 60.0f;
+            if (presentation) {
+                if (!presentation->PumpEvents()) { ended = "window_closed"; break; }
+                dt = presentation->FrameDelta(engine.targetFrameRate);
+                if (presentation->paused()) continue;
+            }
+            bot->Tick(engine);
+            if (stress) stress->Tick(engine, *bot);
+            renderMs = 0;
+            auto t0 = Clock::now();
+            engine.Step(dt);
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - renderMs;
+            simMs.push_back(ms);
+            ++frames;
+            size_t alive = 0;
+            for (Enemies* e : bot->enemies(engine))
+                if (e->object().activeInHierarchy()) ++alive;
+            peakEnemies = std::max(peakEnemies, alive);
+            if (presentation) DebugOverlay::Report(ms + renderMs, ms);
+            if (log.gameOver) { ended = "game_over"; break; }
+            if (engine.time() >= opt.duration) break;
+            if (frames >= frameLimit) { ended = "frame_limit"; break; }
+        }
+        // Out of time while alive: the run is settled the way a death would settle it.
+        if (!log.gameOver && ended != "window_closed")
+            if (GameOverScreen* screen = GameOverScreen::Instance()) screen->ShowGameOverUI();
+    } catch (const platform::ContentError& e) {
+        err << "hexfall: " << e.what() << "\n";
+        return 1;
+    }
+    double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+
+    TimerController* timer = TimerController::Instance();
+    LevelSystem* levels = LevelSystem::Instance();
+    AbilityManager* spells = AbilityManager::Instance();
+    std::vector<double> sorted = simMs;
+    std::sort(sorted.begin(), sorted.end());
+    double median = Median(sorted), p99 = Percentile(sorted, 0.99), worst = sorted.empty() ? 0 : sorted.back();
+    int64_t killsTotal = 0;
+    for (auto& [t, n] : log.kills) killsTotal += n;
+
+    if (!opt.reportPath.empty()) {
+        std::ofstream rep(opt.reportPath, std::ios::trunc);
+        if (!rep) {
+            err << "hexfall: run: cannot write the report to '" << opt.reportPath << "'\n";
+            return 1;
+        }
+        int32_t tiers = EnemySpawner::Instance() ? int32_t(EnemySpawner::Instance()->enemyTemplateList.size()) : 7;
+        std::string kills;
+        for (int32_t t = 1; t <= tiers; ++t) {
+            auto it = log.kills.find(t);
+            kills += fmt::format("{}\"{}\":{}", t > 1 ? "," : "", t, it == log.kills.end() ? 0 : it->second);
+        }
+        std::string owned, uniques;
+        if (spells) {
+            for (auto* t : spells->unlockedAbilities)
+                if (const Ability* r = AbilityManager::RecordOf(t))
+                    owned += fmt::format("{}{}:{}", owned.empty() ? "" : ",", JsonString(r->abilityName), spells->LevelOf(r));
+            for (auto* t : spells->lockedUniquesList)
+                if (const Ability* r = AbilityManager::RecordOf(t))
+                    uniques += fmt::format("{}{}", uniques.empty() ? "" : ",", JsonString(r->abilityName));
+        }
+        rep << "{\n";
+        rep << fmt::format("  \"seed\": {},\n", opt.seed);
+        rep << fmt::format("  \"bot\": {},\n", JsonString(opt.bot));
+        rep << fmt::format("  \"invulnerable\": {},\n", opt.invulnerable ? "true" : "false");
+        rep << fmt::format("  \"stress\": {},\n", opt.stress);
+        rep << fmt::format("  \"ended\": \"{}\",\n", ended);
+        rep << fmt::format("  \"survival_time\": {:.4f},\n", timer ? timer->timeDuration : 0.0f);
+        rep << fmt::format("  \"game_time\": {:.4f},\n", engine.time());
+        rep << fmt::format("  \"level\": {},\n", levels ? levels->currentLevel : 0);
+        rep << fmt::format("  \"kills_by_tier\": {{{}}},\n", kills);
+        rep << fmt::format("  \"kills_total\": {},\n", killsTotal);
+        rep << fmt::format("  \"bosses_killed\": {},\n", log.bossKills);
+        rep << fmt::format("  \"gold_earned\": {},\n", log.gold);
+        rep << fmt::format("  \"spells\": {{{}}},\n", owned);
+        rep << fmt::format("  \"unique_spells\": [{}],\n", uniques);
+        rep << fmt::format("  \"frames\": {},\n", frames);
+        rep << fmt::format("  \"peak_active_enemies\": {},\n", peakEnemies);
+        rep << fmt::format("  \"state_hash\": \"{:016x}\",\n", StateHash(engine));
+        // Wall-clock figures last: they differ between equal runs.
+        rep << fmt::format("  \"wall_seconds\": {:.3f},\n", wall);
+        rep << fmt::format("  \"sim_ms\": {{\"median\": {:.4f}, \"p99\": {:.4f}, \"max\": {:.4f}}},\n", median, p99, worst);
+        rep << fmt::format("  \"peak_rss_mb\": {:.1f}\n", PeakRssMb());
+        rep << "}\n";
+    }
+    out << fmt::format("run: seed={} bot={} ended={} survived={:.1f}s level={} kills={} bosses={} gold={} frames={} "
+                       "wall={:.2f}s game_s_per_wall_s={:.1f} sim_ms median={:.3f} p99={:.3f} max={:.3f} peak_enemies={} "
+                       "peak_rss_mb={:.1f}\n",
+                       opt.seed, opt.bot, ended, timer ? timer->timeDuration : 0.0f, levels ? levels->currentLevel : 0,
+                       killsTotal, log.bossKills, log.gold, frames, wall, wall > 0 ? engine.time() / wall : 0.0, median,
+                       p99, worst, peakEnemies, PeakRssMb());
+    return 0;
+}
+
+}  // namespace hexfall

@@ -1,0 +1,41 @@
+#pragma once
+// `hexfall run`: plays the game scene with a bot instead of a person, and reports on it.
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hexfall {
+
+struct RunOptions {
+    bool headless = false;
+    uint64_t seed = 1;
+    double duration = 900;       // game seconds; the run also ends at game over
+    std::string bot = "kite";
+    bool invulnerable = false;
+    std::map<std::string, int32_t> upgrades;  // shop upgrade name -> level, this run only
+    std::string reportPath;
+    std::string eventsPath;
+    int32_t stress = 0;          // keep this many enemies alive, every spell at level 5
+};
+
+struct RunParse {
+    RunOptions options;
+    std::string error;  // empty when understood
+    bool help = false;
+};
+
+// `args` are the words after "run". Global flags given before the command (--headless, --seed)
+// are the starting values.
+RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaults);
+std::string RunUsage();
+
+// The shop upgrades a run can set, in save-file order.
+const std::vector<std::string>& RunUpgradeNames();
+
+// Exit code: 0 done, 1 content or file error, 2 bad flags (usage printed).
+int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::ostream& out, std::ostream& err);
+
+}  // namespace hexfall

@@ -1,0 +1,157 @@
+// `hexfall run` through the built binary: flags, repeatability, and a report that agrees with
+// its own event log.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include "support/TempDir.h"
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+Result Hexfall(const testing_support::TempDir& dir, const std::string& args) {
+    std::string out = dir.path() + "/out.txt", err = dir.path() + "/err.txt";
+    std::string cmd = std::string("'") + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+}
+
+// The report without its wall-clock figures, which differ between equal runs.
+std::string WithoutWallClock(const std::string& report) {
+    std::stringstream in(report), out;
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("wall_seconds") == std::string::npos && line.find("sim_ms") == std::string::npos &&
+            line.find("peak_rss_mb") == std::string::npos)
+            out << line << "\n";
+    return out.str();
+}
+
+long Field(const std::string& json, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex("\"" + key + "\":\\s*(-?[0-9]+)"))) return -999;
+    return std::stol(m[1]);
+}
+
+std::string Text(const std::string& json, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex("\"" + key + "\":\\s*\"([^\"]*)\""))) return "";
+    return m[1];
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
+TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
+    testing_support::TempDir dir;
+    for (const char* args : {"run --bogus", "run --seed x", "run --seed", "run --duration 0", "run --duration -5",
+                             "run --duration ten", "run --bot nobody", "run --upgrades damage=6", "run --upgrades speed=1",
+                             "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report",
+                             "bench", "bench sprint", "bench chase --enemies 0"}) {
+        Result r = Hexfall(dir, std::string("--headless ") + args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.err.find("hexfall: "), std::string::npos) << args;
+        EXPECT_NE(r.err.find("Usage: hexfall"), std::string::npos) << args;
+    }
+}
+
+TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
+    testing_support::TempDir dir;
+    std::string base = "run --headless --duration 45 --bot kite --upgrades damage=2,exp=5";
+    auto run = [&](const std::string& seed, const std::string& tag) {
+        Result r = Hexfall(dir, base + " --seed " + seed + " --report '" + dir.path() + "/" + tag +
+                                    ".json' --events '" + dir.path() + "/" + tag + ".jsonl'");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return std::make_pair(Slurp(dir.path() + "/" + tag + ".json"), Slurp(dir.path() + "/" + tag + ".jsonl"));
+    };
+    auto [reportA, eventsA] = run("11", "a");
+    auto [reportB, eventsB] = run("11", "b");
+    auto [reportC, eventsC] = run("12", "c");
+    ASSERT_FALSE(eventsA.empty());
+    EXPECT_EQ(eventsA, eventsB);
+    EXPECT_EQ(WithoutWallClock(reportA), WithoutWallClock(reportB));
+    EXPECT_NE(Text(reportA, "state_hash"), Text(reportC, "state_hash"));
+    EXPECT_NE(eventsA, eventsC);
+
+    // Kills by tier are exactly the death events; the last level-up is the level reached; the
+    // game-over event carries the gold.
+    std::map<long, long> deaths;
+    long bossDeaths = 0, level = 1, gameOvers = 0, gold = -1;
+    double lastT = 0;
+    for (const std::string& line : Lines(eventsA)) {
+        std::string kind = Text(line, "event");
+        double t = std::stod(std::regex_replace(line, std::regex("^\\{\"t\":([0-9.]+).*$"), "$1"));
+        EXPECT_GE(t, lastT) << line;
+        lastT = t;
+        if (kind == "death") {
+            if (line.find("\"boss\":true") != std::string::npos) ++bossDeaths;
+            else ++deaths[Field(line, "tier")];
+        } else if (kind == "level_up") {
+            EXPECT_EQ(Field(line, "level"), level + 1) << line;
+            level = Field(line, "level");
+        } else if (kind == "game_over") {
+            ++gameOvers;
+            gold = Field(line, "gold");
+        }
+    }
+    long total = 0;
+    for (long tier = 1; tier <= 7; ++tier) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(reportA, m, std::regex("\"" + std::to_string(tier) + "\":([0-9]+)")));
+        EXPECT_EQ(std::stol(m[1]), deaths[tier]) << "tier " << tier;
+        total += deaths[tier];
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(Field(reportA, "kills_total"), total);
+    EXPECT_EQ(Field(reportA, "bosses_killed"), bossDeaths);
+    EXPECT_EQ(Field(reportA, "level"), level);
+    EXPECT_EQ(gameOvers, 1);
+    EXPECT_EQ(Field(reportA, "gold_earned"), gold);
+    EXPECT_GT(Field(reportA, "frames"), 45 * 60 - 1);
+}
+
+// The idle hero is overrun: the bot turns the revive offer down and the run ends at game over;
+// the same run invulnerable lasts its whole duration. Neither leaves a save file behind.
+TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
+    testing_support::TempDir dir, data;
+    std::string common = "--data-dir '" + data.path() + "' run --headless --seed 3 --bot idle --duration 60";
+    Result mortal = Hexfall(dir, common + " --report '" + dir.File("m.json") + "' --events '" + dir.File("m.jsonl") + "'");
+    ASSERT_EQ(mortal.exitCode, 0) << mortal.err;
+    std::string report = Slurp(dir.File("m.json")), events = Slurp(dir.File("m.jsonl"));
+    EXPECT_EQ(Text(report, "ended"), "game_over");
+    size_t offer = events.find("\"event\":\"revive_offer\"");
+    size_t over = events.find("\"event\":\"game_over\"");
+    ASSERT_NE(offer, std::string::npos);
+    ASSERT_NE(over, std::string::npos);
+    EXPECT_LT(offer, over);
+    EXPECT_EQ(events.find("\"event\":\"revive\""), std::string::npos);
+
+    Result immortal = Hexfall(dir, common + " --invulnerable --report '" + dir.File("i.json") + "' --events '" + dir.File("i.jsonl") + "'");
+    ASSERT_EQ(immortal.exitCode, 0) << immortal.err;
+    std::string reportI = Slurp(dir.File("i.json"));
+    EXPECT_EQ(Text(reportI, "ended"), "duration");
+    EXPECT_EQ(Slurp(dir.File("i.jsonl")).find("revive_offer"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+}
+
+}  // namespace
