@@ -15,6 +15,7 @@
 #include "scenes/SceneIndex.h"
 #include "tools/DevPanels.h"
 #include "game/RunSettings.h"
+#include "game/SoundBank.h"
 #include "tools/ChaseBench.h"
 #include "tools/DebugOverlay.h"
 #include "tools/RunCommand.h"
@@ -46,6 +47,7 @@ int RunGame(const platform::CommandLine& cl) {
     PresentationConfig config;
     config.headless = cl.headless;
     config.audio = !cl.headless;
+    hexfall::SoundBank::SetRenderSamples(!cl.headless);
     if (!cl.screenshot.empty()) {
         config.screenshotPath = cl.screenshot;
         config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;

@@ -9,6 +9,7 @@ namespace hexfall {
 namespace {
 struct Bank {
     bool effectsLoaded = false, musicLoaded = false;
+    bool renderSamples = true;
     std::map<std::string, platform::SfxParams> effectParams;
     std::map<std::string, platform::Pattern> patterns;
     std::map<std::string, std::shared_ptr<platform::AudioClip>> effects, music;
@@ -34,7 +35,8 @@ std::shared_ptr<platform::AudioClip> SoundBank::Effect(const std::string& name) 
     clip->name = name;
     clip->sampleRate = kRate;
     clip->channels = 1;
-    clip->samples = platform::RenderSfx(p->second, kRate, 1);
+    if (b.renderSamples) clip->samples = platform::RenderSfx(p->second, kRate, 1);
+    else clip->silentLength = platform::SfxDuration(p->second);
     b.effects[name] = clip;
     return clip;
 }
@@ -58,6 +60,16 @@ std::shared_ptr<platform::AudioClip> SoundBank::Music(const std::string& name) {
     return clip;
 }
 
-void SoundBank::Clear() { TheBank() = Bank{}; }
+void SoundBank::Clear() {
+    bool render = TheBank().renderSamples;
+    TheBank() = Bank{};
+    TheBank().renderSamples = render;
+}
+
+void SoundBank::SetRenderSamples(bool render) {
+    if (TheBank().renderSamples == render) return;
+    TheBank().effects.clear();
+    TheBank().renderSamples = render;
+}
 
 }  // namespace hexfall

@@ -15,6 +15,9 @@ public:
     static std::shared_ptr<platform::AudioClip> Music(const std::string& name);
     // Drops what was rendered (tests).
     static void Clear();
+    // Without sound output, effects are made with their length only: the game's timing is the
+    // same, and nothing is synthesised.
+    static void SetRenderSamples(bool render);
 };
 
 }  // namespace hexfall

@@ -23,6 +23,7 @@
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Presentation.h"
+#include "game/SoundBank.h"
 #include "progression/LevelSystem.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
@@ -323,6 +324,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     platform::Engine engine;
     platform::PhysicsWorld physics(engine);
     engine.random().Seed(opt.seed);
+    SoundBank::SetRenderSamples(!opt.headless);
 
     std::unique_ptr<platform::Presentation> presentation;
     double renderMs = 0;
