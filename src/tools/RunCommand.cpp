@@ -224,7 +224,9 @@ std::string RunUsage() {
            "                         names: damage cooldown health movingSpeed goldIncome exp luck revive\n"
            "  --report FILE          write a JSON report at the end\n"
            "  --events FILE          write one JSON line per game event\n"
-           "  --stress N             keep N enemies alive and own every spell at level 5\n";
+           "  --stress N             keep N enemies alive and own every spell at level 5\n"
+           "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too)\n"
+           "  --at SECONDS           game second of the screenshot (default 0)\n";
 }
 
 RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaults) {
@@ -241,7 +243,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--invulnerable") { o.invulnerable = true; continue; }
         bool takes = a == "--seed" || a == "--duration" || a == "--bot" || a == "--upgrades" || a == "--report" ||
-                     a == "--events" || a == "--stress";
+                     a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at";
         if (!takes) return fail(fmt::format("run: unknown option '{}'", a));
         if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
             return fail(fmt::format("run: option '{}' needs a value", a));
@@ -264,6 +266,14 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
             o.stress = int32_t(n);
         } else if (a == "--report") {
             o.reportPath = v;
+        } else if (a == "--screenshot") {
+            o.screenshotPath = v;
+        } else if (a == "--at") {
+            char* end = nullptr;
+            double d = std::strtod(v.c_str(), &end);
+            if (!end || *end || !std::isfinite(d) || d < 0 || d > 1e7)
+                return fail(fmt::format("run: --at '{}' must be a number of seconds", v));
+            o.screenshotAt = d;
         } else if (a == "--events") {
             o.eventsPath = v;
         } else {  // --upgrades
@@ -328,6 +338,12 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
 
     std::unique_ptr<platform::Presentation> presentation;
     double renderMs = 0;
+    if (opt.headless && !opt.screenshotPath.empty()) {
+        // Headless with a picture: the offscreen renderer draws only when the moment comes.
+        platform::PresentationConfig config;
+        config.headless = true;
+        presentation = std::make_unique<platform::Presentation>(engine, config);
+    }
     if (!opt.headless) {
         platform::PresentationConfig config;
         presentation = std::make_unique<platform::Presentation>(engine, config);
@@ -361,6 +377,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     // A run that stops the clock for good (a panel nobody answers) still ends.
     const uint64_t frameLimit = uint64_t(opt.duration * 60.0 * 3.0) + 36000;
     std::string ended = "duration";
+    bool shotTaken = false;
     try {
         while (true) {
             float dt = 1.0f / 60.0f;
@@ -382,6 +399,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                 if (e->object().activeInHierarchy()) ++alive;
             peakEnemies = std::max(peakEnemies, alive);
             if (presentation) DebugOverlay::Report(ms + renderMs, ms);
+            if (!opt.screenshotPath.empty() && !shotTaken && presentation && engine.time() >= opt.screenshotAt)
+                shotTaken = presentation->SaveScreenshot(opt.screenshotPath);
             if (log.gameOver) { ended = "game_over"; break; }
             if (engine.time() >= opt.duration) break;
             if (frames >= frameLimit) { ended = "frame_limit"; break; }

@@ -19,6 +19,9 @@ struct RunOptions {
     std::string reportPath;
     std::string eventsPath;
     int32_t stress = 0;          // keep this many enemies alive, every spell at level 5
+    // A PNG of this game second (headless runs draw it offscreen); empty for none.
+    std::string screenshotPath;
+    double screenshotAt = 0;
 };
 
 struct RunParse {
