@@ -1,4 +1,5 @@
 #include "enemies/EnemySpawnerTry.h"
+#include "enemies/TierPools.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -22,30 +23,19 @@ void EnemySpawnerTry::OnFirstFrame() {
 }
 
 void EnemySpawnerTry::FillDataBase() {
-    auto& engine = object().engine();
-    for (size_t k = 0; k < enemyTemplateList.size(); ++k) {
-        auto* tierObject = engine.CreateObject("Tier" + std::to_string(k + 1), &object());
-        std::deque<platform::SceneObject*> queue;
-        for (int32_t i = 0; i < _poolNumber; ++i) {
-            platform::Vec2 at = EnemySpawnLocation();
-            auto* enemy = engine.Instantiate(enemyTemplateList[k], platform::Vec3{at.x, at.y, 0}, 0);
-            if (!enemy) break;
-            enemy->SetActive(false);
-            enemy->SetParent(tierObject, true);
+    for (size_t k = 0; k < enemyTemplateList.size(); ++k)
+        EnemyDataBase[int32_t(k + 1)] = FillTierPool(
+            object(), int(k + 1), enemyTemplateList[k], _poolNumber, [this] { return EnemySpawnLocation(); },
             // Added while parked, so it only hears the deactivations after a spawn.
-            enemy->AddComponent<WaveMember>()->spawner = this;
-            queue.push_back(enemy);
-        }
-        EnemyDataBase[int32_t(k + 1)] = std::move(queue);
-    }
+            [this](platform::SceneObject* enemy) { enemy->AddComponent<WaveMember>()->spawner = this; });
 }
 
 platform::Vec2 EnemySpawnerTry::EnemySpawnLocation() {
-    platform::SceneObject* centre = _playerRef ? &_playerRef->object() : nullptr;
-    _playerPosition = centre ? centre->position().xy() : platform::Vec2{};
-    _distance = platform::Random::Range(_minDistance, _maxDistance);
-    _angle = platform::Random::Range(-platform::kPi, platform::kPi);
-    _whereToSpawn = _playerPosition + platform::Vec2{std::cos(_angle), std::sin(_angle)} * _distance;
+    RingDraw d = DrawRingPoint(_playerRef ? &_playerRef->object() : nullptr, _minDistance, _maxDistance);
+    _playerPosition = d.playerPosition;
+    _distance = d.distance;
+    _angle = d.angle;
+    _whereToSpawn = d.whereToSpawn;
     return _whereToSpawn;
 }
 

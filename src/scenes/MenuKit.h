@@ -8,6 +8,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIRect.h"
+#include "scenes/UiKit.h"
 
 namespace hexfall::menu {
 
@@ -20,22 +21,9 @@ constexpr const char* kSecondarySprite = "sprites/ui/button_secondary.svg";
 constexpr const char* kPressedSprite = "sprites/ui/button_pressed.svg";
 constexpr const char* kDisabledSprite = "sprites/ui/button_disabled.svg";
 
-inline platform::SceneObject* Rect(platform::Engine& e, const std::string& name, platform::SceneObject* parent,
-                                   platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 size) {
-    auto* o = e.CreateObject(name, parent);
-    auto* r = o->AddComponent<platform::UIRect>();
-    r->anchor = anchor;
-    r->offset = offset;
-    r->size = size;
-    r->rectSize = size;
-    return o;
-}
-
-inline platform::SceneObject* Stretch(platform::Engine& e, const std::string& name, platform::SceneObject* parent) {
-    auto* o = e.CreateObject(name, parent);
-    o->AddComponent<platform::UIRect>()->stretch = true;
-    return o;
-}
+// The same rectangles as the game screens use.
+using ui::Rect;
+using ui::Stretch;
 
 inline platform::Image* Picture(platform::SceneObject* o, const std::string& sprite,
                                 platform::ImageType type = platform::ImageType::Simple, float border = 48) {

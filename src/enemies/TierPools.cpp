@@ -1,0 +1,35 @@
+#include "enemies/TierPools.h"
+#include <cmath>
+#include "platform/core/Random.h"
+
+namespace hexfall {
+
+RingDraw DrawRingPoint(const platform::SceneObject* centre, float minDistance, float maxDistance) {
+    RingDraw d;
+    d.playerPosition = centre ? centre->position().xy() : platform::Vec2{};
+    d.distance = platform::Random::Range(minDistance, maxDistance);
+    d.angle = platform::Random::Range(-platform::kPi, platform::kPi);
+    d.whereToSpawn = d.playerPosition + platform::Vec2{std::cos(d.angle), std::sin(d.angle)} * d.distance;
+    return d;
+}
+
+std::deque<platform::SceneObject*> FillTierPool(platform::SceneObject& holder, int tierNumber,
+                                                platform::SceneObject* enemyTemplate, int count,
+                                                const std::function<platform::Vec2()>& where,
+                                                const std::function<void(platform::SceneObject*)>& prepare) {
+    auto& engine = holder.engine();
+    auto* tierObject = engine.CreateObject("Tier" + std::to_string(tierNumber), &holder);
+    std::deque<platform::SceneObject*> queue;
+    for (int i = 0; i < count; ++i) {
+        platform::Vec2 at = where();
+        auto* enemy = engine.Instantiate(enemyTemplate, platform::Vec3{at.x, at.y, 0}, 0);
+        if (!enemy) break;
+        enemy->SetActive(false);
+        enemy->SetParent(tierObject, true);
+        if (prepare) prepare(enemy);
+        queue.push_back(enemy);
+    }
+    return queue;
+}
+
+}  // namespace hexfall
