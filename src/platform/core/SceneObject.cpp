@@ -18,7 +18,10 @@ SceneObject::SceneObject(Engine& engine, std::string n) : name(std::move(n)), en
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::TouchTransform() { transformVersion_ = engine_->NextTransformVersion(); }
+void SceneObject::TouchTransform() {
+    transformVersion_ = engine_->NextTransformVersion();
+    identity_ = localPosition_ == Vec3{} && localRotation_ == 0.0f && localScale_ == Vec3::One();
+}
 
 uint32_t SceneObject::transformVersion() const {
     uint32_t v = transformVersion_;
@@ -31,6 +34,8 @@ void SceneObject::SetLocalRotation(float d) { localRotation_ = d; TouchTransform
 void SceneObject::SetLocalScale(Vec3 s) { localScale_ = s; TouchTransform(); }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    // Pool holders and other plain grouping objects move nothing: skip their arithmetic.
+    if (identity_) return parent_ ? parent_->TransformPoint(local) : local;
     Vec3 scaled = Vec3::Scale(local, localScale_);
     Vec2 r = RotateVec(scaled.xy(), localRotation_);
     Vec3 p{r.x + localPosition_.x, r.y + localPosition_.y, scaled.z + localPosition_.z};
@@ -40,6 +45,7 @@ Vec3 SceneObject::TransformPoint(Vec3 local) const {
 Vec3 SceneObject::ParentTransformPoint(Vec3 p) const { return parent_ ? parent_->TransformPoint(p) : p; }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+    if (identity_) return parent_ ? parent_->InverseTransformPoint(world) : world;
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vec3 d = p - localPosition_;
     Vec2 r = RotateVec(d.xy(), -localRotation_);

@@ -131,6 +131,7 @@ private:
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     uint32_t transformVersion_ = 0;
+    bool identity_ = true;  // no offset, turn or scale of its own
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
