@@ -10,6 +10,7 @@
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Presentation.h"
+#include "platform/ui/Button.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneIndex.h"
@@ -48,6 +49,14 @@ int RunGame(const platform::CommandLine& cl) {
     config.headless = cl.headless;
     config.audio = !cl.headless;
     hexfall::SoundBank::SetRenderSamples(!cl.headless);
+    if (!cl.headless) {
+        try {
+            platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
+        } catch (const ContentError& e) {
+            std::fprintf(stderr, "hexfall: %s\n", e.what());
+            return 1;
+        }
+    }
     if (!cl.screenshot.empty()) {
         config.screenshotPath = cl.screenshot;
         config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;

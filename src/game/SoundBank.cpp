@@ -8,10 +8,9 @@
 namespace hexfall {
 namespace {
 struct Bank {
-    bool effectsLoaded = false, musicLoaded = false;
+    bool effectsLoaded = false;
     bool renderSamples = true;
     std::map<std::string, platform::SfxParams> effectParams;
-    std::map<std::string, platform::Pattern> patterns;
     std::map<std::string, std::shared_ptr<platform::AudioClip>> effects, music;
 };
 Bank& TheBank() {
@@ -41,22 +40,32 @@ std::shared_ptr<platform::AudioClip> SoundBank::Effect(const std::string& name) 
     return clip;
 }
 
-std::shared_ptr<platform::AudioClip> SoundBank::Music(const std::string& name) {
-    Bank& b = TheBank();
-    if (auto it = b.music.find(name); it != b.music.end()) return it->second;
-    if (!b.musicLoaded) {
-        auto table = platform::ParseContentFile(platform::ContentPath("music.toml"), "content/music.toml");
-        b.patterns = platform::LoadMusicLibrary(table, "content/music.toml");
-        b.musicLoaded = true;
-    }
-    auto p = b.patterns.find(name);
-    if (p == b.patterns.end()) return nullptr;
+std::shared_ptr<platform::AudioClip> SoundBank::RenderMusic(const std::string& name) {
+    auto table = platform::ParseContentFile(platform::ContentPath("music.toml"), "content/music.toml");
+    auto patterns = platform::LoadMusicLibrary(table, "content/music.toml");
+    auto p = patterns.find(name);
+    if (p == patterns.end()) return nullptr;
     auto clip = std::make_shared<platform::AudioClip>();
     clip->name = name;
     clip->sampleRate = kRate;
     clip->channels = 2;
     clip->samples = platform::RenderPattern(p->second, kRate, 1);
-    b.music[name] = clip;
+    return clip;
+}
+
+std::shared_ptr<platform::AudioClip> SoundBank::CachedMusic(const std::string& name) {
+    auto it = TheBank().music.find(name);
+    return it == TheBank().music.end() ? nullptr : it->second;
+}
+
+void SoundBank::KeepMusic(const std::string& name, std::shared_ptr<platform::AudioClip> clip) { TheBank().music[name] = std::move(clip); }
+
+bool SoundBank::RendersSamples() { return TheBank().renderSamples; }
+
+std::shared_ptr<platform::AudioClip> SoundBank::Music(const std::string& name) {
+    if (auto cached = CachedMusic(name)) return cached;
+    auto clip = RenderMusic(name);
+    if (clip) KeepMusic(name, clip);
     return clip;
 }
 

@@ -13,6 +13,11 @@ public:
     // None when no effect of that name is authored. Throws ContentError on a broken file.
     static std::shared_ptr<platform::AudioClip> Effect(const std::string& name);
     static std::shared_ptr<platform::AudioClip> Music(const std::string& name);
+    // The same in pieces, for rendering off the main thread: RenderMusic touches nothing shared.
+    static std::shared_ptr<platform::AudioClip> RenderMusic(const std::string& name);
+    static std::shared_ptr<platform::AudioClip> CachedMusic(const std::string& name);
+    static void KeepMusic(const std::string& name, std::shared_ptr<platform::AudioClip> clip);
+    static bool RendersSamples();
     // Drops what was rendered (tests).
     static void Clear();
     // Without sound output, effects are made with their length only: the game's timing is the

@@ -1,9 +1,11 @@
 #include "scenes/GameScene.h"
+#include "game/MusicPlayer.h"
 
 namespace hexfall {
 
 void BuildGameScene(platform::Engine& engine) {
     GameSceneContext ctx{engine};
+    engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = "battle";
     BuildHeroAndHud(ctx);
     BuildEnemies(ctx);
     BuildSpells(ctx);

@@ -1,4 +1,5 @@
 #include "scenes/MainMenuScene.h"
+#include "game/MusicPlayer.h"
 #include <filesystem>
 #include "game/RunMode.h"
 #include "meta/MainMenu.h"
@@ -128,6 +129,7 @@ SaveManager* CreateSaveManager(platform::Engine& e, const SaveDefaults& prices) 
 }
 
 void BuildMainMenuScene(platform::Engine& e) {
+    e.CreateObject("Music")->AddComponent<MusicPlayer>()->music = "menu";
     CreateSaveManager(e, LoadShopPrices());
 
     auto& mixer = platform::AudioMixer::Main();

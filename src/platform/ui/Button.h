@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "platform/core/Behaviour.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -23,14 +24,19 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     // A click: runs every handler in order, if the button is active and interactable.
+    // Played by every button on a click (the game sets its click sound).
+    static inline std::shared_ptr<AudioClip> clickSound;
+
     bool Click() {
         if (!interactable || !isActiveAndEnabled()) return false;
+        PlayClickSound();
         auto copy = listeners_;
         for (auto& h : copy) h();
         return true;
     }
 
 private:
+    static void PlayClickSound();
     std::vector<Handler> listeners_;
 };
 
