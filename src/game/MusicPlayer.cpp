@@ -1,5 +1,6 @@
 #include "game/MusicPlayer.h"
 #include "game/SoundBank.h"
+#include "platform/core/Content.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 
@@ -13,6 +14,7 @@ void MusicPlayer::OnFirstFrame() {
         return;
     }
     std::string name = music;
+    platform::GameDataDir();  // settle the data folder here, not on the worker
     pending_ = std::async(std::launch::async, [name] { return SoundBank::RenderMusic(name); });
 }
 
