@@ -1,4 +1,5 @@
 #include "enemies/Enemies.h"
+#include "game/GameSounds.h"
 #include <cmath>
 #include "enemies/EnemySpawner.h"
 #include "enemies/FCTPool.h"
@@ -113,6 +114,7 @@ void Enemies::TakeDamage(float Damage, const Ability* abilitySO) {
                 platform::Log::Error("Enemy of a tier without a pool died; it is not reused");
             MonstersInRange::RemoveFirst(&object());
             RunEvents::Death(tier, isBoss);
+            GameSounds::PlayThrottled("enemy_death", 0.07f);
             LevelSystem::Instance()->AddExperience(_enemyExp);
             object().SetActive(false);
         }

@@ -1,4 +1,5 @@
 #include "enemies/EnemySpawner.h"
+#include "game/GameSounds.h"
 #include "enemies/TierPools.h"
 #include "enemies/Enemies.h"
 #include <cmath>
@@ -73,6 +74,7 @@ platform::Routine EnemySpawner::BossSpawn() {
                 spawnedBossList.push_back(boss);
                 auto* e = boss->GetComponent<Enemies>();
                 RunEvents::BossSpawn(e ? e->tier : 0);
+                GameSounds::Play("boss_spawn");
             }
             ++x;
         }

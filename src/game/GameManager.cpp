@@ -1,4 +1,5 @@
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "ads/AdManager.h"
 #include "game/GameOverScreen.h"
 #include "game/Player.h"
@@ -84,6 +85,7 @@ void GameManager::RevivePlayer() {
     platform::Time::SetTimeScale(1);
     if (player) player->Revive();
     RunEvents::Revive();
+    GameSounds::Play("revive");
     if (_reviveSpell && playerRef) {
         // Identity times the template's own local rotation.
         object().engine().Instantiate(_reviveSpell, playerRef->position(), _reviveSpell->localRotation());

@@ -1,4 +1,5 @@
 #include "game/GameOverScreen.h"
+#include "game/GameSounds.h"
 #include <cmath>
 #include <limits>
 #include <string>
@@ -56,6 +57,7 @@ void GameOverScreen::ShowGameOverUI() {
     if (scoreText) scoreText->text = timer->finalTextScore;
     if (rewardText) rewardText->text = std::to_string(reward);
     RunEvents::GameOver(timer->timeDuration, reward);
+    GameSounds::Play("game_over");
     SaveManager* save = _saveManagerRef ? _saveManagerRef : SaveManager::instance();
     if (!save) return;
     // The best time before this run; a new best is recorded after.

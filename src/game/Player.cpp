@@ -1,4 +1,5 @@
 #include "game/Player.h"
+#include "game/GameSounds.h"
 #include <algorithm>
 #include "game/GameOverScreen.h"
 #include "game/MovementJoystick.h"
@@ -79,6 +80,7 @@ void Player::PlayerTakeDamage(float Damage) {
     }
     playerHealth -= shieldOwned ? (1 - playerDefense) * Damage : Damage;
     ColorChange();
+    GameSounds::PlayThrottled("hero_hit", 0.25f);
     if (playerHealthBar) playerHealthBar->SetHealth(playerHealth);
     if (playerHealth > 0) return;
 

@@ -1,4 +1,5 @@
 #include "meta/UpgradeManager.h"
+#include "game/GameSounds.h"
 #include "meta/SaveManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
@@ -51,12 +52,14 @@ bool UpgradeManager::Purchase(int cost) {
     SaveManager& save = Save();
     if (save.totalGold < cost) {
         save.StartRoutine(save.ErrorPanel(kErrorSeconds));
+        GameSounds::Play("ui_error");
         return false;
     }
     save.totalGold -= cost;
     SetText(_goldText, std::to_string(save.totalGold));
     TextAdjustments();
     platform::Log::Warning("Purchase successed");
+    GameSounds::Play("ui_buy");
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "progression/LevelSystem.h"
+#include "game/GameSounds.h"
 #include <algorithm>
 #include "meta/SaveManager.h"
 #include "game/RunEvents.h"
@@ -35,6 +36,7 @@ platform::Routine LevelSystem::LevelUp() {
     co_await platform::WaitRealSeconds{0.5f};
     currentLevel += 1;
     RunEvents::LevelUp(currentLevel);
+    GameSounds::Play("level_up");
     _totalXP -= _neededXP;
     if (_currentLevelText) _currentLevelText->text = std::to_string(currentLevel);
     if (_levelTextOnUpgrade) _levelTextOnUpgrade->text = "YOU ARE LEVEL " + std::to_string(currentLevel);

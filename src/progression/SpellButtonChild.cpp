@@ -1,4 +1,5 @@
 #include "progression/SpellButtonChild.h"
+#include "game/GameSounds.h"
 #include <algorithm>
 #include "game/Player.h"
 #include "game/RunEvents.h"
@@ -58,6 +59,7 @@ void SpellButtonChild::ClickedButton() {
     if (record) {
         manager.abilityLevelData[record] = manager.LevelOf(record) + 1;
         RunEvents::SpellLearned(record->abilityName, manager.LevelOf(record));
+        GameSounds::Play("card_pick");
     }
     if (record && record->abilityType == AbilityType::Aura) {
         Player* hero = Player::Instance();
