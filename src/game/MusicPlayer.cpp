@@ -14,11 +14,30 @@ void MusicPlayer::OnFirstFrame() {
         return;
     }
     std::string name = music;
+    try {
+        if (!useWorker) {
+            slices_ = SoundBank::StartMusicRender(name);
+            if (!slices_) platform::Log::Warning("no music named '" + music + "'");
+            return;
+        }
+    } catch (const platform::ContentError& e) {
+        platform::Log::Error(e.what());  // the game plays on without music
+        return;
+    }
     platform::GameDataDir();  // settle the data folder here, not on the worker
     pending_ = std::async(std::launch::async, [name] { return SoundBank::RenderMusic(name); });
 }
 
 void MusicPlayer::OnFrame() {
+    if (slices_) {
+        // Small enough that a frame at 60 Hz keeps its time for the game.
+        constexpr double kBudgetSeconds = 0.004;
+        if (!slices_->Advance(kBudgetSeconds)) return;
+        auto clip = SoundBank::MusicClip(music, slices_->Take());
+        slices_.reset();
+        Finish(std::move(clip));
+        return;
+    }
     if (!pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     try {
         auto clip = pending_.get();
@@ -26,11 +45,15 @@ void MusicPlayer::OnFrame() {
             platform::Log::Warning("no music named '" + music + "'");
             return;
         }
-        SoundBank::KeepMusic(music, clip);
-        Start(clip);
+        Finish(std::move(clip));
     } catch (const platform::ContentError& e) {
         platform::Log::Error(e.what());  // the game plays on without music
     }
+}
+
+void MusicPlayer::Finish(std::shared_ptr<platform::AudioClip> clip) {
+    SoundBank::KeepMusic(music, clip);
+    Start(std::move(clip));
 }
 
 void MusicPlayer::Start(std::shared_ptr<platform::AudioClip> clip) {

@@ -1,4 +1,5 @@
 #include "game/PauseMenu.h"
+#include "platform/input/Input.h"
 
 namespace hexfall {
 
@@ -7,6 +8,19 @@ void Show(platform::SceneObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 }  // namespace
+
+// Only a game that is running: a level-up, the skill tree or the end of the run hold the game
+// still already and have their own panels.
+void PauseMenu::OnFrame() {
+    if (!platform::Input::PausePressedThisFrame()) return;
+    if (!GameIsPaused && platform::Time::timeScale() > 0) Pause();
+    else if (GameIsPaused && pauseMenuUI && pauseMenuUI->activeSelf() && !(skillTreeUI && skillTreeUI->activeSelf()))
+        Resume();
+}
+
+void PauseMenu::OnApplicationPause(bool paused) {
+    if (paused && !GameIsPaused && platform::Time::timeScale() > 0) Pause();
+}
 
 void PauseMenu::Pause() {
     Show(pauseMenuUI, true);

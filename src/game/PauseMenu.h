@@ -16,6 +16,11 @@ public:
     platform::SceneObject* mainMenuButton = nullptr;
     platform::SceneObject* skillTreeButton = nullptr;
 
+    // Escape or Back pauses a running game and resumes from the pause panel.
+    void OnFrame() override;
+    // A game left in the background is paused: the panel is up when the player comes back.
+    void OnApplicationPause(bool paused) override;
+
     void Pause();
     void ShowSkillTree();
     void Resume();

@@ -40,17 +40,29 @@ std::shared_ptr<platform::AudioClip> SoundBank::Effect(const std::string& name) 
     return clip;
 }
 
-std::shared_ptr<platform::AudioClip> SoundBank::RenderMusic(const std::string& name) {
+std::unique_ptr<platform::PatternRender> SoundBank::StartMusicRender(const std::string& name) {
     auto table = platform::ParseContentFile(platform::ContentPath("music.toml"), "content/music.toml");
     auto patterns = platform::LoadMusicLibrary(table, "content/music.toml");
     auto p = patterns.find(name);
     if (p == patterns.end()) return nullptr;
+    return std::make_unique<platform::PatternRender>(std::move(p->second), kRate, 1);
+}
+
+std::shared_ptr<platform::AudioClip> SoundBank::MusicClip(const std::string& name, std::vector<int16_t> samples) {
     auto clip = std::make_shared<platform::AudioClip>();
     clip->name = name;
     clip->sampleRate = kRate;
     clip->channels = 2;
-    clip->samples = platform::RenderPattern(p->second, kRate, 1);
+    clip->samples = std::move(samples);
     return clip;
+}
+
+std::shared_ptr<platform::AudioClip> SoundBank::RenderMusic(const std::string& name) {
+    auto render = StartMusicRender(name);
+    if (!render) return nullptr;
+    while (!render->Advance(1e9)) {
+    }
+    return MusicClip(name, render->Take());
 }
 
 std::shared_ptr<platform::AudioClip> SoundBank::CachedMusic(const std::string& name) {

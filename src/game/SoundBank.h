@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Sequencer.h"
 
 namespace hexfall {
 
@@ -15,6 +16,10 @@ public:
     static std::shared_ptr<platform::AudioClip> Music(const std::string& name);
     // The same in pieces, for rendering off the main thread: RenderMusic touches nothing shared.
     static std::shared_ptr<platform::AudioClip> RenderMusic(const std::string& name);
+    // The same in slices over frames (no worker threads): none when no loop of that name is
+    // authored; MusicClip wraps the finished samples.
+    static std::unique_ptr<platform::PatternRender> StartMusicRender(const std::string& name);
+    static std::shared_ptr<platform::AudioClip> MusicClip(const std::string& name, std::vector<int16_t> samples);
     static std::shared_ptr<platform::AudioClip> CachedMusic(const std::string& name);
     static void KeepMusic(const std::string& name, std::shared_ptr<platform::AudioClip> clip);
     static bool RendersSamples();

@@ -28,6 +28,10 @@ void VolumeSettings::OnFirstFrame() { ApplyStoredVolumes(); }
 
 void VolumeSettings::OnDeactivate() { StoreVolumes(); }
 
+void VolumeSettings::OnApplicationPause(bool paused) {
+    if (paused) StoreVolumes();
+}
+
 // A slider only reports a change, so a stored value equal to its starting value would leave the
 // mixer at its own level: set quietly, then call the setters ourselves.
 void VolumeSettings::ApplyStoredVolumes() {

@@ -34,6 +34,7 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnDeactivate() override;
+    void OnApplicationPause(bool paused) override;  // a page may be closed with the panel open
 
 private:
     platform::Preferences& Prefs();

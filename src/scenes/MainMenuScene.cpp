@@ -6,6 +6,7 @@
 #include "meta/SaveManager.h"
 #include "meta/UpgradeManager.h"
 #include "meta/VolumeSettings.h"
+#include "platform/core/Host.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Content.h"
 #include "platform/render/Animator.h"
@@ -172,6 +173,7 @@ void BuildMainMenuScene(platform::Engine& e) {
     upgrades->AddListener([menu] { menu->ShowUpgradeMenu(); });
     options->AddListener([menu] { menu->ShowOptions(); });
     quit->AddListener([menu] { menu->Quit(); });
+    if (!platform::kCanQuit) quit->object().SetActive(false);  // a page is left, not quit
 
     // Upgrade shop.
     auto* shopObj = Stretch(e, "UpgradePanel", menuObj);

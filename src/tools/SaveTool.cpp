@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
+#include "platform/core/TextFormat.h"
 
 namespace hexfall {
 namespace {
@@ -28,10 +29,7 @@ bool ParseInt32(const std::string& text, int32_t& out) {
     return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
-bool ParseFiniteFloat(const std::string& text, float& out) {
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
-}
+bool ParseFiniteFloat(const std::string& text, float& out) { return platform::ParseFloat(text, out); }
 
 int Show(const std::string& path, std::ostream& out, std::ostream& err) {
     auto data = ReadSaveFile(path);

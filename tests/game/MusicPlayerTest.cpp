@@ -1,4 +1,4 @@
-// The music loop: rendered off the main thread, then played looping on the "Music" group.
+// The music loop: rendered without stalling the frame, then played looping on the "Music" group.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <thread>
@@ -25,26 +25,36 @@ struct RecordingBackend : platform::AudioBackend {
     bool IsPlaying(int) const override { return false; }
 };
 
+// Both ways of making the loop: on a worker thread, and in slices over frames where there are
+// no threads. Either way the first frames do not wait for it.
 TEST(MusicPlayer, RendersTheLoopThenPlaysItLoopingOnTheMusicGroup) {
-    RecordingBackend backend;
-    platform::AudioBackend::current = &backend;
-    SoundBank::SetRenderSamples(true);
-    {
-        platform::Engine engine;
-        engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = "menu";
-        // The first frames come before the render is done; the scene does not wait for it.
-        for (int i = 0; i < 600 && backend.plays.empty(); ++i) {
-            engine.Step(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (bool worker : {true, false}) {
+        SCOPED_TRACE(worker ? "worker thread" : "slices over frames");
+        SoundBank::Clear();
+        MusicPlayer::useWorker = worker;
+        RecordingBackend backend;
+        platform::AudioBackend::current = &backend;
+        SoundBank::SetRenderSamples(true);
+        int framesBeforePlaying = 0;
+        {
+            platform::Engine engine;
+            engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = "menu";
+            for (int i = 0; i < 600 && backend.plays.empty(); ++i) {
+                engine.Step(1.0f / 60);
+                if (backend.plays.empty()) ++framesBeforePlaying;
+                if (worker) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         }
+        MusicPlayer::useWorker = platform::kHasThreads;
+        platform::AudioBackend::current = nullptr;
+        EXPECT_GT(framesBeforePlaying, 1);
+        ASSERT_EQ(backend.plays.size(), 1u);
+        EXPECT_EQ(backend.plays[0].clip, "menu");
+        EXPECT_EQ(backend.plays[0].group, "Music");
+        EXPECT_TRUE(backend.plays[0].loop);
+        ASSERT_NE(SoundBank::CachedMusic("menu"), nullptr) << "kept for the next scene";
+        EXPECT_GT(SoundBank::CachedMusic("menu")->length(), 10.0f);
     }
-    platform::AudioBackend::current = nullptr;
-    ASSERT_EQ(backend.plays.size(), 1u);
-    EXPECT_EQ(backend.plays[0].clip, "menu");
-    EXPECT_EQ(backend.plays[0].group, "Music");
-    EXPECT_TRUE(backend.plays[0].loop);
-    ASSERT_NE(SoundBank::CachedMusic("menu"), nullptr) << "kept for the next scene";
-    EXPECT_GT(SoundBank::CachedMusic("menu")->length(), 10.0f);
 }
 
 TEST(MusicPlayer, WithoutSoundOutputNothingIsRendered) {

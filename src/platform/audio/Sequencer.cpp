@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -183,78 +184,155 @@ size_t LoopFrames(const Pattern& pattern, int sampleRate) {
 }
 
 std::vector<int16_t> RenderPattern(const Pattern& pattern, int sampleRate, uint32_t seed) {
-    if (sampleRate < 8000 || sampleRate > 192000) throw std::invalid_argument("RenderPattern: sample rate out of range");
-    Validate(pattern);
-    const float sr = static_cast<float>(sampleRate);
-    const double stepSec = StepSeconds(pattern);
-    const size_t loop = LoopFrames(pattern, sampleRate);
-    std::vector<float> left(loop, 0.0f), right(loop, 0.0f), voice(loop);
+    PatternRender render(pattern, sampleRate, seed);
+    while (!render.Advance(1e9)) {
+    }
+    return render.Take();
+}
 
-    for (size_t ti = 0; ti < pattern.tracks.size(); ++ti) {
-        const Track& track = pattern.tracks[ti];
+PatternRender::PatternRender(Pattern pattern, int sampleRate, uint32_t seed)
+    : pattern_(std::move(pattern)), sampleRate_(sampleRate), seed_(seed) {
+    if (sampleRate < 8000 || sampleRate > 192000) throw std::invalid_argument("RenderPattern: sample rate out of range");
+    Validate(pattern_);
+    loop_ = LoopFrames(pattern_, sampleRate);
+    left_.assign(loop_, 0.0f);
+    right_.assign(loop_, 0.0f);
+    voice_.assign(loop_, 0.0f);
+    phase_ = pattern_.tracks.empty() ? Phase::Peak : Phase::Notes;
+}
+
+bool PatternRender::Advance(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    while (phase_ != Phase::Done) {
+        Work();
+        if (std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;
+    }
+    return phase_ == Phase::Done;
+}
+
+std::vector<int16_t> PatternRender::Take() { return std::move(out_); }
+
+// One unit of work: a note, or up to kSlice frames of a pass over the loop. The arithmetic and
+// its order are those of a render in one go, so the loop comes out the same to the bit.
+void PatternRender::Work() {
+    constexpr size_t kSlice = 16384;
+    const float sr = static_cast<float>(sampleRate_);
+    const double stepSec = StepSeconds(pattern_);
+    const size_t from = cursor_, to = std::min(loop_, cursor_ + kSlice);
+    switch (phase_) {
+    case Phase::Notes: {
+        const Track& track = pattern_.tracks[track_];
         const size_t n = track.steps.size();
-        std::fill(voice.begin(), voice.end(), 0.0f);
-        for (int s = 0; s < pattern.steps; ++s) {
-            const Step& step = track.steps[static_cast<size_t>(s) % n];
-            if (step.kind != Step::Kind::Note) continue;
+        const int s = step_;
+        const Step& step = track.steps[static_cast<size_t>(s) % n];
+        if (step.kind == Step::Kind::Note) {
             int len = 1;
-            while (len < pattern.steps && track.steps[static_cast<size_t>(s + len) % n].kind == Step::Kind::Hold) ++len;
-            const double start = s * stepSec + ((s % 2 == 1) ? pattern.swing * stepSec : 0.0);
-            const size_t startFrame = static_cast<size_t>(std::llround(start * sr)) % loop;
+            while (len < pattern_.steps && track.steps[static_cast<size_t>(s + len) % n].kind == Step::Kind::Hold) ++len;
+            const double start = s * stepSec + ((s % 2 == 1) ? pattern_.swing * stepSec : 0.0);
+            const size_t startFrame = static_cast<size_t>(std::llround(start * sr)) % loop_;
             // Each note has its own noise stream so one edit does not reshuffle every later hit.
-            dsp::NoiseRng rng(seed ^ static_cast<uint32_t>(ti * 7919u + static_cast<uint32_t>(s) * 104729u));
+            dsp::NoiseRng rng(seed_ ^ static_cast<uint32_t>(track_ * 7919u + static_cast<uint32_t>(s) * 104729u));
             const std::vector<float> sound =
                 track.kind == VoiceKind::Synth
-                    ? RenderSynthNote(track.instrument, step.note, step.velocity, len * stepSec, sr, loop, rng)
-                    : RenderDrum(track.kind, track.drum, step.velocity, sr, loop, rng);
-            for (size_t i = 0; i < sound.size(); ++i) voice[(startFrame + i) % loop] += sound[i];
+                    ? RenderSynthNote(track.instrument, step.note, step.velocity, len * stepSec, sr, loop_, rng)
+                    : RenderDrum(track.kind, track.drum, step.velocity, sr, loop_, rng);
+            for (size_t i = 0; i < sound.size(); ++i) voice_[(startFrame + i) % loop_] += sound[i];
         }
-
+        if (++step_ == pattern_.steps) {
+            phase_ = Phase::Echoes;
+            tap_ = 0;
+            gain_ = track.volume;
+            cursor_ = 0;
+        }
+        return;
+    }
+    case Phase::Echoes: {
         // Echoes are shifted copies around the loop, so they wrap like every other tail.
-        const size_t echoFrames = static_cast<size_t>(std::llround(track.echoSteps * stepSec * sr)) % loop;
-        const float side = track.pan >= 0.0f ? 1.0f : -1.0f;
-        float gain = track.volume;
-        for (int tap = 0; tap < 8 && gain > 0.02f * track.volume; ++tap) {
-            const float pan = tap == 0 ? track.pan : (tap % 2 == 1 ? -0.6f * side : 0.6f * side);
-            float gl, gr;
-            PanGains(pan, gl, gr);
-            const size_t offset = (echoFrames * static_cast<size_t>(tap)) % loop;
-            for (size_t i = 0; i < loop; ++i) {
-                const size_t j = (i + offset) % loop;
-                left[j] += voice[i] * gain * gl;
-                right[j] += voice[i] * gain * gr;
-            }
-            if (track.echo <= 0.0f || echoFrames == 0) break;
-            gain *= track.echo;
+        const Track& track = pattern_.tracks[track_];
+        const size_t echoFrames = static_cast<size_t>(std::llround(track.echoSteps * stepSec * sr)) % loop_;
+        if (tap_ >= 8 || !(gain_ > 0.02f * track.volume)) {
+            NextTrack();
+            return;
         }
+        const float side = track.pan >= 0.0f ? 1.0f : -1.0f;
+        const float pan = tap_ == 0 ? track.pan : (tap_ % 2 == 1 ? -0.6f * side : 0.6f * side);
+        float gl, gr;
+        PanGains(pan, gl, gr);
+        const size_t offset = (echoFrames * static_cast<size_t>(tap_)) % loop_;
+        for (size_t i = from; i < to; ++i) {
+            const size_t j = (i + offset) % loop_;
+            left_[j] += voice_[i] * gain_ * gl;
+            right_[j] += voice_[i] * gain_ * gr;
+        }
+        cursor_ = to;
+        if (cursor_ < loop_) return;
+        cursor_ = 0;
+        if (track.echo <= 0.0f || echoFrames == 0) {
+            NextTrack();
+            return;
+        }
+        gain_ *= track.echo;
+        ++tap_;
+        return;
     }
+    case Phase::Peak:
+        for (size_t i = from; i < to; ++i) peak_ = std::max({peak_, std::fabs(left_[i]), std::fabs(right_[i])});
+        if ((cursor_ = to) < loop_) return;
+        cursor_ = 0;
+        out_.assign(loop_ * 2, 0);
+        phase_ = peak_ <= 1e-9f ? Phase::Done : Phase::Clip;
+        return;
+    case Phase::Clip:
+        // Mean removal rather than a high-pass filter: a filter's start-up would differ at the loop point.
+        for (size_t i = from; i < to; ++i) {
+            left_[i] = dsp::SoftClip(left_[i] / peak_);
+            right_[i] = dsp::SoftClip(right_[i] / peak_);
+            meanL_ += left_[i];
+            meanR_ += right_[i];
+        }
+        if ((cursor_ = to) < loop_) return;
+        cursor_ = 0;
+        meanL_ /= loop_;
+        meanR_ /= loop_;
+        phase_ = Phase::Centre;
+        return;
+    case Phase::Centre:
+        for (size_t i = from; i < to; ++i) {
+            left_[i] -= static_cast<float>(meanL_);
+            right_[i] -= static_cast<float>(meanR_);
+            peak2_ = std::max({peak2_, std::fabs(left_[i]), std::fabs(right_[i])});
+        }
+        if ((cursor_ = to) < loop_) return;
+        cursor_ = 0;
+        phase_ = Phase::Output;
+        return;
+    case Phase::Output: {
+        const float gain = kPeak * pattern_.volume / std::max(peak2_, 1e-9f);
+        for (size_t i = from; i < to; ++i) {
+            out_[2 * i] = dsp::ToPcm16(left_[i] * gain);
+            out_[2 * i + 1] = dsp::ToPcm16(right_[i] * gain);
+        }
+        if ((cursor_ = to) < loop_) return;
+        phase_ = Phase::Done;
+        left_ = {};
+        right_ = {};
+        voice_ = {};
+        return;
+    }
+    case Phase::Done: return;
+    }
+}
 
-    std::vector<int16_t> out(loop * 2, 0);
-    float peak = 0.0f;
-    for (size_t i = 0; i < loop; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-    if (peak <= 1e-9f) return out;
-    // Mean removal rather than a high-pass filter: a filter's start-up would differ at the loop point.
-    double meanL = 0, meanR = 0;
-    for (size_t i = 0; i < loop; ++i) {
-        left[i] = dsp::SoftClip(left[i] / peak);
-        right[i] = dsp::SoftClip(right[i] / peak);
-        meanL += left[i];
-        meanR += right[i];
+void PatternRender::NextTrack() {
+    cursor_ = 0;
+    step_ = 0;
+    if (++track_ < pattern_.tracks.size()) {
+        phase_ = Phase::Notes;
+        std::fill(voice_.begin(), voice_.end(), 0.0f);
+    } else {
+        phase_ = Phase::Peak;
     }
-    meanL /= loop;
-    meanR /= loop;
-    float peak2 = 0.0f;
-    for (size_t i = 0; i < loop; ++i) {
-        left[i] -= static_cast<float>(meanL);
-        right[i] -= static_cast<float>(meanR);
-        peak2 = std::max({peak2, std::fabs(left[i]), std::fabs(right[i])});
-    }
-    const float gain = kPeak * pattern.volume / std::max(peak2, 1e-9f);
-    for (size_t i = 0; i < loop; ++i) {
-        out[2 * i] = dsp::ToPcm16(left[i] * gain);
-        out[2 * i + 1] = dsp::ToPcm16(right[i] * gain);
-    }
-    return out;
 }
 
 }  // namespace platform

@@ -78,4 +78,37 @@ size_t LoopFrames(const Pattern& pattern, int sampleRate);
 // Throws std::invalid_argument when a track's length does not divide the pattern or values are out of range.
 std::vector<int16_t> RenderPattern(const Pattern& pattern, int sampleRate = 44100, uint32_t seed = 1);
 
+// The same render in slices, for a main thread that must not stall on it (the web build has no
+// worker threads): each Advance does whole notes and slices of the loop until the budget is
+// spent. The result is bit-identical to RenderPattern's.
+class PatternRender {
+public:
+    // Throws like RenderPattern.
+    PatternRender(Pattern pattern, int sampleRate = 44100, uint32_t seed = 1);
+    // Works for about `budgetSeconds` (at least one unit); true once the loop is complete.
+    bool Advance(double budgetSeconds);
+    bool done() const { return phase_ == Phase::Done; }
+    std::vector<int16_t> Take();  // once done
+
+private:
+    enum class Phase { Notes, Echoes, Peak, Clip, Centre, Output, Done };
+    void Work();
+    void NextTrack();
+
+    Pattern pattern_;
+    int sampleRate_;
+    uint32_t seed_;
+    size_t loop_ = 0;
+    Phase phase_ = Phase::Notes;
+    size_t track_ = 0;
+    int step_ = 0;
+    int tap_ = 0;
+    float gain_ = 0;
+    size_t cursor_ = 0;
+    float peak_ = 0, peak2_ = 0;
+    double meanL_ = 0, meanR_ = 0;
+    std::vector<float> left_, right_, voice_;
+    std::vector<int16_t> out_;
+};
+
 }  // namespace platform

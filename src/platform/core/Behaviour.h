@@ -31,6 +31,9 @@ public:
     virtual void OnContactBegin(Collider2D& other) {}
     virtual void OnContactEnd(Collider2D& other) {}
     virtual void OnParticleEffectFinished() {}
+    // The app went to the background (true: tab hidden, page closing, phone locked) or came
+    // back (false). Outside the frame: store what must survive, pause what must not run on.
+    virtual void OnApplicationPause(bool paused) {}
 
     SceneObject& object() const { return *object_; }
     bool enabled() const { return enabled_; }

@@ -331,6 +331,14 @@ void Engine::Step(float realDt) {
     if (onRender) onRender();
 }
 
+void Engine::ApplicationPause(bool paused) {
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Behaviour* b = active_[i];
+        if (b && b->started_) b->OnApplicationPause(paused);
+    }
+    CompactLists();
+}
+
 void Engine::RunPhysicsStep() {
     inPhysicsStep_ = true;
     ++physicsSteps_;

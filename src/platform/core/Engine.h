@@ -65,6 +65,9 @@ public:
 
     // One frame of `realDeltaSeconds` (clamped to 1/3 s).
     void Step(float realDeltaSeconds);
+    // Tells every active behaviour that the app went to the background or came back. Called
+    // by the presentation between frames, at once (a hidden page may run no further frame).
+    void ApplicationPause(bool paused);
 
     // ---- Objects
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);

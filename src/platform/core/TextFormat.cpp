@@ -1,6 +1,8 @@
 #include "platform/core/TextFormat.h"
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <fmt/format.h>
 
 namespace platform {
@@ -25,6 +27,25 @@ std::string FormatTwoDigits(float value) {
     bool neg = n < 0;
     std::string digits = fmt::format("{:02d}", neg ? -n : n);
     return neg ? "-" + digits : digits;
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    if (text.empty() || text.size() > 64) return false;
+    // Only what a decimal float is made of, so strtof's own extras (spaces, '+', hex, inf,
+    // nan) never get through; the sign, if any, comes first.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool digit = c >= '0' && c <= '9';
+        const bool sign = c == '-' || (c == '+' && i > 0);
+        if (!digit && !sign && c != '.' && c != 'e' && c != 'E') return false;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    const float v = std::strtof(copy.c_str(), &end);
+    // Past a float's range strtof gives infinity, which is refused with the rest.
+    if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 namespace {

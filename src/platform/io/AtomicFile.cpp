@@ -1,4 +1,5 @@
 #include "platform/io/AtomicFile.h"
+#include "platform/io/FileSync.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -112,6 +113,7 @@ Status WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& byte
         return Status::Fail(fmt::format("cannot replace {}: {}", path, ErrnoText(e)));
     }
     SyncFolder(FolderOf(path));
+    PersistWrittenFiles();
     return Status::Ok();
 }
 

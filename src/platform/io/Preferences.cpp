@@ -1,8 +1,8 @@
 #include "platform/io/Preferences.h"
-#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 #include "platform/core/Log.h"
+#include "platform/core/TextFormat.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/DataFolder.h"
 
@@ -10,15 +10,6 @@ namespace platform {
 namespace {
 
 constexpr size_t kMaxFileBytes = 64 * 1024;
-
-bool ParseFloat(std::string_view text, float& out) {
-    if (text.empty()) return false;
-    float v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
 
 }  // namespace
 

@@ -2,16 +2,74 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlEventRouter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderResources.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UIInput.h"
+#include "platform/ui/UIRect.h"
 #include "platform/ui/UIRenderer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page calls this from its visibilitychange and pagehide handlers (web/pre.js). A hidden
+// page runs no animation frame, so the game hears of it here, at once, not from SDL's queue.
+extern "C" EMSCRIPTEN_KEEPALIVE void hexfall_page_hidden(int hidden) {
+    if (platform::Engine::HasCurrent()) platform::Engine::Current().ApplicationPause(hidden != 0);
+}
+
+namespace {
+// "Name" or "Name/Child/Child": the first active object of that name, then its children.
+platform::SceneObject* FindByPath(const std::string& path) {
+    if (!platform::Engine::HasCurrent()) return nullptr;
+    size_t slash = path.find('/');
+    platform::SceneObject* o = platform::Engine::Current().Find(path.substr(0, slash));
+    while (o && slash != std::string::npos) {
+        size_t next = path.find('/', slash + 1);
+        o = o->FindChild(path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1));
+        slash = next;
+    }
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+}  // namespace
+
+// For the browser tests, which find what to touch and see what moved with these, then act
+// through real touch events. Texts, "" when there is no such active object.
+// A UI object's rectangle: "left,top,width,height" in drawing-buffer pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_widget_rect(const char* path) {
+    static std::string out;
+    out.clear();
+    platform::SceneObject* o = FindByPath(path);
+    auto* rect = o ? o->GetComponent<platform::UIRect>() : nullptr;
+    auto* canvas = o ? platform::Canvas::FindFor(*o) : nullptr;
+    if (!rect || !canvas) return out.c_str();
+    platform::Vec2 a = canvas->CanvasToScreen(rect->rectMin);
+    platform::Vec2 b = canvas->CanvasToScreen({rect->rectMin.x + rect->rectSize.x, rect->rectMin.y + rect->rectSize.y});
+    out = std::to_string(std::min(a.x, b.x)) + "," + std::to_string(std::min(a.y, b.y)) + "," +
+          std::to_string(std::fabs(b.x - a.x)) + "," + std::to_string(std::fabs(b.y - a.y));
+    return out.c_str();
+}
+
+// An object's world position, "x,y", and the time scale: "x,y,scale".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_object_position(const char* path) {
+    static std::string out;
+    out.clear();
+    platform::SceneObject* o = FindByPath(path);
+    if (!o) return out.c_str();
+    platform::Vec3 p = o->position();
+    out = std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(platform::Engine::Current().timeScale());
+    return out.c_str();
+}
+#endif
 
 namespace platform {
 
@@ -110,10 +168,17 @@ bool Presentation::PumpEvents() {
         switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: backgrounded_ = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: backgrounded_ = false; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            backgrounded_ = true;
+            engine_.ApplicationPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            backgrounded_ = false;
+            engine_.ApplicationPause(false);
+            break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) unfocused_ = true;
+            // A page loses focus to its own address bar; only hiding it stops the game there.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) unfocused_ = !kInBrowser;
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateOutputSize();
             break;
@@ -133,7 +198,8 @@ float Presentation::FrameDelta(int targetFrameRate) {
         return 1.0f / float(std::max(1, engine_.screenRefreshRate));
     }
     // Vsync paces presents; without it (or while paused, when nothing is presented) sleep.
-    if (!vsyncActive_ || paused_) {
+    // In the browser the page's animation frames pace the loop, and sleeping would stall it.
+    if (!kInBrowser && (!vsyncActive_ || paused_)) {
         int fps = targetFrameRate > 0 ? targetFrameRate : std::max(30, engine_.screenRefreshRate);
         if (paused_) fps = 15;
         double frame = 1.0 / fps, spent = double(now - lastTicks_) / freq;
@@ -186,6 +252,9 @@ void Presentation::Render() {
     }
     SDL_RenderPresent(renderer_);
     resources_->EndFrame();
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (!Module.hexfallFirstFrame) Module.hexfallFirstFrame = performance.now(); });
+#endif
 }
 
 SDL_Surface* Presentation::Capture() {

@@ -192,3 +192,28 @@ TEST(Sequencer, RejectsPatternsItCannotRender) {
     Pattern silent = OneTrack(SineTrack({Rest()}), 4);
     for (int16_t x : RenderPattern(silent)) ASSERT_EQ(x, 0);
 }
+
+TEST(Sequencer, ARenderInSlicesGivesTheSameLoopToTheBit) {
+    // Two tracks, echoes on one, a loop longer than a slice: every phase is cut at least once.
+    Track lead = SineTrack({Note("C4"), Hold(), Note("G4"), Rest()});
+    lead.echo = 0.5f;
+    lead.echoSteps = 3;
+    lead.pan = -0.4f;
+    Track hat;
+    hat.name = "hat";
+    hat.kind = VoiceKind::Hat;
+    hat.steps = {Note("C4"), Rest()};
+    Pattern p = OneTrack(lead, 16, 90);
+    p.tracks.push_back(hat);
+    p.swing = 0.2f;
+
+    const auto whole = RenderPattern(p, 44100, 7);
+    PatternRender sliced(p, 44100, 7);
+    int calls = 1;
+    while (!sliced.Advance(0.0)) ++calls;  // a budget of nothing still does one unit
+    EXPECT_TRUE(sliced.done());
+    EXPECT_GT(calls, 16 + 8 + 4 * 2);      // the notes, then the passes in slices
+    EXPECT_EQ(sliced.Take(), whole);
+
+    EXPECT_THROW(PatternRender(OneTrack(SineTrack({Note("C4"), Rest(), Rest()}), 4)), std::invalid_argument);
+}

@@ -50,3 +50,20 @@ TEST(TextFormat, InvalidColorTextLeavesColorUnchanged) {
         EXPECT_EQ(out, (Color{0.1f, 0.2f, 0.3f, 0.4f})) << text;
     }
 }
+
+TEST(TextFormat, ParseFloatReadsWholeDecimalTextsOnly) {
+    struct Good { const char* text; float value; };
+    for (const Good& c : {Good{"12", 12.0f}, Good{"-0.5", -0.5f}, Good{".25", 0.25f}, Good{"1e-3", 1e-3f},
+                          Good{"2.5E+2", 250.0f}, Good{"0.1", 0.1f}, Good{"3.4028234e38", 3.4028234e38f},
+                          Good{"16777217", 16777216.0f}}) {
+        float v = -99;
+        EXPECT_TRUE(ParseFloat(c.text, v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;  // rounded to nearest, as the compiler reads the literal
+    }
+    for (const char* bad : {"", " 1", "1 ", "+1", "0x10", "1e", "1.2.3", "-", ".", "inf", "-inf", "nan", "1e39",
+                            "-1e39", "1f", "1,5", "--1", "1-2"}) {
+        float v = 7;
+        EXPECT_FALSE(ParseFloat(bad, v)) << bad;
+        EXPECT_EQ(v, 7.0f) << bad;
+    }
+}

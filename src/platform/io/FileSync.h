@@ -1,0 +1,9 @@
+#pragma once
+// Makes files just written survive the process. On the desktop the atomic write has already
+// flushed them to disk; in the browser the data folder lives in memory and is copied to the
+// page's IndexedDB, which this starts (asynchronously: the page coalesces the copies).
+namespace platform {
+
+void PersistWrittenFiles();
+
+}  // namespace platform
