@@ -97,7 +97,7 @@ inline platform::Slider* HSlider(platform::Engine& e, const std::string& name, p
     auto* o = Rect(e, name, parent, anchor, offset, size);
     auto* back = Picture(Rect(e, "Track", o, {0.5f, 0.5f}, {0, 0}, {size.x, 48}), track, platform::ImageType::Sliced,
                         trackBorder);  // half the art's height: the rounded caps
-    back->raycastTarget = true;
+    back->raycastTarget = false;  // a press on the track is the slider's, not a cover's
     auto* fillImg = Picture(Rect(e, "Fill", o, {0.5f, 0.5f}, {0, 0}, {size.x, 48}), fill, platform::ImageType::Filled);
     auto* slider = o->AddComponent<platform::Slider>();
     slider->fill = fillImg;

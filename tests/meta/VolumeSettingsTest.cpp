@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include "meta/MenuRig.h"
+#include <SDL2/SDL.h>
+#include "platform/input/SdlEventRouter.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UIInput.h"
+#include "platform/ui/UIRect.h"
 
 namespace hexfall::test {
 namespace {
@@ -110,6 +115,31 @@ TEST(VolumeSettings, MenuOptionsStoreOnClose) {
     platform::Preferences back(platform::Preferences::DefaultPath());
     EXPECT_EQ(back.GetFloat("MusicVolume", 99.0f), 0.0f);
     EXPECT_EQ(back.GetFloat("SFXVolume", 99.0f), 0.5f);
+}
+
+// A press on a volume slider's track, through SDL's events as a finger or mouse sends them, moves
+// the slider there: the track's picture is part of the slider, not a cover over it.
+TEST(VolumeSettings, APressOnTheTrackMovesTheSlider) {
+    MenuRig rig;
+    platform::UIInput ui(rig.engine);
+    platform::SdlEventRouter router(ui);
+    ui.SetScreenSize(540, 960);  // the size the canvases were laid out for
+    rig.menu().ShowOptions();
+    rig.Run(1.0f);  // the panel has opened
+    platform::Slider* slider = rig.volume().musicSlider;
+    ASSERT_EQ(slider->value(), 0.5f);
+    auto* rect = slider->object().GetComponent<platform::UIRect>();
+    auto* canvas = platform::Canvas::FindFor(slider->object());
+    platform::Vec2 at = canvas->CanvasToScreen({rect->rectMin.x + rect->rectSize.x * 0.8f, rect->rectMin.y + rect->rectSize.y * 0.5f});
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = int(at.x);
+        e.button.y = int(at.y);
+        router.Handle(e, 540, 960);
+    }
+    EXPECT_NEAR(slider->value(), 0.8f, 0.02f);
 }
 
 }  // namespace
