@@ -43,3 +43,9 @@ add_custom_target(hexfall_site ALL
           ${HEXFALL_RSVG} "${HEXFALL_BROTLI}" ${CMAKE_SOURCE_DIR}/assets/sprites/hero/hero_idle_0.svg
   DEPENDS hexfall
   COMMENT "web site: page, manifest, icons, offline worker, gzip and brotli")
+
+# Function names in the wasm, for a browser profile (larger download; off for the site).
+option(HEXFALL_WEB_PROFILING "Keep function names in the web build" OFF)
+if(HEXFALL_WEB_PROFILING)
+  target_link_options(hexfall PRIVATE --profiling-funcs)
+endif()

@@ -14,19 +14,27 @@ Module.preRun = (Module.preRun || []).concat(function () {
   });
 });
 
-// Called after every atomic write. Copies run one at a time; writes during a copy get one more.
+// Called after every atomic write, and by the page when it is left. Copies run one at a time;
+// writes during a copy get one more. The game calls this in the middle of its work (a save may
+// be followed by a backup's rename in the same frame), and the copy lists the folder first and
+// reads it later, so the game's calls wait for its frame to end; a copy that still finds a file
+// gone (written again meanwhile) is repeated.
 Module.hexfallPersisted = 0;
 (function () {
-  var busy = false, again = false;
-  Module.hexfallPersist = function () {
+  var busy = false, again = false, retries = 0;
+  function copy() {
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function (err) {
       busy = false;
-      if (err) console.error('hexfall: files could not be stored: ' + err);
-      else Module.hexfallPersisted++;
-      if (again) { again = false; Module.hexfallPersist(); }
+      if (err && err.errno === 44 && retries < 3) { ++retries; again = true; }
+      else if (err) console.error('hexfall: saved files could not be stored: ' + (err.message || err));
+      else { retries = 0; Module.hexfallPersisted++; }
+      if (again) { again = false; copy(); }
     });
+  }
+  Module.hexfallPersist = function (afterThisFrame) {
+    if (afterThisFrame) setTimeout(copy, 0); else copy();
   };
 })();
 
@@ -42,7 +50,7 @@ Module.onRuntimeInitialized = function () {
     if (hidden) return;
     hidden = true;
     if (Module._hexfall_page_hidden) Module._hexfall_page_hidden(1);
-    Module.hexfallPersist();
+    Module.hexfallPersist(false);
     var a = audio();
     if (a && a.state === 'running') a.suspend();
   }

@@ -23,6 +23,13 @@ function serve(root, port, host = '127.0.0.1') {
       res.end('not found\n');
       return;
     }
+    if (server.nextBuild && path.basename(file) === 'sw.js') {
+      // Tests: the worker of a later build, as a new deploy would serve it.
+      const text = fs.readFileSync(file, 'utf8').replace(/const CACHE = '[^']*';/, `const CACHE = 'hexfall-${server.nextBuild}';`);
+      res.writeHead(200, { 'Content-Type': TYPES['.js'], 'Cache-Control': 'no-cache, no-store' });
+      res.end(text);
+      return;
+    }
     const accept = String(req.headers['accept-encoding'] || '');
     let body = file, encoding = null;
     if (/\bbr\b/.test(accept) && fs.existsSync(file + '.br')) { body = file + '.br'; encoding = 'br'; }

@@ -12,7 +12,12 @@ std::function<bool()>& Frame() {
     return frame;
 }
 void CallFrame() {
-    if (!Frame()()) {
+    double t0 = emscripten_get_now();
+    bool more = Frame()();
+    // The page's tests read how long the game's own part of each frame took.
+    EM_ASM({ (Module.hexfallWork = Module.hexfallWork || []).push($0); if (Module.hexfallWork.length > 4000) Module.hexfallWork.shift(); },
+           emscripten_get_now() - t0);
+    if (!more) {
         emscripten_cancel_main_loop();
         Frame() = nullptr;
     }

@@ -7,9 +7,9 @@ namespace platform {
 
 void PersistWrittenFiles() {
 #ifdef __EMSCRIPTEN__
-    // Set up by the page before main (web/pre.js).
+    // Set up by the page before main (web/pre.js); the copy starts once this frame is over.
     EM_ASM({
-        if (Module.hexfallPersist) Module.hexfallPersist();
+        if (Module.hexfallPersist) Module.hexfallPersist(true);
     });
 #endif
 }

@@ -253,7 +253,11 @@ void Presentation::Render() {
     SDL_RenderPresent(renderer_);
     resources_->EndFrame();
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ if (!Module.hexfallFirstFrame) Module.hexfallFirstFrame = performance.now(); });
+    // The page and its tests see when the game first drew, and that it keeps drawing.
+    EM_ASM({
+        if (!Module.hexfallFirstFrame) Module.hexfallFirstFrame = performance.now();
+        Module.hexfallFrames = (Module.hexfallFrames || 0) + 1;
+    });
 #endif
 }
 
