@@ -287,8 +287,11 @@ test('the second visit loads and plays offline; a new build replaces the cache',
   check(before.length === 1 && before[0] === `hexfall-${version}`, `caches before the new build: ${before}`);
   server.nextBuild = `${version}-next`;  // the server now sends a worker of another build
   await page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => r.update()));
-  await page.waitForFunction(v => caches.keys().then(k => k.length === 1 && k[0] === `hexfall-${v}`), `${version}-next`,
-    { timeout: 15000, polling: 200 }).catch(() => {});
+  for (let i = 0; i < 75; ++i) {  // the new worker installs, activates and clears up
+    const keys = await page.evaluate(() => caches.keys());
+    if (keys.length === 1 && keys[0] === `hexfall-${version}-next`) break;
+    await page.waitForTimeout(200);
+  }
   const after = await page.evaluate(() => caches.keys());
   check(after.length === 1 && after[0] === `hexfall-${version}-next`, `caches after the new build: ${after}`);
 });
