@@ -74,6 +74,17 @@ void SoundBank::KeepMusic(const std::string& name, std::shared_ptr<platform::Aud
 
 bool SoundBank::RendersSamples() { return TheBank().renderSamples; }
 
+bool SoundBank::WarmUpOneEffect() {
+    Bank& b = TheBank();
+    if (!b.effectsLoaded) Effect("");  // reads the library: no effect has an empty name
+    for (const auto& [name, params] : b.effectParams)
+        if (!b.effects.count(name)) {
+            Effect(name);
+            return true;
+        }
+    return false;
+}
+
 std::shared_ptr<platform::AudioClip> SoundBank::Music(const std::string& name) {
     if (auto cached = CachedMusic(name)) return cached;
     auto clip = RenderMusic(name);

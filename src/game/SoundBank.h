@@ -23,6 +23,9 @@ public:
     static std::shared_ptr<platform::AudioClip> CachedMusic(const std::string& name);
     static void KeepMusic(const std::string& name, std::shared_ptr<platform::AudioClip> clip);
     static bool RendersSamples();
+    // Renders one authored effect that is not made yet; false when all are. The menu spreads
+    // them over its frames, so the game scene finds them ready instead of making them at once.
+    static bool WarmUpOneEffect();
     // Drops what was rendered (tests).
     static void Clear();
     // Without sound output, effects are made with their length only: the game's timing is the

@@ -1,5 +1,6 @@
 #include "scenes/MainMenuScene.h"
 #include "game/MusicPlayer.h"
+#include "game/SceneWarmUp.h"
 #include <filesystem>
 #include "game/RunMode.h"
 #include "meta/MainMenu.h"
@@ -130,7 +131,9 @@ SaveManager* CreateSaveManager(platform::Engine& e, const SaveDefaults& prices) 
 }
 
 void BuildMainMenuScene(platform::Engine& e) {
-    e.CreateObject("Music")->AddComponent<MusicPlayer>()->music = "menu";
+    auto* sound = e.CreateObject("Music");
+    sound->AddComponent<MusicPlayer>()->music = "menu";
+    sound->AddComponent<SceneWarmUp>();
     CreateSaveManager(e, LoadShopPrices());
 
     auto& mixer = platform::AudioMixer::Main();

@@ -1,7 +1,9 @@
 #include "platform/core/Content.h"
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 #include <fmt/format.h>
@@ -47,13 +49,26 @@ void SetGameDataDir(const std::string& dir) { g_dataDir = dir; }
 std::string ContentPath(const std::string& rel) { return GameDataDir() + "/content/" + rel; }
 std::string AssetPath(const std::string& rel) { return GameDataDir() + "/assets/" + rel; }
 
+// Parsed files are kept by path with the text they came from: a scene built again (or a menu
+// that reads ahead for the game) does not parse the same text twice, and a changed file is
+// parsed anew.
 ContentFile ContentFile::Load(const std::string& rel) {
     std::string path = ContentPath(rel);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw ContentError(fmt::format("content/{}: cannot be opened", rel));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), "content/" + rel);
+    std::string text(size_t(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(text.data(), std::streamsize(text.size()));
+    if (!in) throw ContentError(fmt::format("content/{}: cannot be read", rel));
+    struct Parsed {
+        std::string text;
+        ContentFile file;
+    };
+    static std::map<std::string, Parsed> parsed;
+    if (auto it = parsed.find(path); it != parsed.end() && it->second.text == text) return it->second.file;
+    ContentFile file = Parse(text, "content/" + rel);
+    parsed[path] = Parsed{std::move(text), file};
+    return file;
 }
 
 ContentFile ContentFile::Parse(const std::string& text, const std::string& fileName) {

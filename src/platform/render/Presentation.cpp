@@ -159,6 +159,7 @@ void Presentation::UpdateOutputSize() {
 }
 
 bool Presentation::PumpEvents() {
+    frameStart_ = SDL_GetPerformanceCounter();
     Input::BeginFrame();
     if (!window_) return !engine_.quitRequested;
     UpdateOutputSize();
@@ -242,6 +243,16 @@ void Presentation::Render() {
         return;
     }
     UpdateOutputSize();
+    if (kInBrowser) {
+        // A phone's browser has one thread for everything: new sprites are rasterised with
+        // what is left of this frame's time, and the rest fill in over the next frames.
+        constexpr double kFrameWorkMs = 10;
+        double spent = double(SDL_GetPerformanceCounter() - frameStart_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        resources_->atlas().rasterBudgetMs = std::max(0.0, kFrameWorkMs - spent);
+        // A big picture costs tens of milliseconds to rasterise in one go; a little softer
+        // beats a frame that stalls.
+        resources_->atlas().maxRasterSize = 768;
+    }
     DrawFrame();
     if (shot) {
         screenshotDone_ = true;

@@ -101,6 +101,7 @@ private:
     bool videoInit_ = false;
     bool screenshotDone_ = false;
     uint64_t lastTicks_ = 0;
+    uint64_t frameStart_ = 0;
 };
 
 }  // namespace platform

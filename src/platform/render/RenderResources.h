@@ -18,7 +18,10 @@ public:
         return rounded_;
     }
     TexRegion Text(const TextStyle& style) override { return text_.Get(style); }
-    void EndFrame() { text_.EndFrame(); }
+    void EndFrame() {
+        text_.EndFrame();
+        atlas_.EndFrame();
+    }
 
     SpriteAtlas& atlas() { return atlas_; }
     TextCache& text() { return text_; }

@@ -84,9 +84,16 @@ SDL_Surface* SpriteAtlas::Rasterise(const Source& src, int bucket) const {
 TexRegion SpriteAtlas::Sprite(const std::string& path, float pixelSize) {
     Source& src = Load(path);
     if (src.missing) return {};
-    int bucket = src.svg ? RasterBucket(pixelSize) : 0;
+    int bucket = src.svg ? RasterBucket(maxRasterSize > 0 ? std::min(pixelSize, float(maxRasterSize)) : pixelSize) : 0;
     for (auto& r : src.rasters)
         if (r.bucket == bucket) return r.region;
+    if (rasterBudgetMs >= 0 && rasterMsThisFrame_ >= rasterBudgetMs && (starvedFrames_ < kMaxStarvedFrames || rastersThisFrame_ > 0)) {
+        refusedThisFrame_ = true;
+        TexRegion standIn = src.rasters.empty() ? TexRegion{} : src.rasters.back().region;
+        standIn.provisional = true;
+        return standIn;
+    }
+    const uint64_t t0 = SDL_GetPerformanceCounter();
     SDL_Surface* s = Rasterise(src, bucket);
     TexRegion region;
     if (s) {
@@ -102,6 +109,8 @@ TexRegion SpriteAtlas::Sprite(const std::string& path, float pixelSize) {
     region.nativeHeight = src.nativeH;
     src.rasters.push_back({bucket, region});
     ++rasterCount_;
+    ++rastersThisFrame_;
+    rasterMsThisFrame_ += double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency());
     return region;
 }
 

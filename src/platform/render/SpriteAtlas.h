@@ -29,6 +29,22 @@ public:
     size_t pageCount() const { return pages_.size(); }
     size_t rasterCount() const { return rasterCount_; }
 
+    // Milliseconds of rasterising allowed in this frame (negative: no limit). Past it, a sprite
+    // not yet rasterised at its size is drawn from another size it has, or waits for a later
+    // frame: a scene that shows many new sprites at once fills in over a few frames instead of
+    // stalling one. Frames that refuse and make none are counted, and after a few one raster
+    // is made whatever the budget, so sprites always come.
+    double rasterBudgetMs = -1;
+    static constexpr int kMaxStarvedFrames = 2;
+    // The largest raster side made from an SVG (0: any); bigger sprites are drawn scaled up.
+    int maxRasterSize = 0;
+    void EndFrame() {
+        starvedFrames_ = refusedThisFrame_ && rastersThisFrame_ == 0 ? starvedFrames_ + 1 : 0;
+        rasterMsThisFrame_ = 0;
+        rastersThisFrame_ = 0;
+        refusedThisFrame_ = false;
+    }
+
 private:
     struct Raster {
         int bucket;
@@ -55,6 +71,10 @@ private:
     std::vector<SDL_Texture*> loose_;   // pictures too big for a page
     std::unordered_map<std::string, Source> sources_;
     size_t rasterCount_ = 0;
+    double rasterMsThisFrame_ = 0;
+    int rastersThisFrame_ = 0;
+    int starvedFrames_ = 0;
+    bool refusedThisFrame_ = false;
 };
 
 }  // namespace platform

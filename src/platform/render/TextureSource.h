@@ -14,6 +14,9 @@ struct TexRegion {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     int width = 0, height = 0;        // rasterised pixels
     float nativeWidth = 0, nativeHeight = 0;  // the source's own size (SVG units)
+    // A stand-in (another size, or nothing) while the real raster waits for a frame with time
+    // to make it: draw it this frame, but keep nothing of it.
+    bool provisional = false;
     explicit operator bool() const { return texture != nullptr; }
 };
 

@@ -149,6 +149,7 @@ TexRegion WorldRenderer::SpriteRegion(const std::string& path, float pixelSize, 
     for (auto& r : recent_)
         if (r.bucket == bucket && r.path == path) return r.region;
     TexRegion region = path.empty() ? t.Solid() : t.Sprite(path, pixelSize);
+    if (region.provisional) return region;
     // A missing picture still shows its object: a plain tinted rectangle.
     if (!region) region = t.Solid();
     Recent& slot = recent_[recentNext_];
@@ -217,7 +218,7 @@ void WorldRenderer::EmitTiled(const TiledRenderer& s, const View& v, TextureSour
 void WorldRenderer::EmitParticles(const ParticleSystem& ps, const View& v, TextureSource& t, DrawList& out) {
     float biggest = std::max(ps.sizeStart, ps.sizeEnd) * v.ppu;
     TexRegion r = ps.sprite.empty() ? t.SoftDot() : SpriteRegion(ps.sprite, biggest, t);
-    if (!r) r = t.Solid();
+    if (!r && !r.provisional) r = t.Solid();
     if (!r) return;
     Vec2 uv[4] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u1, r.v1}, {r.u0, r.v1}};
     for (const Particle& p : ps.particles()) {

@@ -194,6 +194,7 @@ void UIRenderer::DrawImage(const Image& img, const UIRect& rect, const Canvas& c
     }
     TexRegion t = textures.Sprite(*sprite, needed);
     if (!t) {
+        if (t.provisional) return;  // drawn once its raster is made
         TexRegion s = textures.Solid();
         if (s) out.Rect(s.texture, p.x0, p.y0, p.x0 + p.w() * fill, p.y1, s.u0, s.v0, s.u1, s.v1, c);
         return;

@@ -1,6 +1,9 @@
 // Content errors name the file, the line and the key.
 #include <gtest/gtest.h>
 #include "platform/core/Content.h"
+#include <filesystem>
+#include <fstream>
+#include "support/TempDir.h"
 
 using namespace platform;
 
@@ -62,6 +65,24 @@ TEST(Content, ParseErrorNamesFileAndLine) {
     EXPECT_EQ(err.rfind("content/broken.toml:2: ", 0), 0u) << err;
     err = ErrorOf([] { ContentFile::Parse("a = 1\na = 2\n", "content/dup.toml"); });
     EXPECT_EQ(err.rfind("content/dup.toml:2: ", 0), 0u) << err;
+}
+
+// A file read again gives what it says now: kept parses never outlive an edit, and a file that
+// became broken reports its error rather than its old values.
+TEST(Content, AFileReadAgainGivesItsNewText) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/content");
+    auto write = [&](const char* text) { std::ofstream(dir.path() + "/content/t.toml", std::ios::binary) << text; };
+    SetGameDataDir(dir.path());
+    write("speed = 1\n");
+    EXPECT_EQ(ContentFile::Load("t.toml").root().Int("speed"), 1);
+    EXPECT_EQ(ContentFile::Load("t.toml").root().Int("speed"), 1);
+    write("speed = 22\n");
+    EXPECT_EQ(ContentFile::Load("t.toml").root().Int("speed"), 22);
+    write("speed = \n");
+    std::string err = ErrorOf([] { ContentFile::Load("t.toml"); });
+    SetGameDataDir("");
+    EXPECT_EQ(err.rfind("content/t.toml:1: ", 0), 0u) << err;
 }
 
 TEST(Content, MissingFileIsAnError) {
