@@ -16,7 +16,7 @@ void SceneWarmUp::OnFirstFrame() {
     std::sort(contentFiles_.begin(), contentFiles_.end());
 }
 
-bool SceneWarmUp::Next() {
+bool SceneWarmUp::Next(double budgetSeconds) {
     if (nextFile_ < contentFiles_.size()) {
         try {
             platform::ContentFile::Load(contentFiles_[nextFile_]);
@@ -26,10 +26,21 @@ bool SceneWarmUp::Next() {
         ++nextFile_;
         return true;
     }
-    // Nothing is heard without sound output: no effects to make.
+    // Nothing is heard without sound output: no effects or music to make.
     if (!SoundBank::RendersSamples() || !platform::AudioBackend::current) return false;
     try {
-        return SoundBank::WarmUpOneEffect();
+        if (SoundBank::WarmUpOneEffect()) return true;
+        if (musicDone_ || music.empty() || SoundBank::CachedMusic(music)) return false;
+        if (!musicRender_) {
+            musicRender_ = SoundBank::StartMusicRender(music);
+            if (!musicRender_) musicDone_ = true;  // the game scene says it is missing
+            return !musicDone_;
+        }
+        if (!musicRender_->Advance(budgetSeconds)) return true;
+        SoundBank::KeepMusic(music, SoundBank::MusicClip(music, musicRender_->Take()));
+        musicRender_.reset();
+        musicDone_ = true;
+        return false;
     } catch (const platform::ContentError&) {
         return false;
     }
@@ -39,8 +50,9 @@ void SceneWarmUp::OnFrame() {
     if (done_) return;
     constexpr double kBudgetSeconds = 0.003;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < kBudgetSeconds)
-        if (!Next()) {
+    double spent = 0;
+    while ((spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) < kBudgetSeconds)
+        if (!Next(kBudgetSeconds - spent)) {
             done_ = true;
             return;
         }

@@ -133,7 +133,7 @@ SaveManager* CreateSaveManager(platform::Engine& e, const SaveDefaults& prices) 
 void BuildMainMenuScene(platform::Engine& e) {
     auto* sound = e.CreateObject("Music");
     sound->AddComponent<MusicPlayer>()->music = "menu";
-    sound->AddComponent<SceneWarmUp>();
+    sound->AddComponent<SceneWarmUp>()->music = "battle";  // what the game scene plays
     CreateSaveManager(e, LoadShopPrices());
 
     auto& mixer = platform::AudioMixer::Main();

@@ -1,4 +1,4 @@
-// The menu makes the game scene's content and sound effects ahead, over its frames.
+// The menu makes the game scene's content, sound effects and music ahead, over its frames.
 #include <gtest/gtest.h>
 #include "game/SceneWarmUp.h"
 #include "game/SoundBank.h"
@@ -8,7 +8,7 @@
 namespace hexfall {
 namespace {
 
-TEST(SceneWarmUp, FinishesOverFramesAndMakesEffectsOnlyWhenSoundIsHeard) {
+TEST(SceneWarmUp, FinishesOverFramesAndMakesSoundOnlyWhenItIsHeard) {
     SoundBank::SetRenderSamples(true);
     for (bool heard : {false, true}) {
         SCOPED_TRACE(heard ? "sound output" : "no sound output");
@@ -18,6 +18,7 @@ TEST(SceneWarmUp, FinishesOverFramesAndMakesEffectsOnlyWhenSoundIsHeard) {
         {
             platform::Engine engine;
             auto* warm = engine.CreateObject("Music")->AddComponent<SceneWarmUp>();
+            warm->music = "menu";
             for (int i = 0; i < 600 && !warm->done(); ++i) engine.Step(1.0f / 60);
             EXPECT_TRUE(warm->done());
         }
@@ -25,6 +26,10 @@ TEST(SceneWarmUp, FinishesOverFramesAndMakesEffectsOnlyWhenSoundIsHeard) {
         // An effect left to make means the warm-up skipped them (or did not finish).
         EXPECT_EQ(SoundBank::WarmUpOneEffect(), !heard);
         if (heard) EXPECT_FALSE(SoundBank::Effect("ui_click")->samples.empty()) << "made with its samples";
+        // The music loop is ready for the next scene's player, the same as one made in one go.
+        auto loop = SoundBank::CachedMusic("menu");
+        ASSERT_EQ(loop != nullptr, heard);
+        if (heard) EXPECT_EQ(loop->samples, SoundBank::RenderMusic("menu")->samples);
     }
     SoundBank::Clear();
 }

@@ -48,10 +48,12 @@ SpriteAtlas::Source& SpriteAtlas::Load(const std::string& path) {
     auto it = sources_.find(path);
     if (it != sources_.end()) return it->second;
     Source& src = sources_[path];
-    std::ifstream in(AssetPath(path), std::ios::binary);
-    std::stringstream ss;
-    if (in) ss << in.rdbuf();
-    src.bytes = ss.str();
+    std::ifstream in(AssetPath(path), std::ios::binary | std::ios::ate);
+    if (in) {
+        src.bytes.resize(size_t(std::max<std::streamoff>(0, in.tellg())));
+        in.seekg(0);
+        if (!in.read(src.bytes.data(), std::streamsize(src.bytes.size()))) src.bytes.clear();
+    }
     src.svg = EndsWith(path, ".svg");
     if (src.bytes.empty()) {
         src.missing = true;
@@ -82,18 +84,18 @@ SDL_Surface* SpriteAtlas::Rasterise(const Source& src, int bucket) const {
 }
 
 TexRegion SpriteAtlas::Sprite(const std::string& path, float pixelSize) {
-    Source& src = Load(path);
+    // Reading a new file measures it by rasterising it once: that counts as rasterising too.
+    auto known = sources_.find(path);
+    if (known == sources_.end() && OutOfTime()) return StandIn(nullptr);
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    Source& src = known == sources_.end() ? Load(path) : known->second;
+    if (known == sources_.end()) rasterMsThisFrame_ += MsSince(t0);
     if (src.missing) return {};
     int bucket = src.svg ? RasterBucket(maxRasterSize > 0 ? std::min(pixelSize, float(maxRasterSize)) : pixelSize) : 0;
     for (auto& r : src.rasters)
         if (r.bucket == bucket) return r.region;
-    if (rasterBudgetMs >= 0 && rasterMsThisFrame_ >= rasterBudgetMs && (starvedFrames_ < kMaxStarvedFrames || rastersThisFrame_ > 0)) {
-        refusedThisFrame_ = true;
-        TexRegion standIn = src.rasters.empty() ? TexRegion{} : src.rasters.back().region;
-        standIn.provisional = true;
-        return standIn;
-    }
-    const uint64_t t0 = SDL_GetPerformanceCounter();
+    if (OutOfTime()) return StandIn(&src);
+    const uint64_t t1 = SDL_GetPerformanceCounter();
     SDL_Surface* s = Rasterise(src, bucket);
     TexRegion region;
     if (s) {
@@ -110,8 +112,24 @@ TexRegion SpriteAtlas::Sprite(const std::string& path, float pixelSize) {
     src.rasters.push_back({bucket, region});
     ++rasterCount_;
     ++rastersThisFrame_;
-    rasterMsThisFrame_ += double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    rasterMsThisFrame_ += MsSince(t1);
     return region;
+}
+
+double SpriteAtlas::MsSince(uint64_t ticks) {
+    return double(SDL_GetPerformanceCounter() - ticks) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+bool SpriteAtlas::OutOfTime() const {
+    return rasterBudgetMs >= 0 && rasterMsThisFrame_ >= rasterBudgetMs &&
+           (starvedFrames_ < kMaxStarvedFrames || rastersThisFrame_ > 0);
+}
+
+TexRegion SpriteAtlas::StandIn(const Source* src) {
+    refusedThisFrame_ = true;
+    TexRegion standIn = src && !src->rasters.empty() ? src->rasters.back().region : TexRegion{};
+    standIn.provisional = true;
+    return standIn;
 }
 
 // Shelf packing of the framed size; x, y come back as the picture's own top-left corner.

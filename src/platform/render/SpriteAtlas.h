@@ -75,6 +75,9 @@ private:
     int rastersThisFrame_ = 0;
     int starvedFrames_ = 0;
     bool refusedThisFrame_ = false;
+    bool OutOfTime() const;
+    TexRegion StandIn(const Source* src);  // what is drawn meanwhile; keep nothing of it
+    static double MsSince(uint64_t ticks);
 };
 
 }  // namespace platform
