@@ -10,9 +10,12 @@
 namespace hexfall {
 
 void SceneWarmUp::OnFirstFrame() {
+    // Every file under content/, spell books' folders too, by its path relative to content/.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(platform::GameDataDir()) / "content";
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::GameDataDir() + "/content", ec))
-        if (entry.path().extension() == ".toml") contentFiles_.push_back(entry.path().filename().string());
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".toml") contentFiles_.push_back(it->path().lexically_relative(root).generic_string());
     std::sort(contentFiles_.begin(), contentFiles_.end());
 }
 
