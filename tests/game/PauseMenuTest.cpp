@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include "game/FrameRig.h"
 #include "meta/MainMenu.h"
+#include <SDL2/SDL.h>
+#include "platform/input/SdlEventRouter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UIInput.h"
 
 namespace hexfall::test {
 namespace {
@@ -60,6 +63,57 @@ TEST(PauseMenu, TheRealMenuStartsTheClockAgain) {
     ASSERT_EQ(rig.engine.activeSceneIndex(), kMainMenuScene);
     EXPECT_NE(MainMenu::Registered(), nullptr);
     EXPECT_EQ(rig.engine.timeScale(), 1.0f);
+}
+
+// Escape (or a phone's Back) pauses a running game and resumes it from the pause panel; a game
+// sent to the background comes back paused. A game already held still is left alone.
+TEST(PauseMenu, EscapeBackAndLeavingTheAppPause) {
+    FrameRig rig;
+    rig.engine.Step(kFrame);
+    rig.engine.SetTimeScale(1);
+    auto& p = rig.pause();
+    platform::UIInput ui(rig.engine);
+    platform::SdlEventRouter router(ui);
+    auto press = [&](SDL_Scancode key) {
+        platform::Input::BeginFrame();
+        SDL_Event e{};
+        e.key.keysym.scancode = key;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            e.type = type;
+            router.Handle(e, 1080, 1920);
+        }
+        rig.engine.Step(kFrame);
+    };
+    press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(PauseMenu::GameIsPaused);
+    EXPECT_TRUE(p.pauseMenuUI->activeSelf());
+    EXPECT_EQ(rig.engine.timeScale(), 0);
+    press(SDL_SCANCODE_AC_BACK);
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FALSE(p.pauseMenuUI->activeSelf());
+    EXPECT_EQ(rig.engine.timeScale(), 1);
+
+    p.ShowSkillTree();
+    press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(p.skillTreeUI->activeSelf()) << "the skill tree closes with its own button";
+    EXPECT_TRUE(PauseMenu::GameIsPaused);
+    p.Resume();
+
+    rig.engine.ApplicationPause(true);
+    EXPECT_TRUE(PauseMenu::GameIsPaused);
+    EXPECT_TRUE(p.pauseMenuUI->activeSelf());
+    rig.engine.ApplicationPause(false);
+    platform::Input::BeginFrame();  // as each frame does: no key left pressed
+    rig.engine.Step(kFrame);
+    EXPECT_TRUE(p.pauseMenuUI->activeSelf()) << "the panel waits for the player";
+    p.Resume();
+
+    rig.engine.SetTimeScale(0);  // a level-up holds the game
+    rig.engine.ApplicationPause(true);
+    press(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FALSE(p.pauseMenuUI->activeSelf());
 }
 
 }  // namespace
