@@ -75,7 +75,7 @@ ContentFile ContentFile::Parse(const std::string& text, const std::string& fileN
     ContentFile f;
     f.name_ = fileName;
     try {
-        f.table_ = toml::parse(text, fileName);
+        f.table_ = std::make_shared<const toml::table>(toml::parse(text, fileName));
     } catch (const toml::parse_error& e) {
         throw ContentError(fmt::format("{}:{}: {}", fileName, e.source().begin.line, std::string(e.description())));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading authored content (TOML). Every error names the file, the line and the key, and is
 // thrown as ContentError; the game refuses to start with that message.
+#include <memory>
 #include <string>
 #include <vector>
 #include <toml++/toml.h>
@@ -55,10 +56,10 @@ class ContentFile {
 public:
     static ContentFile Load(const std::string& relativePath);   // under content/
     static ContentFile Parse(const std::string& text, const std::string& fileName);
-    ContentTable root() const { return ContentTable(table_, name_); }
+    ContentTable root() const { return ContentTable(*table_, name_); }
     const std::string& name() const { return name_; }
 private:
-    toml::table table_;
+    std::shared_ptr<const toml::table> table_ = std::make_shared<toml::table>();  // copies share it
     std::string name_;
 };
 

@@ -585,6 +585,7 @@ void Engine::SwitchScene(int index) {
     }
     UnloadScene();
     activeScene_ = index;
+    sceneSwitchFrame_ = frame_;
     scenes_[size_t(index)](*this);
 }
 

@@ -137,6 +137,8 @@ public:
     AsyncOperation* LoadSceneAsync(int index);  // switches once progress reached 0.9 and activation is allowed
     void LoadSceneNow(int index) { SwitchScene(index); }  // start-up and tests
     int activeSceneIndex() const { return activeScene_; }
+    // The frame in which the current scene was built (0 before the first frame).
+    uint64_t sceneSwitchFrame() const { return sceneSwitchFrame_; }
     bool quitRequested = false;
     // Frames an asynchronous load takes to reach 0.9 (work is spread over them).
     int asyncLoadFrames = 12;
@@ -209,6 +211,7 @@ private:
 
     std::vector<SceneBuilder> scenes_;
     int activeScene_ = -1;
+    uint64_t sceneSwitchFrame_ = 0;
     int pendingScene_ = -1;
     std::unique_ptr<AsyncOperation> asyncLoad_;
     std::vector<std::unique_ptr<AsyncOperation>> finishedLoads_;

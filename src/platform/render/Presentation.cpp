@@ -243,6 +243,9 @@ void Presentation::Render() {
         return;
     }
     UpdateOutputSize();
+    // The frame that built a scene has spent its time: the page keeps showing the last picture
+    // (the loading screen) one frame longer, and the new scene is drawn from the next.
+    if (kInBrowser && engine_.frameCount() > 0 && engine_.sceneSwitchFrame() == engine_.frameCount()) return;
     if (kInBrowser) {
         // A phone's browser has one thread for everything: new sprites are rasterised with
         // what is left of this frame's time, and the rest fill in over the next frames.
