@@ -25,7 +25,7 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         sprite->size = t.spriteSize;
         sprite->sortingOrder = isBoss ? 11 : 10;
         auto* rb = root.AddComponent<platform::Rigidbody2D>();
-        rb->bodyType = platform::BodyType::Dynamic;
+        rb->bodyType = platform::BodyType::Crowd;  // thousands of them: the crowd store, not Box2D
         rb->mass = t.mass;
         rb->gravityScale = 0;
         rb->fixedRotation = true;
