@@ -19,7 +19,7 @@ struct ChaseResult {
 
 struct ChaseSettings {
     // The enemies are crowd bodies, like the game's: separation passes per step.
-    int separationPasses = 4;
+    int separationPasses = 5;
     int warmupFrames = 120;
     int measuredFrames = 600;
 };

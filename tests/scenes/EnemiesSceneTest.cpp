@@ -55,7 +55,7 @@ TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
         EXPECT_EQ(tpl->tag, "Enemy");
         EXPECT_EQ(tpl->layer, platform::LayerMask::NameToLayer("Enemy"));
         auto* rb = tpl->GetComponent<platform::Rigidbody2D>();
-        EXPECT_EQ(rb->bodyType, platform::BodyType::Dynamic);
+        EXPECT_EQ(rb->bodyType, platform::BodyType::Crowd);
         EXPECT_TRUE(rb->fixedRotation);
         EXPECT_FLOAT_EQ(rb->gravityScale, 0);
         EXPECT_FALSE(tpl->GetComponent<platform::CircleCollider2D>()->isTrigger);

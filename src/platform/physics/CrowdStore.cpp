@@ -167,6 +167,47 @@ inline void Push(Agent a, Agent b, uint32_t pairSeed, const uint32_t* matrix, bo
     b.vx -= nx * s * b.w;
     b.vy -= ny * s * b.w;
 }
+
+// The same push, with the first agent's share gathered instead of applied: the agent's pairs in
+// one sweep then do not wait on each other (its position is read once, moved once).
+struct Gather {
+    float x, y, vx, vy, r, w;
+    uint8_t layer;
+    float dx = 0, dy = 0, dvx = 0, dvy = 0;
+};
+
+inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* matrix, bool stop) {
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float reach = a.r + b.r;
+    float d2 = dx * dx + dy * dy;
+    if (d2 >= reach * reach) return;
+    if (!((matrix[a.layer] >> b.layer) & 1u)) return;
+    float nx, ny, depth;
+    if (d2 > 1e-12f) {
+        float d = std::sqrt(d2);
+        nx = dx / d;
+        ny = dy / d;
+        depth = reach - d;
+    } else {
+        float angle = float(pairSeed % 64u) * (2.0f * kPi / 64.0f);
+        nx = std::cos(angle);
+        ny = std::sin(angle);
+        depth = reach;
+    }
+    float share = depth / (a.w + b.w);
+    a.dx -= nx * share * a.w;
+    a.dy -= ny * share * a.w;
+    b.x += nx * share * b.w;
+    b.y += ny * share * b.w;
+    if (!stop) return;
+    float closing = (b.vx - a.vx) * nx + (b.vy - a.vy) * ny;
+    if (closing >= 0) return;
+    float s = closing / (a.w + b.w);
+    a.dvx += nx * s * a.w;
+    a.dvy += ny * s * a.w;
+    b.vx -= nx * s * b.w;
+    b.vy -= ny * s * b.w;
+}
 }  // namespace
 
 void CrowdStore::Separate(const uint32_t* matrix) {
@@ -203,11 +244,16 @@ void CrowdStore::Separate(const uint32_t* matrix) {
                 nextTo = start[r + size_t(std::min(nx_ - 1, x + 1)) + 1];
             }
             for (int32_t p = start[c], pe = start[c + 1]; p < pe; ++p) {
-                Agent a = sortedAgent(size_t(p));
+                size_t k = size_t(p);
+                Gather a{s.x[k], s.y[k], s.vx[k], s.vy[k], s.r[k], s.w[k], s.layer[k]};
                 for (int32_t q = p + 1; q < sameEnd; ++q)
-                    Push(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix, stop);
+                    PushGathered(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix, stop);
                 for (int32_t q = nextFrom; q < nextTo; ++q)
-                    Push(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix, stop);
+                    PushGathered(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix, stop);
+                s.x[k] += a.dx;
+                s.y[k] += a.dy;
+                s.vx[k] += a.dvx;
+                s.vy[k] += a.dvy;
             }
         }
         // Large agents, in index order: every ordinary agent within reach, and the large ones after.

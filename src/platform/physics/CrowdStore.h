@@ -52,7 +52,7 @@ public:
     // Live, solid agents whose circle may reach the box, ascending.
     void Query(Vec2 lo, Vec2 hi, std::vector<int32_t>& out) const;
 
-    int separationPasses = 4;
+    int separationPasses = 5;
 
 private:
     static constexpr uint8_t kUsed = 1, kOn = 2, kSolid = 4, kLive = kUsed | kOn | kSolid;

@@ -160,7 +160,7 @@ public:
     int velocityIterations = 8;
     int positionIterations = 3;
     // Passes that push overlapping crowd agents apart in each step.
-    int crowdSeparationPasses = 4;
+    int crowdSeparationPasses = 5;
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }
