@@ -121,8 +121,7 @@ void CrowdStore::Step(float dt, const uint32_t* matrix) {
     gridDirty_ = true;
     if (liveCount_ < 2 || separationPasses <= 0) return;
     BuildGrid();
-    Separate(matrix);
-    gridDirty_ = true;  // the passes moved agents: queries rebuild once
+    Separate(matrix);  // keeps the grid: queries widen by how far the passes moved anyone
 }
 
 namespace {
@@ -233,8 +232,8 @@ void CrowdStore::Separate(const uint32_t* matrix) {
         // Each pair once: an agent meets those after it in its cell and the next cell of its row,
         // and the three cells below; cells before it already met it. (Sweeping every other pass
         // backwards was tried: more overlap left in a squeezed crowd, not less.)
-        const size_t cells = size_t(nx_) * size_t(ny_);
-        for (size_t c = 0; c < cells; ++c) {
+        for (int32_t cell : occupied_) {
+            size_t c = size_t(cell);
             int32_t y = int32_t(c / size_t(nx_)), x = int32_t(c % size_t(nx_));
             int32_t sameEnd = start[c + (x + 1 < nx_ ? 2 : 1)];
             int32_t nextFrom = 0, nextTo = 0;
@@ -271,13 +270,16 @@ void CrowdStore::Separate(const uint32_t* matrix) {
                 Push(ownAgent(k), ownAgent(size_t(big_[bj])), uint32_t(k * 7 + size_t(big_[bj]) * 13), matrix, stop);
         }
     }
+    float shift = 0;
     for (size_t p = 0; p < m; ++p) {
         size_t k = size_t(cellAgents_[p]);
+        shift = std::max(shift, std::max(std::fabs(s.x[p] - px_[k]), std::fabs(s.y[p] - py_[k])));
         px_[k] = s.x[p];
         py_[k] = s.y[p];
         vx_[k] = s.vx[p];
         vy_[k] = s.vy[p];
     }
+    shift_ = shift;
 }
 
 // ---------------------------------------------------------------- grid
@@ -301,6 +303,7 @@ int32_t CrowdStore::CellY(float y) const {
 // (clamping keeps neighbours neighbours, it only costs a few more candidates).
 void CrowdStore::BuildGrid() const {
     gridDirty_ = false;
+    shift_ = 0;
     big_.clear();
     const int32_t n = end();
     double sumR = 0;
@@ -314,6 +317,7 @@ void CrowdStore::BuildGrid() const {
     if (count == 0) {
         nx_ = ny_ = 0;
         cellStart_.assign(1, 0);
+        occupied_.clear();
         cellAgents_.clear();
         return;
     }
@@ -341,7 +345,7 @@ void CrowdStore::BuildGrid() const {
     cell_ = std::max(2.0f * ordR, 1e-3f);
     invCell_ = 1.0f / cell_;
     double wx = std::floor(double(hix - lox) / cell_) + 1, wy = std::floor(double(hiy - loy) / cell_) + 1;
-    const double cap = std::max(4.0 * count, 1024.0);
+    const double cap = std::max(4.0 * count, 256.0);
     if (wx * wy > cap) {
         // Keep the middle of the crowd exact; a thin crowd keeps its short side whole.
         double side = std::floor(std::sqrt(cap));
@@ -362,7 +366,11 @@ void CrowdStore::BuildGrid() const {
         agentCell_[k] = c;
         ++cellStart_[size_t(c) + 1];
     }
-    for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+    occupied_.clear();
+    for (size_t c = 0; c < cells; ++c) {
+        if (cellStart_[c + 1] > 0) occupied_.push_back(int32_t(c));
+        cellStart_[c + 1] += cellStart_[c];
+    }
     cellAgents_.resize(size_t(cellStart_[cells]));
     // Filled back to front from each cell's end, so a cell lists its agents ascending.
     std::vector<int32_t>& fill = scratchFill_;
@@ -381,8 +389,9 @@ void CrowdStore::Query(Vec2 lo, Vec2 hi, std::vector<int32_t>& out) const {
         float r = radius_[k];
         return px_[k] + r >= lo.x && px_[k] - r <= hi.x && py_[k] + r >= lo.y && py_[k] - r <= hi.y;
     };
-    int32_t x0 = CellX(lo.x - ordinaryRadius_), x1 = CellX(hi.x + ordinaryRadius_);
-    int32_t y0 = CellY(lo.y - ordinaryRadius_), y1 = CellY(hi.y + ordinaryRadius_);
+    float reach = ordinaryRadius_ + shift_;
+    int32_t x0 = CellX(lo.x - reach), x1 = CellX(hi.x + reach);
+    int32_t y0 = CellY(lo.y - reach), y1 = CellY(hi.y + reach);
     for (int32_t y = y0; y <= y1; ++y) {
         const int32_t* row = cellStart_.data() + size_t(y) * size_t(nx_);
         for (int32_t a = row[x0], b = row[x1 + 1]; a < b; ++a) {

@@ -71,8 +71,10 @@ private:
     // (bosses) are kept apart and search around themselves.
     mutable bool gridDirty_ = true;
     mutable float cell_ = 1, invCell_ = 1, originX_ = 0, originY_ = 0, ordinaryRadius_ = 0;
+    mutable float shift_ = 0;  // how far an agent may be from its cell since the grid was built
     mutable int32_t nx_ = 0, ny_ = 0;
     mutable std::vector<int32_t> cellStart_, cellAgents_, agentCell_, big_, scratchFill_;
+    mutable std::vector<int32_t> occupied_;  // cells holding an agent, ascending
     // The ordinary agents copied out in cell order for the passes: neighbours sit side by side.
     struct Sorted {
         std::vector<float> x, y, vx, vy, r, w;
