@@ -181,27 +181,30 @@ inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* 
     float d2 = dx * dx + dy * dy;
     if (d2 >= reach * reach) return;
     if (!((matrix[a.layer] >> b.layer) & 1u)) return;
-    float nx, ny, depth;
+    // One division: the normal's 1/d and the mass split go together.
+    float nx, ny, share;
     if (d2 > 1e-12f) {
         float d = std::sqrt(d2);
-        nx = dx / d;
-        ny = dy / d;
-        depth = reach - d;
+        float k = 1.0f / (d * (a.w + b.w));
+        nx = dx * k;  // the normal scaled by 1/(wa + wb)
+        ny = dy * k;
+        share = reach - d;
     } else {
         float angle = float(pairSeed % 64u) * (2.0f * kPi / 64.0f);
-        nx = std::cos(angle);
-        ny = std::sin(angle);
-        depth = reach;
+        float k = 1.0f / (a.w + b.w);
+        nx = std::cos(angle) * k;
+        ny = std::sin(angle) * k;
+        share = reach;
     }
-    float share = depth / (a.w + b.w);
     a.dx -= nx * share * a.w;
     a.dy -= ny * share * a.w;
     b.x += nx * share * b.w;
     b.y += ny * share * b.w;
     if (!stop) return;
+    // The approach speed along the unit normal is closing * (wa + wb); each agent takes its share.
     float closing = (b.vx - a.vx) * nx + (b.vy - a.vy) * ny;
     if (closing >= 0) return;
-    float s = closing / (a.w + b.w);
+    float s = closing * (a.w + b.w);
     a.dvx += nx * s * a.w;
     a.dvy += ny * s * a.w;
     b.vx -= nx * s * b.w;
