@@ -7,6 +7,8 @@ namespace platform {
 namespace {
 // Like the rigid bodies: no agent moves further than this in one step, however hard it is hit.
 constexpr float kMaxTranslation = 2.0f;
+// Overlap left alone once every pair is within it (as rigid bodies keep a contact slop).
+constexpr float kSettled = 0.005f;
 }  // namespace
 
 int32_t CrowdStore::Add(Vec2 p, float radius, float mass, float damping, int layer) {
@@ -133,12 +135,13 @@ struct Agent {
 
 // Pushes one overlapping pair apart by mass (the lighter one gives more way) and, in the first
 // pass, stops their approach along the contact normal (no bounce).
-inline void Push(Agent a, Agent b, uint32_t pairSeed, const uint32_t* matrix, bool stop) {
+// Returns how deep they were.
+inline float Push(Agent a, Agent b, uint32_t pairSeed, const uint32_t* matrix, bool stop) {
     float dx = b.x - a.x, dy = b.y - a.y;
     float reach = a.r + b.r;
     float d2 = dx * dx + dy * dy;
-    if (d2 >= reach * reach) return;
-    if (!((matrix[a.layer] >> b.layer) & 1u)) return;
+    if (d2 >= reach * reach) return 0;
+    if (!((matrix[a.layer] >> b.layer) & 1u)) return 0;
     float nx, ny, depth;
     if (d2 > 1e-12f) {
         float d = std::sqrt(d2);
@@ -157,14 +160,15 @@ inline void Push(Agent a, Agent b, uint32_t pairSeed, const uint32_t* matrix, bo
     a.y -= ny * share * a.w;
     b.x += nx * share * b.w;
     b.y += ny * share * b.w;
-    if (!stop) return;
+    if (!stop) return depth;
     float closing = (b.vx - a.vx) * nx + (b.vy - a.vy) * ny;
-    if (closing >= 0) return;
+    if (closing >= 0) return depth;
     float s = closing / (a.w + b.w);
     a.vx += nx * s * a.w;
     a.vy += ny * s * a.w;
     b.vx -= nx * s * b.w;
     b.vy -= ny * s * b.w;
+    return depth;
 }
 
 // The same push, with the first agent's share gathered instead of applied: the agent's pairs in
@@ -173,6 +177,7 @@ struct Gather {
     float x, y, vx, vy, r, w;
     uint8_t layer;
     float dx = 0, dy = 0, dvx = 0, dvy = 0;
+    float deepest = 0;  // of its pairs in this sweep
 };
 
 inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* matrix, bool stop) {
@@ -196,6 +201,7 @@ inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* 
         ny = std::sin(angle) * k;
         share = reach;
     }
+    a.deepest = std::max(a.deepest, share);
     a.dx -= nx * share * a.w;
     a.dy -= ny * share * a.w;
     b.x += nx * share * b.w;
@@ -232,6 +238,7 @@ void CrowdStore::Separate(const uint32_t* matrix) {
     const int32_t* start = cellStart_.data();
     for (int pass = 0; pass < separationPasses; ++pass) {
         bool stop = pass == 0;
+        float deepest = 0;
         // Each pair once: an agent meets those after it in its cell and the next cell of its row,
         // and the three cells below; cells before it already met it. (Sweeping every other pass
         // backwards was tried: more overlap left in a squeezed crowd, not less.)
@@ -256,6 +263,7 @@ void CrowdStore::Separate(const uint32_t* matrix) {
                 s.y[k] += a.dy;
                 s.vx[k] += a.dvx;
                 s.vy[k] += a.dvy;
+                deepest = std::max(deepest, a.deepest);
             }
         }
         // Large agents, in index order: every ordinary agent within reach, and the large ones after.
@@ -267,11 +275,13 @@ void CrowdStore::Separate(const uint32_t* matrix) {
             for (int32_t y = y0; y <= y1; ++y) {
                 const int32_t* row = start + size_t(y) * size_t(nx_);
                 for (int32_t q = row[x0], qe = row[x1 + 1]; q < qe; ++q)
-                    Push(ownAgent(k), sortedAgent(size_t(q)), uint32_t(k * 7 + size_t(q) * 13), matrix, stop);
+                    deepest = std::max(deepest, Push(ownAgent(k), sortedAgent(size_t(q)), uint32_t(k * 7 + size_t(q) * 13), matrix, stop));
             }
             for (size_t bj = bi + 1; bj < big_.size(); ++bj)
-                Push(ownAgent(k), ownAgent(size_t(big_[bj])), uint32_t(k * 7 + size_t(big_[bj]) * 13), matrix, stop);
+                deepest = std::max(deepest, Push(ownAgent(k), ownAgent(size_t(big_[bj])), uint32_t(k * 7 + size_t(big_[bj]) * 13), matrix, stop));
         }
+        // Nothing was more than a hair deep: the next pass would only polish.
+        if (deepest < kSettled) break;
     }
     float shift = 0;
     for (size_t p = 0; p < m; ++p) {
