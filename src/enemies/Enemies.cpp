@@ -9,8 +9,6 @@
 #include "game/TimerController.h"
 #include "platform/core/Log.h"
 #include "progression/LevelSystem.h"
-#include "spells/Ability.h"
-#include "spells/behaviours/AbilityParent.h"
 
 namespace hexfall {
 
@@ -93,16 +91,22 @@ platform::Routine Enemies::EnemyAttack() {
         if (canAttack && _playerRef) {
             _playerRef->PlayerTakeDamage(_enemyDamage);
             if (_playerRef->_shieldLv5 && _playerRef->_shieldTemplate) {
-                auto* shield = _playerRef->_shieldTemplate->GetComponent<AbilityParent>();
-                if (shield && shield->abilitySO) TakeDamage(_enemyDamage * 4, shield->abilitySO);
+                Hit back = _playerRef->shieldReturn;
+                back.amount = _enemyDamage * 4;
+                TakeHit(back);
             }
         }
         co_await WaitSeconds{_enemyAttackSpeed};
     }
 }
 
-void Enemies::TakeDamage(float Damage, const Ability* abilitySO) {
-    float d = std::trunc(Damage);
+void Enemies::BlockAttacks(float seconds) {
+    StartRoutine(HoldAttacks(seconds));
+}
+
+void Enemies::TakeHit(const Hit& hit) {
+    if (hit.freezeSeconds > 0) StartRoutine(FreezeSelf(hit.freezeSeconds));
+    float d = std::trunc(hit.amount);
     if (enemyHealth > 0) {
         enemyHealth -= d;
         if (enemyHealth <= 0) {
@@ -119,8 +123,8 @@ void Enemies::TakeDamage(float Damage, const Ability* abilitySO) {
             object().SetActive(false);
         }
     }
-    if (FCTPre) FCTPool::Instance()->SpawnFCT(&object(), d, abilitySO);
-    if (abilitySO && abilitySO->assetName == "Blizzard" && enemyHealth > 0) SlowRoutine = StartRoutine(TakeSlow());
+    if (FCTPre) FCTPool::Instance()->SpawnFCT(&object(), d, hit.numberColor);
+    if (hit.slows && enemyHealth > 0) SlowRoutine = StartRoutine(TakeSlow());
 }
 
 platform::Routine Enemies::TakeSlow() {
@@ -132,10 +136,10 @@ platform::Routine Enemies::TakeSlow() {
     _enemyCurrentMoveSpeed += difference;
 }
 
-platform::Routine Enemies::CanAttack() {
+platform::Routine Enemies::HoldAttacks(float seconds) {
     if (enemyHealth <= 0) co_return;
     canAttack = false;
-    co_await WaitSeconds{_enemyAttackSpeed};
+    co_await WaitSeconds{seconds};
     canAttack = true;
 }
 

@@ -2,6 +2,7 @@
 // An enemy, ordinary or boss: chases the hero, attacks through its melee trigger, takes hits,
 // can be slowed and frozen, and goes back to its tier pool when it dies.
 #include <cstdint>
+#include "enemies/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
@@ -9,7 +10,6 @@
 
 namespace hexfall {
 
-struct Ability;
 class EnemySpawner;
 class Player;
 
@@ -42,12 +42,13 @@ public:
     EnemySpawner* _enemySpawnerRef = nullptr;
     Player* _playerRef = nullptr;
 
-    void TakeDamage(float Damage, const Ability* abilitySO);
+    void TakeHit(const Hit& hit);
+    // Attacks wait this long; the wait runs on the enemy, so it always ends.
+    void BlockAttacks(float seconds);
     platform::Routine FreezeSelf(float freezeDuration);
-    platform::Routine CanAttack();
+    platform::Routine HoldAttacks(float seconds);
     platform::Routine TakeSlow();
     platform::Routine EnemyAttack();
-    void SetFreeze() { isFreeze = false; }
 
     void OnCreate() override;
     void OnActivate() override;

@@ -1,6 +1,7 @@
 #pragma once
 // The hero: run stats from the shop upgrades, movement from the joystick, damage and healing,
 // the hit flash, and what happens when health runs out.
+#include "enemies/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
@@ -25,6 +26,7 @@ public:
     platform::SpriteRenderer* playerSprite = nullptr;
     bool _shieldLv5 = false;
     platform::SceneObject* _shieldTemplate = nullptr;
+    Hit shieldReturn;  // what the level-5 shield gives back, in its colour
     float playerMovSpeed = 4.0f;
     float playerMaxHealth = 100.0f;
 

@@ -90,9 +90,9 @@ TEST_F(EnemiesSceneTest, FirstFrameFillsThePoolsAndAHitShowsAFloatingNumber) {
     EXPECT_GE(d, spawner->_minDistance - 0.1f);
     EXPECT_LE(d, spawner->_maxDistance);
 
-    Ability fire;
-    fire.damageColorCode = "#ff8800";
-    live->GetComponent<Enemies>()->TakeDamage(7.5f, &fire);
+    Hit fire;
+    fire.amount = 7.5f;
+    live->GetComponent<Enemies>()->TakeHit(fire);
     auto* fct = FCTPool::Instance();
     EXPECT_EQ(fct->fctPool.size(), 39u);
     platform::SceneObject* shown = nullptr;
