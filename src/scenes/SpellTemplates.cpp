@@ -6,7 +6,6 @@
 #include "spells/Ability.h"
 #include "spells/behaviours/BlackHole.h"
 #include "spells/behaviours/Blizzard.h"
-#include "spells/behaviours/Bomb.h"
 #include "spells/behaviours/ChainLightning.h"
 #include "spells/behaviours/ChainLightningChild.h"
 #include "spells/behaviours/DarkHand.h"
