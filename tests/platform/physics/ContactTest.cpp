@@ -44,6 +44,8 @@ struct EndCase {
     const char* name;
     bool removeTrigger;  // which party goes: the trigger or the body in it
     Gone how;
+    // GoogleTest shows the case by name rather than as raw bytes.
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ContactEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
