@@ -13,7 +13,7 @@
 #include "platform/ui/Button.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "tools/DevPanels.h"
 #include "game/RunSettings.h"
 #include "game/SoundBank.h"

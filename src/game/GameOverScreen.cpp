@@ -8,7 +8,7 @@
 #include "meta/SaveManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/TextFormat.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 
 namespace hexfall {
 

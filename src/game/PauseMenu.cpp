@@ -1,4 +1,5 @@
 #include "game/PauseMenu.h"
+#include "game/SceneId.h"
 
 namespace hexfall {
 
@@ -36,8 +37,7 @@ void PauseMenu::Resume() {
 
 // The time scale stays as it is (0); the menu sets its own.
 void PauseMenu::MainMenuLoad() {
-    auto& engine = object().engine();
-    engine.LoadScene(engine.activeSceneIndex() - 1);
+    object().engine().LoadScene(kMainMenuScene);
 }
 
 }  // namespace hexfall

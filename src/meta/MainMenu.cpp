@@ -1,7 +1,7 @@
 #include "meta/MainMenu.h"
 #include <algorithm>
 #include "platform/ui/TextLabel.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 
 namespace hexfall {
 

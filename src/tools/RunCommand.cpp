@@ -27,7 +27,7 @@
 #include "progression/LevelSystem.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "spells/Ability.h"
 #include "spells/AbilityManager.h"
 #include "tools/Bot.h"

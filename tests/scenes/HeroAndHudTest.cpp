@@ -12,7 +12,7 @@
 #include "platform/ui/UIRect.h"
 #include "scenes/HeroAndHud.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "scenes/UiKit.h"
 #include "support/HeroRig.h"
 
