@@ -130,6 +130,14 @@ TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
     EXPECT_GT(Field(reportA, "frames"), 45 * 60 - 1);
 }
 
+// A change that alters the simulation shows here; when it is meant, the new hash goes in with it.
+TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
+    testing_support::TempDir dir;
+    Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "5530560767cd5ed2");
+}
+
 // The idle hero is overrun: the bot turns the revive offer down and the run ends at game over;
 // the same run invulnerable lasts its whole duration. Neither leaves a save file behind.
 TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
