@@ -16,7 +16,7 @@ struct RunEvent {
     int32_t tier = 0;      // spawn, boss_spawn, death
     bool boss = false;     // death
     int32_t level = 0;     // level_up, spell_learned, spell_upgraded
-    std::string spell;     // spell_learned, spell_upgraded, unique_unlocked
+    std::string spell{};   // spell_learned, spell_upgraded, unique_unlocked
     float time = 0;        // game_over: the run's clock
     int32_t gold = 0;      // game_over
 };

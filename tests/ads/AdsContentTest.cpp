@@ -56,7 +56,7 @@ TEST(AdsContent, BadValuesNameTheFileTheLineAndTheKey) {
             std::string what = e.what();
             EXPECT_NE(what.find("ads.toml"), std::string::npos) << what;
             EXPECT_NE(what.find(c.key), std::string::npos) << what;
-            if (!c.line.empty()) EXPECT_NE(what.find(c.line), std::string::npos) << what;
+            if (!c.line.empty()) { EXPECT_NE(what.find(c.line), std::string::npos) << what; }
         }
     }
 }

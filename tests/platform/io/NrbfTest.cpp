@@ -29,7 +29,7 @@ void ExpectSame(const NrbfClass& a, const NrbfClass& b) {
     for (size_t i = 0; i < a.members.size(); ++i) {
         EXPECT_EQ(a.members[i].name, b.members[i].name);
         EXPECT_EQ(a.members[i].type, b.members[i].type);
-        if (a.members[i].type == NrbfPrimitive::Int32) EXPECT_EQ(a.members[i].intValue, b.members[i].intValue);
+        if (a.members[i].type == NrbfPrimitive::Int32) { EXPECT_EQ(a.members[i].intValue, b.members[i].intValue); }
         else EXPECT_EQ(Bits(a.members[i].floatValue), Bits(b.members[i].floatValue));
     }
 }
