@@ -1,8 +1,8 @@
-#include "platform/core/CommandLine.h"
+#include "app/CommandLine.h"
 #include <climits>
 #include <fmt/format.h>
 
-namespace platform {
+namespace hexfall {
 namespace {
 
 // Digits only: no sign, no spaces, no hex; false on overflow of `max`.
@@ -114,4 +114,4 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     return r;
 }
 
-}  // namespace platform
+}  // namespace hexfall

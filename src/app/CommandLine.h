@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace hexfall {
 
 struct CommandLine {
     bool headless = false;
@@ -31,4 +31,4 @@ struct ParseResult {
 ParseResult ParseCommandLine(int argc, char** argv);
 std::string Usage();
 
-}  // namespace platform
+}  // namespace hexfall

@@ -1,9 +1,10 @@
-// Hexfall: the game, and its command-line tools.
+// The game, and its command-line tools.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include "platform/core/CommandLine.h"
+#include "app/CommandLine.h"
+#include "app/AppName.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,12 +26,12 @@
 namespace {
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "hexfall: %s\n\n%s", message.c_str(), platform::Usage().c_str());
+    std::fprintf(stderr, "hexfall: %s\n\n%s", message.c_str(), hexfall::Usage().c_str());
     return 2;
 }
 
 // The game itself: a window (or headless), the main menu first, the game scene on Play.
-int RunGame(const platform::CommandLine& cl) {
+int RunGame(const hexfall::CommandLine& cl) {
     using namespace platform;
     Engine engine;
     PhysicsWorld physics(engine);
@@ -46,6 +47,7 @@ int RunGame(const platform::CommandLine& cl) {
     }
 
     PresentationConfig config;
+    config.title = hexfall::kAppTitle;
     config.headless = cl.headless;
     config.audio = !cl.headless;
     hexfall::SoundBank::SetRenderSamples(!cl.headless);
@@ -112,7 +114,9 @@ int RunGame(const platform::CommandLine& cl) {
 
 int main(int argc, char** argv) {
     using namespace platform;
-    ParseResult parsed = ParseCommandLine(argc, argv);
+    using hexfall::CommandLine;
+    SetAppName(hexfall::kAppName);
+    hexfall::ParseResult parsed = hexfall::ParseCommandLine(argc, argv);
     if (!parsed.ok()) return Fail(parsed.error);
     const CommandLine& cl = parsed.commandLine;
     if (cl.panel == "list") {
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.help) {
-        std::fputs(Usage().c_str(), stdout);
+        std::fputs(hexfall::Usage().c_str(), stdout);
         return 0;
     }
     if (!cl.dataDir.empty()) SetDataFolder(cl.dataDir);

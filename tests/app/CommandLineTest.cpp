@@ -1,8 +1,8 @@
 // Start-up flags as a table of argument lists.
 #include <gtest/gtest.h>
-#include "platform/core/CommandLine.h"
+#include "app/CommandLine.h"
 
-using namespace platform;
+using namespace hexfall;
 
 namespace {
 

@@ -43,7 +43,7 @@ struct PresentationConfig {
     bool highDpi = true;            // draw at the drawable size on high-DPI screens
     bool vsync = true;
     bool audio = true;              // false: the null audio back end even with a window
-    std::string title = "Hexfall";
+    std::string title;  // the window's; the app names itself
     // Saved as PNG when frame `screenshotFrame` is rendered (empty: none).
     std::string screenshotPath;
     uint64_t screenshotFrame = 1;
