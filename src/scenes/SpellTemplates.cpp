@@ -332,6 +332,38 @@ void BuildBlackHole(Engine& e, SceneObject& root, const TemplateEntry& s, const 
     hole->sphereSystem = glow;
 }
 
+// Every spell family: the behaviour name a template names, how its template is built, and the
+// sprite key it cannot do without (if any). A new family is one row here.
+struct Family {
+    const char* behaviour;
+    void (*build)(Engine&, SceneObject&, const TemplateEntry&, const Ability*);
+    const char* requiredSprite;
+};
+const Family kFamilies[] = {
+    {"Fireball", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"IceLance", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"DarkHand", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"Meteor", BuildMeteor, "impact_sprite"},
+    {"Blizzard", BuildBlizzard, "icicle_sprite"},
+    {"IceBomb", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildIceBomb(o, s, r); }, "blast_sprite"},
+    {"EarthStomp", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildEarthStomp(o, s, r); }, nullptr},
+    {"EarthQuake", BuildAura, nullptr},
+    {"EarthShield", BuildAura, nullptr},
+    {"SolarAura", BuildAura, nullptr},
+    {"LightningShield", BuildLightningShield, "spark_sprite"},
+    {"FireOrbit", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildOrbit(o, s, r); }, nullptr},
+    {"Laser", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildOrbit(o, s, r); }, nullptr},
+    {"ChainLightning", BuildChain, nullptr},
+    {"Tornado", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildTornado(o, s, r); }, nullptr},
+    {"BlackHole", BuildBlackHole, "area_sprite"},
+};
+
+const Family* FamilyOf(const std::string& behaviour) {
+    for (const Family& f : kFamilies)
+        if (behaviour == f.behaviour) return &f;
+    return nullptr;
+}
+
 TemplateEntry ReadEntry(const ContentTable& t) {
     TemplateEntry s;
     s.name = t.String("name");
@@ -357,10 +389,7 @@ TemplateEntry ReadEntry(const ContentTable& t) {
             s.vectors[key] = t.Vector2(key, {});
     }
     // Sprites a family cannot do without.
-    static const std::map<std::string, std::string> kRequired = {{"Meteor", "impact_sprite"}, {"Blizzard", "icicle_sprite"},
-                                                               {"IceBomb", "blast_sprite"}, {"LightningShield", "spark_sprite"},
-                                                               {"BlackHole", "area_sprite"}};
-    if (auto it = kRequired.find(s.behaviour); it != kRequired.end()) t.String(it->second);
+    if (const Family* f = FamilyOf(s.behaviour); f && f->requiredSprite) t.String(f->requiredSprite);
     return s;
 }
 
@@ -376,24 +405,14 @@ SpellTemplateSet BuildSpellTemplates(Engine& e, const ContentTable& root, const 
         TemplateEntry s = ReadEntry(t);
         const Ability* record = records(s.record);
         if (!record) t.Fail("record", "no spell record named '" + s.record + "'");
-        static const std::vector<std::string> kBehaviours = {"Fireball", "IceLance", "DarkHand", "Meteor", "Blizzard", "IceBomb", "EarthStomp",
-                                                             "EarthQuake", "EarthShield", "SolarAura", "LightningShield", "FireOrbit", "Laser",
-                                                             "ChainLightning", "Tornado", "BlackHole"};
+        static const std::vector<std::string> kBehaviours = [] {
+            std::vector<std::string> names;
+            for (const Family& f : kFamilies) names.push_back(f.behaviour);
+            return names;
+        }();
         t.Choice("behaviour", kBehaviours);
-        auto build = [&e, s, record](SceneObject& o) {
-            const std::string& b = s.behaviour;
-            if (b == "Fireball" || b == "IceLance" || b == "DarkHand") BuildProjectile(o, s, record);
-            else if (b == "Meteor") BuildMeteor(e, o, s, record);
-            else if (b == "Blizzard") BuildBlizzard(e, o, s, record);
-            else if (b == "IceBomb") BuildIceBomb(o, s, record);
-            else if (b == "EarthStomp") BuildEarthStomp(o, s, record);
-            else if (b == "EarthQuake" || b == "EarthShield" || b == "SolarAura") BuildAura(e, o, s, record);
-            else if (b == "LightningShield") BuildLightningShield(e, o, s, record);
-            else if (b == "FireOrbit" || b == "Laser") BuildOrbit(o, s, record);
-            else if (b == "ChainLightning") BuildChain(e, o, s, record);
-            else if (b == "Tornado") BuildTornado(o, s, record);
-            else if (b == "BlackHole") BuildBlackHole(e, o, s, record);
-        };
+        const Family* family = FamilyOf(s.behaviour);
+        auto build = [&e, s, record, family](SceneObject& o) { family->build(e, o, s, record); };
         set.byName[s.name] = e.CreateTemplate(s.name, build, true);
     }
     for (const char* n : kBaseOrder) {
