@@ -11,6 +11,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Presentation.h"
 #include "platform/ui/Button.h"
+#include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneIndex.h"
@@ -45,18 +46,18 @@ int RunGame(const platform::CommandLine& cl) {
         hexfall::PrepareDevPanel(*panel);
     }
 
+    try {
+        hexfall::CheckGameContent();
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "hexfall: %s\n", e.what());
+        return 1;
+    }
+
     PresentationConfig config;
     config.headless = cl.headless;
     config.audio = !cl.headless;
     hexfall::SoundBank::SetRenderSamples(!cl.headless);
-    if (!cl.headless) {
-        try {
-            platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
-        } catch (const ContentError& e) {
-            std::fprintf(stderr, "hexfall: %s\n", e.what());
-            return 1;
-        }
-    }
+    if (!cl.headless) platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
     if (!cl.screenshot.empty()) {
         config.screenshotPath = cl.screenshot;
         config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;

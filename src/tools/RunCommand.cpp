@@ -25,6 +25,7 @@
 #include "platform/render/Presentation.h"
 #include "game/SoundBank.h"
 #include "progression/LevelSystem.h"
+#include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneIndex.h"
@@ -309,6 +310,12 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     }
     const RunOptions& opt = parsed.options;
     auto wallStart = Clock::now();
+    try {
+        CheckGameContent();
+    } catch (const platform::ContentError& e) {
+        err << "hexfall: " << e.what() << "\n";
+        return 1;
+    }
 
     RunLog log;
     if (!opt.eventsPath.empty()) {

@@ -128,7 +128,7 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
     ASSERT_NO_THROW(EnemyContent::Parse(good, "enemies.toml"));
     struct Case { std::string text; std::string expect; };
     const Case cases[] = {
-        {Replace(good, "_poolNumber = 50", "_poolNumber = 0"), "key 'spawner._poolNumber': must be at least 1"},
+        {Replace(good, "_poolNumber = 50", "_poolNumber = 0"), "key 'spawner._poolNumber': must be between 1 and 10000, found 0"},
         {Replace(good, "_maxDistance = 14.0", "_maxDistance = 5.0"), "key 'spawner._maxDistance': must not be less than _minDistance"},
         {Replace(good, "name = \"Tier3\"\ntier = 3", "name = \"Tier3\"\ntier = 4"), "key 'enemy[2].tier': must be 3"},
         {Replace(good, "name = \"Boss2\"\ntier = 6", "name = \"Boss2\"\ntier = 9"), "key 'boss[1].tier': must name an enemy pool"},

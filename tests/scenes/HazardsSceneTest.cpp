@@ -31,10 +31,11 @@ struct ContentCopy {
     ContentCopy() {
         std::filesystem::copy(std::string(HEXFALL_SOURCE_DIR) + "/content", dir.path() + "/content",
                               std::filesystem::copy_options::recursive);
+        std::filesystem::create_directory_symlink(std::string(HEXFALL_SOURCE_DIR) + "/assets", dir.path() + "/assets");
         std::ofstream out(dir.path() + "/content/enemies.toml");
         auto table = [&](const char* kind, const std::string& name, int tier) {
             out << "[[" << kind << "]]\nname = \"" << name << "\"\ntier = " << tier
-                << "\nframes = [\"a.svg\", \"b.svg\"]\nwalkCycle = 0.5\nspriteSize = [1.0, 1.0]\ncolliderRadius = 0.4\n"
+                << "\nframes = [\"sprites/enemies/tier1_0.svg\", \"sprites/enemies/tier1_1.svg\"]\nwalkCycle = 0.5\nspriteSize = [1.0, 1.0]\ncolliderRadius = 0.4\n"
                    "mass = 1.0\nenemyBaseSpeed = 1.0\n_enemyAttackSpeed = 1.0\n_enemyMaxHealth = 48\n_enemyDamage = 5\n"
                    "_enemyExp = 50\n";
         };

@@ -11,9 +11,9 @@ asset = "Fireball"
 sound = "fireball"
 abilityName = "Fireball"
 abilityLevel = 1
-aSprite = "a.svg"
-abilityBorder = "b.svg"
-abilityBG = "c.svg"
+aSprite = "sprites/icons/spell_fireball.svg"
+abilityBorder = "sprites/icons/border_fire.svg"
+abilityBG = "sprites/icons/card_bg_fire.svg"
 colorCode = "#ff0000"
 damageColorCode = "#00ff00"
 abilityCooldown = 1.5
@@ -48,9 +48,9 @@ TEST(AbilityLibrary, ReadsEveryFieldAndTheEnumerationsByName) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->abilityName, "Fireball");
     EXPECT_EQ(a->abilityLevel, 1);
-    EXPECT_EQ(a->aSprite, "a.svg");
-    EXPECT_EQ(a->abilityBorder, "b.svg");
-    EXPECT_EQ(a->abilityBG, "c.svg");
+    EXPECT_EQ(a->aSprite, "sprites/icons/spell_fireball.svg");
+    EXPECT_EQ(a->abilityBorder, "sprites/icons/border_fire.svg");
+    EXPECT_EQ(a->abilityBG, "sprites/icons/card_bg_fire.svg");
     EXPECT_EQ(a->colorCode, "#ff0000");
     EXPECT_EQ(a->damageColorCode, "#00ff00");
     EXPECT_FLOAT_EQ(a->abilityCooldown, 1.5f);
