@@ -414,7 +414,7 @@ std::vector<CheckedEntry> ReadEntries(const ContentTable& root, const RecordLook
         out.push_back({std::move(s), record});
     }
     auto need = [&](const char* n) {
-        if (!names.count(n)) throw ContentError(root.file() + ": no template named '" + n + "'");
+        if (!names.count(n)) root.Fail("template", std::string("no template named '") + n + "'");
     };
     for (const char* n : kBaseOrder) need(n);
     for (const char* n : kUniqueOrder) need(n);

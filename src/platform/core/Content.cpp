@@ -94,9 +94,10 @@ float ContentTable::Float(const std::string& key, Bounds bounds) const {
     if (!n) FailAt(nullptr, key, "is missing");
     if (!n->is_number()) FailAt(n, key, fmt::format("expected a number, found {}", TypeName(*n)));
     double v = *n->value<double>();
-    // 1e300 is a fine double but an infinite float.
-    if (!std::isfinite(v) || !std::isfinite(float(v))) FailAt(n, key, fmt::format("must be a finite number, found {}", v));
+    if (!std::isfinite(v)) FailAt(n, key, fmt::format("must be a finite number, found {}", v));
     if (!bounds.Holds(v)) FailAt(n, key, fmt::format("{}, found {}", bounds.Describe(), v));
+    // 1e300 is a fine double but an infinite float.
+    if (!std::isfinite(float(v))) FailAt(n, key, fmt::format("is too large, found {}", v));
     return float(v);
 }
 float ContentTable::Float(const std::string& key, float fb, Bounds bounds) const { return Has(key) ? Float(key, bounds) : fb; }
@@ -154,7 +155,8 @@ std::vector<float> ContentTable::Numbers(const std::string& key, size_t minCount
     for (auto& e : *arr) {
         if (!e.is_number()) FailAt(n, key, fmt::format("expected {} of numbers", shape));
         double d = *e.value<double>();
-        if (!std::isfinite(d) || !std::isfinite(float(d))) FailAt(n, key, fmt::format("must hold finite numbers, found {}", d));
+        if (!std::isfinite(d)) FailAt(n, key, fmt::format("must hold finite numbers, found {}", d));
+        if (!std::isfinite(float(d))) FailAt(n, key, fmt::format("holds a number too large, found {}", d));
         out.push_back(float(d));
     }
     return out;
