@@ -59,6 +59,11 @@ int RunGame(const platform::CommandLine& cl) {
     hexfall::SoundBank::SetRenderSamples(!cl.headless);
     if (!cl.headless) platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
     if (!cl.screenshot.empty()) {
+        // Found out now, not after the frames have been played.
+        if (std::string why = Presentation::ScreenshotPathProblem(cl.screenshot); !why.empty()) {
+            std::fprintf(stderr, "hexfall: option '--screenshot': cannot write '%s': %s\n", cl.screenshot.c_str(), why.c_str());
+            return 1;
+        }
         config.screenshotPath = cl.screenshot;
         config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;
     }
@@ -105,6 +110,11 @@ int RunGame(const platform::CommandLine& cl) {
             std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel->name.c_str());
         if (presentation.screenshotDone()) break;
         if (cl.frames && frames >= uint64_t(*cl.frames)) break;
+    }
+    if (!cl.screenshot.empty() && (!presentation.screenshotDone() || presentation.screenshotFailed())) {
+        std::fprintf(stderr, "hexfall: option '--screenshot': %s '%s'\n",
+                     presentation.screenshotFailed() ? "could not write" : "the game ended before taking", cl.screenshot.c_str());
+        return 1;
     }
     return 0;
 }
