@@ -43,10 +43,10 @@ TEST(ContentCheck, EveryFileIsReadAndItsFirstFaultNamed) {
     const Case cases[] = {
         {"sfx.toml", "[ui_click]", "[ui_clack]", "content/sfx.toml:1: key 'ui_click': is missing: the game plays this sound"},
         {"sfx.toml", "[ui_click]", "[ui_click", "content/sfx.toml:8: "},
-        {"sfx.toml", "frequency = 1500", "frequency = nan", "content/sfx.toml:10: key 'frequency': must be between 20 and 20000"},
+        {"sfx.toml", "frequency = 1500", "frequency = nan", "content/sfx.toml:10: key 'ui_click.frequency': must be between 20 and 20000, found nan"},
         {"music.toml", "# Menu:", nullptr, "content/music.toml:1: key 'menu': is missing: a scene plays this music"},
         {"music.toml", "bpm = 124", "bpm = ", "content/music.toml:11: "},
-        {"music.toml", "bpm = 124", "bpm = inf", "content/music.toml:11: key 'bpm': must be between 30 and 300"},
+        {"music.toml", "bpm = 124", "bpm = inf", "content/music.toml:11: key 'battle.bpm': must be between 30 and 300, found inf"},
         {"hero.toml", "playerMovSpeed = 4.0", "playerMovSpeed = 1e30", "content/hero.toml:5: key 'hero.playerMovSpeed': must be greater than 0 and at most 100"},
         {"enemies.toml", "mass = 1.0", "mass = 1e300", "key 'enemy[0].mass': must be greater than 0 and at most 10000, found 1e+300"},
         {"hazards.toml", "triggerRadius = 2.5", "triggerRadius = nan", "key 'flower.triggerRadius': must be a finite number"},
