@@ -39,18 +39,18 @@ int RunGame(const platform::CommandLine& cl) {
     engine.random().Seed(seed);
     Log::Debug("seed " + std::to_string(seed));  // so a run can be repeated
 
-    const hexfall::DevPanel* panel = nullptr;
-    if (!cl.panel.empty()) {
-        panel = hexfall::FindDevPanel(cl.panel);
-        if (!panel) return Fail("unknown panel '" + cl.panel + "' (--panel list names them)");
-        hexfall::PrepareDevPanel(*panel);
-    }
-
     try {
         hexfall::CheckGameContent();
     } catch (const ContentError& e) {
         std::fprintf(stderr, "hexfall: %s\n", e.what());
         return 1;
+    }
+
+    const hexfall::DevPanel* panel = nullptr;
+    if (!cl.panel.empty()) {
+        panel = hexfall::FindDevPanel(cl.panel);
+        if (!panel) return Fail("unknown panel '" + cl.panel + "' (--panel list names them)");
+        hexfall::PrepareDevPanel(*panel);
     }
 
     PresentationConfig config;

@@ -15,7 +15,7 @@ using platform::Bounds;
 const Bounds kSpriteSize = Bounds::Above(0, 50);
 const Bounds kSeconds = Bounds::Above(0, 3600);
 const Bounds kAmount = Bounds::Between(0, 1e6);
-constexpr int kMaxPool = 10000;
+constexpr int kMaxPool = 1000;  // objects made up front per tier
 
 EnemyContent::Template ReadTemplate(const platform::ContentTable& t) {
     EnemyContent::Template e;

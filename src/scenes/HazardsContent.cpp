@@ -47,9 +47,9 @@ HazardsContent::Waves ReadWaves(const ContentTable& w) {
     s.minDistance = w.Float("_minDistance", Bounds::Above(0, 1000));
     s.maxDistance = w.Float("_maxDistance", Bounds::Above(0, 1000));
     if (s.maxDistance < s.minDistance) w.Fail("_maxDistance", "must not be below _minDistance");
-    s.poolNumber = w.Int("_poolNumber", 1, 10000);
+    s.poolNumber = w.Int("_poolNumber", 1, 1000);
     // A wave brings multiplier x its number of each tier.
-    s.multiplier = w.Int("_waveMultiplier", 0, 1000);
+    s.multiplier = w.Int("_waveMultiplier", 0, 100);
     s.banner = w.Asset("banner");
     s.bannerSize = w.Vector2("bannerSize", s.bannerSize, Bounds::Above(0, 10000));
     s.bannerOffset = w.Vector2("bannerOffset", s.bannerOffset, kCanvas);

@@ -128,7 +128,7 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
     ASSERT_NO_THROW(EnemyContent::Parse(good, "enemies.toml"));
     struct Case { std::string text; std::string expect; };
     const Case cases[] = {
-        {Replace(good, "_poolNumber = 50", "_poolNumber = 0"), "key 'spawner._poolNumber': must be between 1 and 10000, found 0"},
+        {Replace(good, "_poolNumber = 50", "_poolNumber = 0"), "key 'spawner._poolNumber': must be between 1 and 1000, found 0"},
         {Replace(good, "_maxDistance = 14.0", "_maxDistance = 5.0"), "key 'spawner._maxDistance': must not be less than _minDistance"},
         {Replace(good, "name = \"Tier3\"\ntier = 3", "name = \"Tier3\"\ntier = 4"), "key 'enemy[2].tier': must be 3"},
         {Replace(good, "name = \"Boss2\"\ntier = 6", "name = \"Boss2\"\ntier = 9"), "key 'boss[1].tier': must name an enemy pool"},
@@ -151,7 +151,7 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
         {Replace(good, "_spawnRate = 1.6", "_spawnRate = -1.6"), "key 'spawner._spawnRate': must be greater than 0"},
         {Replace(good, "walkCycle = 0.6", "walkCycle = 0"), "key 'enemy[0].walkCycle': must be greater than 0"},
         {Replace(good, "destroyTime = 0.5", "destroyTime = nan"), "key 'floatingText.destroyTime': must be a finite number"},
-        {Replace(good, "_poolNumber = 50", "_poolNumber = 1000000000"), "key 'spawner._poolNumber': must be between 1 and 10000"},
+        {Replace(good, "_poolNumber = 50", "_poolNumber = 1000000000"), "key 'spawner._poolNumber': must be between 1 and 1000"},
         // Names that must name something.
         {Replace(good, "sprites/enemies/tier1_1.svg", "sprites/enemies/tier1_9.svg"), "key 'enemy[0].frames': no file 'sprites/enemies/tier1_9.svg' under assets/"},
     };

@@ -151,8 +151,8 @@ TEST(HazardsScene, BadNumbersNameTheFileAndKey) {
                     Case{"flower_projectile.svg", "flower_missing.svg", "projectile.sprite': no file 'sprites/enemies/flower_missing.svg'"},
                     Case{"\"sprites/enemies/flower_0.svg\"", "\"sprites/enemies/flower_9.svg\"", "flower.idleFrames': no file"},
                     // Wave settings are checked in a timed run too: a later wave run must not find them broken.
-                    Case{"_waveMultiplier = 2", "_waveMultiplier = -1", "waves._waveMultiplier': must be between 0 and 1000"},
-                    Case{"_poolNumber = 100", "_poolNumber = 100000000", "waves._poolNumber': must be between 1 and 10000"},
+                    Case{"_waveMultiplier = 2", "_waveMultiplier = -1", "waves._waveMultiplier': must be between 0 and 100"},
+                    Case{"_poolNumber = 100", "_poolNumber = 100000000", "waves._poolNumber': must be between 1 and 1000"},
                     Case{"banner = \"sprites/ui/banner.svg\"", "banner = \"sprites/ui/nothing.svg\"", "waves.banner': no file"},
                     Case{"fontSize = 44", "fontSize = nan", "waves.fontSize': must be a finite number"},
                     Case{"ownedSpellBook = \"EmberCodex\"", "ownedSpellBook = \"Necronomicon\"", "spellBook.ownedSpellBook': \"Necronomicon\" is not one of books"}}) {
