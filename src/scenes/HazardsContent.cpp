@@ -1,5 +1,6 @@
 #include "scenes/HazardsContent.h"
 #include <algorithm>
+#include <filesystem>
 #include "meta/SpellBookSO.h"
 #include "platform/core/Content.h"
 
@@ -62,6 +63,9 @@ HazardsContent::Books ReadBooks(const ContentTable& t) {
     s.names = t.Strings("books");
     for (const std::string& name : s.names) {
         if (!SpellBookSO::IsSafeAssetName(name)) t.Fail("books", "\"" + name + "\" is not a plain file name");
+        std::error_code ec;
+        std::string relative = SpellBookSO::kResourceFolder + name + ".toml";
+        if (!std::filesystem::is_regular_file(platform::ContentPath(relative), ec)) t.Fail("books", "no book record content/" + relative);
         // A broken record names its own file and line.
         SpellBookSO::Load(name);
     }

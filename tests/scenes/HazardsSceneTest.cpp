@@ -142,6 +142,7 @@ TEST(HazardsScene, BadNumbersNameTheFileAndKey) {
     for (auto& c : {Case{"_flowerAttackSpeed = 2.5", "_flowerAttackSpeed = 0", "_flowerAttackSpeed"},
                     Case{"_flowerProDuration = 3.0", "_flowerProDuration = \"long\"", "_flowerProDuration"},
                     Case{"\"EmberCodex\", \"FrostLedger\"", "\"EmberCodex\", \"../x\"", "books"},
+                    Case{"\"EmberCodex\", \"FrostLedger\"", "\"EmberCodex\", \"GreyGrimoire\"", "books': no book record content/ScriptableObjects/Books/GreyGrimoire.toml"},
                     Case{"triggerRadius = 2.5", "triggerRadius = 1e300", "flower.triggerRadius': must be greater than 0 and at most 100"},
                     Case{"_flowerProSpeed = 6.0", "_flowerProSpeed = nan", "projectile._flowerProSpeed': must be a finite number"},
                     Case{"_flowerProDamage = 6.0", "_flowerProDamage = -6", "projectile._flowerProDamage': must be between 0 and 1000000"},

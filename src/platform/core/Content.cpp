@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unistd.h>
 #include <fmt/format.h>
@@ -20,6 +21,9 @@ std::string ExecutableDir() {
     buf[n] = 0;
     return std::filesystem::path(buf).parent_path().string();
 }
+
+// Casting a double beyond the float range is undefined, so it is compared instead.
+bool FitsFloat(double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); }
 
 const char* TypeName(const toml::node& n) {
     switch (n.type()) {
@@ -97,7 +101,7 @@ float ContentTable::Float(const std::string& key, Bounds bounds) const {
     if (!std::isfinite(v)) FailAt(n, key, fmt::format("must be a finite number, found {}", v));
     if (!bounds.Holds(v)) FailAt(n, key, fmt::format("{}, found {}", bounds.Describe(), v));
     // 1e300 is a fine double but an infinite float.
-    if (!std::isfinite(float(v))) FailAt(n, key, fmt::format("is too large, found {}", v));
+    if (!FitsFloat(v)) FailAt(n, key, fmt::format("is too large, found {}", v));
     return float(v);
 }
 float ContentTable::Float(const std::string& key, float fb, Bounds bounds) const { return Has(key) ? Float(key, bounds) : fb; }
@@ -156,7 +160,7 @@ std::vector<float> ContentTable::Numbers(const std::string& key, size_t minCount
         if (!e.is_number()) FailAt(n, key, fmt::format("expected {} of numbers", shape));
         double d = *e.value<double>();
         if (!std::isfinite(d)) FailAt(n, key, fmt::format("must hold finite numbers, found {}", d));
-        if (!std::isfinite(float(d))) FailAt(n, key, fmt::format("holds a number too large, found {}", d));
+        if (!FitsFloat(d)) FailAt(n, key, fmt::format("holds a number too large, found {}", d));
         out.push_back(float(d));
     }
     return out;
