@@ -11,6 +11,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Presentation.h"
 #include "platform/ui/Button.h"
+#include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneIndex.h"
@@ -38,6 +39,13 @@ int RunGame(const platform::CommandLine& cl) {
     engine.random().Seed(seed);
     Log::Debug("seed " + std::to_string(seed));  // so a run can be repeated
 
+    try {
+        hexfall::CheckGameContent();
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "hexfall: %s\n", e.what());
+        return 1;
+    }
+
     const hexfall::DevPanel* panel = nullptr;
     if (!cl.panel.empty()) {
         panel = hexfall::FindDevPanel(cl.panel);
@@ -49,15 +57,13 @@ int RunGame(const platform::CommandLine& cl) {
     config.headless = cl.headless;
     config.audio = !cl.headless;
     hexfall::SoundBank::SetRenderSamples(!cl.headless);
-    if (!cl.headless) {
-        try {
-            platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
-        } catch (const ContentError& e) {
-            std::fprintf(stderr, "hexfall: %s\n", e.what());
+    if (!cl.headless) platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
+    if (!cl.screenshot.empty()) {
+        // Found out now, not after the frames have been played.
+        if (std::string why = Presentation::ScreenshotPathProblem(cl.screenshot); !why.empty()) {
+            std::fprintf(stderr, "hexfall: option '--screenshot': cannot write '%s': %s\n", cl.screenshot.c_str(), why.c_str());
             return 1;
         }
-    }
-    if (!cl.screenshot.empty()) {
         config.screenshotPath = cl.screenshot;
         config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;
     }
@@ -104,6 +110,11 @@ int RunGame(const platform::CommandLine& cl) {
             std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel->name.c_str());
         if (presentation.screenshotDone()) break;
         if (cl.frames && frames >= uint64_t(*cl.frames)) break;
+    }
+    if (!cl.screenshot.empty() && (!presentation.screenshotDone() || presentation.screenshotFailed())) {
+        std::fprintf(stderr, "hexfall: option '--screenshot': %s '%s'\n",
+                     presentation.screenshotFailed() ? "could not write" : "the game ended before taking", cl.screenshot.c_str());
+        return 1;
     }
     return 0;
 }

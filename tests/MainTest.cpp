@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include "support/ContentCopy.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -13,12 +16,13 @@ struct RunResult {
     std::string out, err;
 };
 
-RunResult RunBinary(const std::string& args) {
+// env: assignments put before the command, e.g. "HEXFALL_DATA='/some/dir'".
+RunResult RunBinary(const std::string& args, const std::string& env = "") {
     std::string dir = ::testing::TempDir();
     // ctest runs tests in parallel processes: keep each one's files apart.
     std::string tag = std::to_string(getpid());
     std::string out = dir + "/hexfall_main_out" + tag + ".txt", err = dir + "/hexfall_main_err" + tag + ".txt";
-    std::string cmd = std::string("'") + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    std::string cmd = env + " '" + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
     int status = std::system(cmd.c_str());
     auto slurp = [](const std::string& p) {
         std::ifstream in(p);
@@ -49,6 +53,50 @@ TEST(MainBinary, HelpPrintsUsageAndExitsZero) {
 TEST(MainBinary, RunsGivenFramesHeadlessAndExitsZero) {
     RunResult r = RunBinary("--headless --seed 5 --frames 120");
     EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// A broken content folder stops the game and `run` before any scene, with the file, line and key.
+TEST(MainBinary, BrokenContentExitsOneNamingFileLineAndKey) {
+    struct Case { const char* file; const char* from; const char* to; const char* message; };
+    const Case cases[] = {
+        // A music file the game used to play on without.
+        {"music.toml", "bpm = 124", "bpm = ", "hexfall: content/music.toml:11: "},
+        {"sfx.toml", "[ui_click]", "[ui_clack]", "hexfall: content/sfx.toml:1: key 'ui_click': is missing"},
+        // A value that used to hang the first run for good.
+        {"enemies.toml", "colliderRadius = 0.35", "colliderRadius = 1e300", "key 'enemy[0].colliderRadius': must be greater than 0 and at most 10"},
+    };
+    testing_support::TempDir saves;
+    for (const auto& c : cases) {
+        testing_support::ContentCopy copy;
+        copy.Replace(c.file, c.from, c.to);
+        std::string env = "HEXFALL_DATA='" + copy.path() + "'";
+        for (const std::string args : {"--headless --frames 5", "--headless run --headless --duration 5"}) {
+            RunResult r = RunBinary("--data-dir '" + saves.path() + "' " + args, env);
+            EXPECT_EQ(r.exitCode, 1) << args << ": " << c.to;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << args << ": " << r.err;
+            EXPECT_EQ(r.out, "") << args << ": nothing ran";
+        }
+    }
+}
+
+TEST(MainBinary, ScreenshotThatCannotBeWrittenExitsOne) {
+    testing_support::TempDir dir;
+    struct Case { std::string path, message; };
+    const Case cases[] = {
+        {dir.path(), "it is a folder"},
+        {dir.path() + "/missing/shot.png", "folder '" + dir.path() + "/missing' does not exist"},
+        // Passes the checks made beforehand when run as root, then fails to open.
+        {"/proc/hexfall-shot.png", "'/proc/hexfall-shot.png'"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = RunBinary("--headless --data-dir '" + dir.path() + "' --frames 3 --screenshot '" + c.path + "'");
+        EXPECT_EQ(r.exitCode, 1) << c.path;
+        EXPECT_NE(r.err.find("hexfall: option '--screenshot': "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    RunResult ok = RunBinary("--headless --data-dir '" + dir.path() + "' --frames 3 --screenshot '" + dir.path() + "/shot.png'");
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "/shot.png"));
 }
 
 TEST(MainBinary, UnknownCommandIsAnError) {

@@ -25,6 +25,7 @@
 #include "platform/render/Presentation.h"
 #include "game/SoundBank.h"
 #include "progression/LevelSystem.h"
+#include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneIndex.h"
@@ -229,6 +230,9 @@ std::string RunUsage() {
            "  --at SECONDS           game second of the screenshot (default 0)\n";
 }
 
+// About four months of game time: far beyond any run, and the frame counts stay small.
+constexpr double kMaxRunSeconds = 1e7;
+
 RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaults) {
     RunParse r;
     r.options = std::move(defaults);
@@ -255,8 +259,8 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         } else if (a == "--duration") {
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (!end || *end || !std::isfinite(d) || d <= 0 || d > 1e7)
-                return fail(fmt::format("run: --duration '{}' must be a number of seconds above 0", v));
+            if (!end || *end || !std::isfinite(d) || d <= 0 || d > kMaxRunSeconds)
+                return fail(fmt::format("run: --duration '{}' must be a number of seconds above 0 and at most {}", v, kMaxRunSeconds));
             o.duration = d;
         } else if (a == "--bot") {
             if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite)", v));
@@ -271,8 +275,8 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         } else if (a == "--at") {
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (!end || *end || !std::isfinite(d) || d < 0 || d > 1e7)
-                return fail(fmt::format("run: --at '{}' must be a number of seconds", v));
+            if (!end || *end || !std::isfinite(d) || d < 0 || d > kMaxRunSeconds)
+                return fail(fmt::format("run: --at '{}' must be a number of seconds from 0 to {}", v, kMaxRunSeconds));
             o.screenshotAt = d;
         } else if (a == "--events") {
             o.eventsPath = v;
@@ -309,6 +313,18 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     }
     const RunOptions& opt = parsed.options;
     auto wallStart = Clock::now();
+    if (!opt.screenshotPath.empty()) {
+        if (std::string why = platform::Presentation::ScreenshotPathProblem(opt.screenshotPath); !why.empty()) {
+            err << "hexfall: run: --screenshot: cannot write '" << opt.screenshotPath << "': " << why << "\n";
+            return 1;
+        }
+    }
+    try {
+        CheckGameContent();
+    } catch (const platform::ContentError& e) {
+        err << "hexfall: " << e.what() << "\n";
+        return 1;
+    }
 
     RunLog log;
     if (!opt.eventsPath.empty()) {
@@ -377,7 +393,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     // A run that stops the clock for good (a panel nobody answers) still ends.
     const uint64_t frameLimit = uint64_t(opt.duration * 60.0 * 3.0) + 36000;
     std::string ended = "duration";
-    bool shotTaken = false;
+    bool shotTried = false, shotTaken = false;
     try {
         while (true) {
             float dt = 1.0f / 60.0f;
@@ -399,8 +415,10 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                 if (e->object().activeInHierarchy()) ++alive;
             peakEnemies = std::max(peakEnemies, alive);
             if (presentation) DebugOverlay::Report(ms + renderMs, ms);
-            if (!opt.screenshotPath.empty() && !shotTaken && presentation && engine.time() >= opt.screenshotAt)
+            if (!opt.screenshotPath.empty() && !shotTried && presentation && engine.time() >= opt.screenshotAt) {
+                shotTried = true;  // once: a path that failed will fail again
                 shotTaken = presentation->SaveScreenshot(opt.screenshotPath);
+            }
             if (log.gameOver) { ended = "game_over"; break; }
             if (engine.time() >= opt.duration) break;
             if (frames >= frameLimit) { ended = "frame_limit"; break; }
@@ -474,6 +492,11 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                        opt.seed, opt.bot, ended, timer ? timer->timeDuration : 0.0f, levels ? levels->currentLevel : 0,
                        killsTotal, log.bossKills, log.gold, frames, wall, wall > 0 ? engine.time() / wall : 0.0, median,
                        p99, worst, peakEnemies, PeakRssMb());
+    if (!opt.screenshotPath.empty() && !shotTaken) {
+        if (shotTried) err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "'\n";
+        else err << fmt::format("hexfall: run: --screenshot: the run ended at {:.1f} s, before --at {} s\n", engine.time(), opt.screenshotAt);
+        return 1;
+    }
     return 0;
 }
 

@@ -75,6 +75,35 @@ TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
     }
 }
 
+TEST(RunCommand, DurationAndAtNameTheirLimit) {
+    testing_support::TempDir dir;
+    for (const char* args : {"run --duration 1e30", "run --at 1e30", "run --duration 10000001"}) {
+        Result r = Hexfall(dir, std::string("--headless ") + args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.err.find("10000000"), std::string::npos) << r.err;
+    }
+}
+
+TEST(RunCommand, ScreenshotThatCannotBeWrittenExitsOne) {
+    testing_support::TempDir dir;
+    struct Case { std::string flags, message; };
+    const Case cases[] = {
+        {"--screenshot '" + dir.path() + "'", "cannot write '" + dir.path() + "': it is a folder"},
+        {"--screenshot '" + dir.path() + "/missing/shot.png'", "does not exist"},
+        {"--screenshot /proc/hexfall-shot.png", "'/proc/hexfall-shot.png'"},
+        {"--screenshot '" + dir.path() + "/late.png' --at 30", "the run ended at 2.0 s, before --at 30 s"},
+    };
+    for (const auto& c : cases) {
+        Result r = Hexfall(dir, "--data-dir '" + dir.path() + "' run --headless --duration 2 " + c.flags);
+        EXPECT_EQ(r.exitCode, 1) << c.flags;
+        EXPECT_NE(r.err.find("hexfall: run: --screenshot: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    Result ok = Hexfall(dir, "--data-dir '" + dir.path() + "' run --headless --duration 2 --screenshot '" + dir.path() + "/shot.png'");
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "/shot.png"));
+}
+
 TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
     testing_support::TempDir dir;
     std::string base = "run --headless --duration 45 --bot kite --upgrades damage=2,exp=5";
