@@ -71,7 +71,14 @@ UIInput::Hit UIInput::HitTest(Vec2 px) {
         Canvas* c = canvases[i];
         Vec2 cp = c->ScreenToCanvas(px);
         bool blocked = false;
-        if (SceneObject* o = Pick(c->object(), cp, true, blocked)) return {o, c, cp, blocked};
+        SceneObject* o = Pick(c->object(), cp, true, blocked);
+        if (!o) continue;
+        // A picture that is part of a control (a slider's track, a button's art) hands the
+        // press to that control.
+        if (blocked)
+            for (SceneObject* up = o->parent(); up && up != &c->object(); up = up->parent())
+                if (Takes(*up) == Take::Control) return {up, c, cp, false};
+        return {o, c, cp, blocked};
     }
     return {};
 }
@@ -104,13 +111,19 @@ void UIInput::PointerDown(Vec2 px) {
         b->pressed = true;
     } else if (auto* s = o.GetComponent<Slider>(); s && s->interactable) {
         SlideTo(*s, h.canvasPoint);
-    } else if (auto* p = o.GetComponent<PointerArea>(); p && p->onPointerDown) {
-        p->onPointerDown(h.canvasPoint);
+    } else if (auto* p = o.GetComponent<PointerArea>()) {
+        p->Press(h.canvasPoint);
     }
 }
 
 void UIInput::Drag(Vec2 px, bool release) {
     if (!TargetAlive()) {
+        target_ = {};
+        return;
+    }
+    if (auto* p = target_.object->GetComponent<PointerArea>(); p && !p->interactable) {
+        // Switched off mid-press: the press ends here.
+        p->Release(target_.canvas->ScreenToCanvas(px));
         target_ = {};
         return;
     }
@@ -124,11 +137,8 @@ void UIInput::Drag(Vec2 px, bool release) {
     } else if (auto* s = o.GetComponent<Slider>(); s && s->interactable) {
         SlideTo(*s, cp);
     } else if (auto* p = o.GetComponent<PointerArea>()) {
-        if (release) {
-            if (p->onPointerUp) p->onPointerUp(cp);
-        } else if (p->onDrag) {
-            p->onDrag(cp);
-        }
+        if (release) p->Release(cp);
+        else p->DragTo(cp);
     }
 }
 
