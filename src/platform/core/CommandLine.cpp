@@ -61,7 +61,25 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             break;
         }
         if (arg.empty() || arg[0] != '-') {
-            for (; i < argc; ++i) cl.rest.emplace_back(argv[i] ? argv[i] : "");
+            // The command's own words, except the global --data-dir, which may follow the
+            // command too (`save show --data-dir D`); after a "--" nothing is ours.
+            for (; i < argc; ++i) {
+                std::string word = argv[i] ? argv[i] : "";
+                if (word == "--") {
+                    for (; i < argc; ++i) cl.rest.emplace_back(argv[i] ? argv[i] : "");
+                    break;
+                }
+                if (word == "--data-dir") {
+                    if (i + 1 >= argc || !argv[i + 1] || !*argv[i + 1] || std::string(argv[i + 1]).rfind("--", 0) == 0)
+                        return fail("option '--data-dir' needs a value");
+                    cl.dataDir = argv[++i];
+                } else if (word.rfind("--data-dir=", 0) == 0) {
+                    if (word.size() == 11) return fail("option '--data-dir' needs a value");
+                    cl.dataDir = word.substr(11);
+                } else {
+                    cl.rest.push_back(word);
+                }
+            }
             break;
         }
         std::string name = arg, inlineValue;
