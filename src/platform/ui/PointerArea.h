@@ -12,8 +12,12 @@ class PointerArea : public Behaviour {
 public:
     PointerArea() { SetSteps(0); }
     std::function<void(Vec2)> onPointerDown, onDrag, onPointerUp;
-    bool interactable = true;
 
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool on) {
+        interactable_ = on;
+        if (!on) Release(last_);
+    }
     bool pressed() const { return pressed_; }
 
     // Called by the UI input.
@@ -37,6 +41,7 @@ public:
     void OnDeactivate() override { Release(last_); }
 
 private:
+    bool interactable_ = true;
     bool pressed_ = false;
     Vec2 last_{};
 };

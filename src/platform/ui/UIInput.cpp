@@ -19,7 +19,7 @@ enum class Take { No, Control, Block };
 Take Takes(const SceneObject& o) {
     if (auto* b = o.GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled()) return Take::Control;
     if (auto* s = o.GetComponent<Slider>(); s && s->interactable && s->isActiveAndEnabled()) return Take::Control;
-    if (auto* p = o.GetComponent<PointerArea>(); p && p->interactable && p->isActiveAndEnabled()) return Take::Control;
+    if (auto* p = o.GetComponent<PointerArea>(); p && p->interactable() && p->isActiveAndEnabled()) return Take::Control;
     if (auto* i = o.GetComponent<Image>(); i && i->raycastTarget && i->isActiveAndEnabled()) return Take::Block;
     return Take::No;
 }
@@ -121,9 +121,8 @@ void UIInput::Drag(Vec2 px, bool release) {
         target_ = {};
         return;
     }
-    if (auto* p = target_.object->GetComponent<PointerArea>(); p && !p->interactable) {
-        // Switched off mid-press: the press ends here.
-        p->Release(target_.canvas->ScreenToCanvas(px));
+    if (auto* p = target_.object->GetComponent<PointerArea>(); p && !p->pressed()) {
+        // Its press ended when it was switched off; the finger's later moves are no one's.
         target_ = {};
         return;
     }
