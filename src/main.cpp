@@ -64,8 +64,12 @@ int RunGame(const platform::CommandLine& cl) {
             std::fprintf(stderr, "hexfall: option '--screenshot': cannot write '%s': %s\n", cl.screenshot.c_str(), why.c_str());
             return 1;
         }
+    }
+    const hexfall::DevPanelFrames panelFrames = hexfall::DevPanelSchedule(cl.frames);
+    if (!cl.screenshot.empty()) {
         config.screenshotPath = cl.screenshot;
-        config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;
+        // A panel is pictured once it is fully open, not at the first frame.
+        config.screenshotFrame = panel ? panelFrames.shotAt : cl.frames ? uint64_t(*cl.frames) : 1;
     }
     Presentation presentation(engine, config);
     double renderMs = 0;
@@ -86,8 +90,8 @@ int RunGame(const platform::CommandLine& cl) {
         return 1;
     }
 
-    // The panel opens a little before the last frame, so its opening animation has played out.
-    uint64_t openAt = cl.frames ? uint64_t(std::max(1, *cl.frames - 70)) : 30;
+    // The panel opens a little before the picture, so its opening has played out.
+    const uint64_t openAt = panelFrames.openAt;
     uint64_t frames = 0;
     while (!engine.quitRequested && presentation.PumpEvents()) {
         float dt = presentation.FrameDelta(engine.targetFrameRate);

@@ -99,6 +99,19 @@ TEST(MainBinary, ScreenshotThatCannotBeWrittenExitsOne) {
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "/shot.png"));
 }
 
+// The data folder may be named after the command too.
+TEST(MainBinary, DataDirWorksAfterTheCommand) {
+    std::string dir = ::testing::TempDir() + "/hexfall_main_dd" + std::to_string(getpid());
+    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+    RunResult set = RunBinary("save set totalGold=4321 --data-dir '" + dir + "'");
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_TRUE(std::ifstream(dir + "/save01.dat").good()) << "written elsewhere";
+    RunResult show = RunBinary("save show --data-dir='" + dir + "'");
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("4321"), std::string::npos) << show.out;
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST(MainBinary, UnknownCommandIsAnError) {
     RunResult r = RunBinary("--frames 1 dance");
     EXPECT_EQ(r.exitCode, 2);

@@ -1,5 +1,6 @@
 #include "game/GameOverScreen.h"
 #include "game/GameSounds.h"
+#include "ads/AdManager.h"
 #include <cmath>
 #include <limits>
 #include <string>
@@ -33,10 +34,19 @@ void GameOverScreen::ShowReviveUI() {
     CountDownRoutine = StartRoutine(CountDown());
 }
 
-// Real seconds: the game is frozen while the offer is up.
+// Real seconds: the game is frozen while the offer is up. A rewarded advertisement (the
+// revive's own) holds the count: a second in which one was on screen does not count, and the
+// next starts when it has gone.
 platform::Routine GameOverScreen::CountDown() {
     while (_countDown > 0) {
+        AdManager* ads = AdManager::instance();
+        const uint32_t shownBefore = ads ? ads->RewardedAdsShown() : 0;
         co_await platform::WaitRealSeconds{1.0f};
+        ads = AdManager::instance();
+        if (ads && (ads->RewardedAdShowing() || ads->RewardedAdsShown() != shownBefore)) {
+            while (ads == AdManager::instance() && ads->RewardedAdShowing()) co_await platform::NextFrame{};
+            continue;
+        }
         _countDown -= 1;
         if (counDownText) counDownText->text = std::to_string(_countDown);
         if (_countDown == 0) ShowGameOverUI();
@@ -44,6 +54,8 @@ platform::Routine GameOverScreen::CountDown() {
 }
 
 void GameOverScreen::ShowGameOverUI() {
+    if (_runEnded) return;  // paid once
+    _runEnded = true;
     float raw = CalculateReward();
     // Cut towards zero; a reward beyond the int range would only come from a broken clock.
     int32_t reward = raw >= float(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()

@@ -114,3 +114,50 @@ TEST(VolumeSettings, MenuOptionsStoreOnClose) {
 
 }  // namespace
 }  // namespace hexfall::test
+
+#include "support/GameSceneRig.h"
+
+namespace hexfall::test {
+namespace {
+
+// The options panel of the real menu, played with the mouse: a tap on the track jumps there,
+// a drag follows, and closing the panel keeps the new volume.
+TEST(VolumeSliders, FollowADragAndJumpToATapOnTheTrack) {
+    MenuRig rig;
+    PlayerInput input{rig.engine};
+    rig.menu().ShowOptions();
+    rig.engine.Step(kFrame);
+    platform::Slider* music = rig.volume().musicSlider;
+    platform::Slider* sfx = rig.volume().sfxSlider;
+    platform::SceneObject* track = music->object().FindChild("Track");
+    ASSERT_NE(track, nullptr);
+    auto frame = [&](auto events) {
+        platform::Input::BeginFrame();
+        events();
+        rig.engine.Step(kFrame);
+    };
+
+    frame([&] { input.Mouse(SDL_MOUSEBUTTONDOWN, input.PointOn(track, {0.2f, 0.5f})); });
+    EXPECT_NEAR(music->value(), 0.2f, 0.01f) << "a tap on the track";
+    EXPECT_NEAR(rig.MixerDb(VolumeSettings::MIXER_MUSIC), VolumeSettings::ToDecibels(music->value()), 1e-3f);
+    frame([&] { input.Mouse(SDL_MOUSEMOTION, input.PointOn(track, {0.8f, 0.5f})); });
+    EXPECT_NEAR(music->value(), 0.8f, 0.01f) << "the drag";
+    frame([&] { input.Mouse(SDL_MOUSEBUTTONUP, input.PointOn(track, {0.8f, 0.5f})); });
+    EXPECT_NEAR(sfx->value(), 0.5f, 1e-6f) << "the other slider moved too";
+
+    // The knob itself (drawn at the value, the middle), dragged to the far left.
+    frame([&] { input.Mouse(SDL_MOUSEBUTTONDOWN, input.PointOn(sfx->object().FindChild("Track"), {0.5f, 0.5f})); });
+    EXPECT_NEAR(sfx->value(), 0.5f, 0.01f);
+    frame([&] { input.Mouse(SDL_MOUSEMOTION, input.PointOn(sfx->object().FindChild("Track"), {0, 0.5f})); });
+    frame([&] { input.Mouse(SDL_MOUSEBUTTONUP, input.PointOn(sfx->object().FindChild("Track"), {0, 0.5f})); });
+    EXPECT_NEAR(sfx->value(), 0.0f, 0.01f);
+
+    rig.menu().CloseOptions();
+    rig.engine.Step(kFrame);
+    platform::Preferences stored(platform::Preferences::DefaultPath());
+    EXPECT_NEAR(stored.GetFloat(VolumeSettings::MIXER_MUSIC, -1), 0.8f, 0.01f);
+    EXPECT_NEAR(stored.GetFloat(VolumeSettings::MIXER_SFX, -1), 0.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace hexfall::test
