@@ -21,6 +21,9 @@
 #include "tools/DebugOverlay.h"
 #include "tools/RunCommand.h"
 #include "tools/SaveTool.h"
+#include "meta/SaveStore.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/Preferences.h"
 
 namespace {
 
@@ -44,6 +47,16 @@ int RunGame(const platform::CommandLine& cl) {
         if (!panel) return Fail("unknown panel '" + cl.panel + "' (--panel list names them)");
         hexfall::PrepareDevPanel(*panel);
     }
+
+    // One game per data folder: a second one (or a save command) would overwrite its saves.
+    // A brief wait lets a save command that is just writing finish.
+    auto dataLock = hexfall::ClaimSaveFolder(hexfall::SaveStorePath(), std::chrono::milliseconds(1500));
+    if (!dataLock) {
+        std::fprintf(stderr, "hexfall: %s\n", dataLock.error().c_str());
+        return 1;
+    }
+    for (const auto& f : platform::RemoveStaleTemporaries(platform::Preferences::DefaultPath()))
+        Log::Warning("removed " + f + ", left by a write that did not finish");
 
     PresentationConfig config;
     config.headless = cl.headless;

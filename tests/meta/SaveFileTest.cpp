@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <fmt/format.h>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
 #include "platform/core/Log.h"
@@ -43,9 +44,9 @@ int32_t Int32At(const std::vector<uint8_t>& b, size_t at) {
     return v;
 }
 
-bool LoggedError(const std::string& part) {
-    for (const auto& l : platform::Log::Lines())
-        if (l.level == platform::LogLevel::Error && l.text.find(part) != std::string::npos) return true;
+bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& l : lines)
+        if (l.find(part) != std::string::npos) return true;
     return false;
 }
 
@@ -111,10 +112,28 @@ TEST(SaveFile, MatchesMembersByNameAndAcceptsAnyLibrary) {
     NrbfClass c = AsRecord(Sample());
     std::reverse(c.members.begin(), c.members.end());
     c.libraryName = "Other.Library, Version=2.3.0.0, Culture=neutral, PublicKeyToken=null";
-    c.members.push_back(NrbfMember::Int("addedLater", 5));  // a newer build's extra member
+    c.members.insert(c.members.begin() + 3, NrbfMember::Float("addedLater", 2.5f));  // a newer build's extras
+    c.members.push_back(NrbfMember::Int("addedLast", 5));
     auto d = DecodeSave(platform::WriteNrbf(c));
     ASSERT_TRUE(d.ok()) << d.error();
-    EXPECT_TRUE(SameBits(d.value(), Sample()));
+    PlayerData_Storage ours = d.value();
+    ours.newerMembers.clear();
+    EXPECT_TRUE(SameBits(ours, Sample()));
+
+    // Kept in their order and written back after ours, so the next save loses nothing.
+    ASSERT_EQ(d.value().newerMembers.size(), 2u);
+    EXPECT_EQ(d.value().newerMembers[0].name, "addedLater");
+    EXPECT_EQ(d.value().newerMembers[0].floatValue, 2.5f);
+    EXPECT_EQ(d.value().newerMembers[1].name, "addedLast");
+    auto again = platform::ReadNrbf(EncodeSave(d.value()));
+    ASSERT_TRUE(again.ok());
+    ASSERT_EQ(again.value().members.size(), 20u);
+    EXPECT_EQ(again.value().members[18].name, "addedLater");
+    EXPECT_EQ(again.value().members[19].name, "addedLast");
+    EXPECT_EQ(again.value().members[19].intValue, 5);
+    auto back = DecodeSave(EncodeSave(d.value()));
+    ASSERT_TRUE(back.ok());
+    EXPECT_TRUE(SameBits(back.value(), d.value()));
 }
 
 TEST(SaveFile, RejectsEveryCutOfTheFile) {
@@ -197,7 +216,12 @@ TEST_F(SaveRecovery, DamagedMainIsKeptAsideAndTheBackupUsed) {
     EXPECT_EQ(out.data->totalGold, 10);
     EXPECT_EQ(ReadAll(Main() + ".damaged"), cut) << "damaged file kept for inspection";
     EXPECT_EQ(out.keptAside, std::vector<std::string>{Main() + ".damaged"});
-    EXPECT_TRUE(LoggedError("save file damaged, kept as " + Main() + ".damaged"));
+    // The cut falls inside the class name, whose length prefix follows the library record.
+    const size_t classNameAt = 23 + std::strlen(kSaveLibraryName) + 5;
+    EXPECT_TRUE(Mentions(out.errors, fmt::format("save file damaged, kept as {}.damaged: {}: not a save file: at byte {}: "
+                                                 "file ends inside class name", Main(), Main(), classNameAt)))
+        << ::testing::PrintToString(out.errors);
+    EXPECT_TRUE(out.writable) << "the damaged file is out of the way";
     EXPECT_FALSE(std::filesystem::exists(Main()));
 
     // Saving again puts a complete file back; the damaged copy stays.
@@ -222,7 +246,7 @@ TEST_F(SaveRecovery, BothDamagedMeansDefaultsAndBothKept) {
     EXPECT_FALSE(out.data);
     EXPECT_EQ(out.keptAside.size(), 2u);
     EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"save01.dat.bak.damaged", "save01.dat.damaged"}));
-    EXPECT_TRUE(LoggedError("starting from the defaults"));
+    EXPECT_TRUE(Mentions(out.errors, "starting from the defaults"));
 }
 
 TEST_F(SaveRecovery, MissingMainWithGoodBackupUsesTheBackup) {

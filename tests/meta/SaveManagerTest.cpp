@@ -34,7 +34,9 @@ TEST(SaveManager, SaveWritesAllEighteenFieldsAndANewManagerReadsThemBack) {
                        &a->healthUpgradeCost, &a->healthUpgradeLevel, &a->movingSpeedUpgradeCost,
                        &a->movingSpeedUpgradeLevel, &a->goldIncomeUpgradeCost, &a->goldIncomeUpgradeLevel,
                        &a->expUpgradeCost, &a->expUpgradeLevel};
-    for (int i = 0; i < 17; ++i) *ints[i] = 1000 + i;
+    // Values the game can produce, all different where the range allows.
+    const int32_t values[] = {9000, 1250, 1, 1003, 2, 1005, 2, 1007, 3, 1009, 4, 1011, 5, 1013, 1, 1015, 3};
+    for (int i = 0; i < 17; ++i) *ints[i] = values[i];
     a->bestScore = 95.53f;
     a->playerCooldown = 0.3f;  // authored, not stored
     a->Save();
@@ -47,7 +49,7 @@ TEST(SaveManager, SaveWritesAllEighteenFieldsAndANewManagerReadsThemBack) {
                            b->healthUpgradeCost, b->healthUpgradeLevel, b->movingSpeedUpgradeCost,
                            b->movingSpeedUpgradeLevel, b->goldIncomeUpgradeCost, b->goldIncomeUpgradeLevel,
                            b->expUpgradeCost, b->expUpgradeLevel};
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(got[i], 1000 + i) << i;
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(got[i], values[i]) << i;
     EXPECT_EQ(b->bestScore, 95.53f);
     EXPECT_EQ(b->playerCooldown, 0) << "not part of the save";
 }
