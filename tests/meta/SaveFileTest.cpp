@@ -3,9 +3,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fmt/format.h>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
+#include "meta/SaveRanges.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
 
@@ -276,4 +280,162 @@ TEST(SaveDefaults, FreshPlayerStartsWithAuthoredPrices) {
         if (m.intField && std::string(m.name).find("Level") != std::string::npos) {
             EXPECT_EQ(d.*m.intField, 0) << m.name;
         }
+}
+
+namespace {
+
+// Runs `f` without root's right to read every file, so a permission check really fails.
+int WithoutPrivileges(const std::function<int()>& f) {
+    if (::geteuid() != 0) return f();
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+        ::_exit(f());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A save that is there but cannot be read is not damage: it stays where it is, the backup is
+// read if it can be, and nothing may be written over it.
+TEST_F(SaveRecovery, AFileThatCannotBeReadIsLeftInPlaceAndBlocksWrites) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const TempDir&)> setUp;  // makes the trouble; returns the save path
+        const char* inError;
+        bool backupReadable;
+    };
+    const std::vector<Case> cases = {
+        {"a folder at the save path",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.File("save01.dat/inside"));
+             return d.File("save01.dat");
+         },
+         "save file is not a file, left in place", true},
+        {"a FIFO at the save path (must not hang)",
+         [](const TempDir& d) {
+             EXPECT_EQ(::mkfifo(d.File("save01.dat").c_str(), 0600), 0);
+             return d.File("save01.dat");
+         },
+         "it is a FIFO", true},
+        {"a file where the folder belongs",
+         [](const TempDir& d) {
+             WriteText(d.File("notafolder"), "x");
+             return d.File("notafolder/save01.dat");
+         },
+         "Not a directory", false},
+        {"a link loop",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("save01.dat", d.File("save01.dat"));
+             return d.File("save01.dat");
+         },
+         "too many levels of symbolic links", false},
+    };
+    for (const auto& c : cases) {
+        TempDir d;
+        const std::string path = c.setUp(d);
+        PlayerData_Storage older = Sample();
+        older.totalGold = 77;
+        if (c.backupReadable) ASSERT_TRUE(WriteSaveFile(path + ".bak", older).ok()) << c.what;
+        const auto before = FilesIn(d.path());
+
+        auto out = LoadSaveWithRecovery(path);
+        EXPECT_FALSE(out.writable) << c.what;
+        EXPECT_TRUE(out.keptAside.empty()) << c.what;
+        EXPECT_TRUE(Mentions(out.errors, c.inError)) << c.what << ": " << ::testing::PrintToString(out.errors);
+        EXPECT_EQ(FilesIn(d.path()), before) << c.what << ": nothing moved";
+        if (c.backupReadable) {
+            EXPECT_EQ(out.source, SaveSource::Backup) << c.what;
+            ASSERT_TRUE(out.data) << c.what;
+            EXPECT_EQ(out.data->totalGold, 77) << c.what;
+        } else {
+            EXPECT_EQ(out.source, SaveSource::Defaults) << c.what;
+        }
+    }
+}
+
+TEST_F(SaveRecovery, PermissionDeniedIsUnreadableNotDamaged) {
+    ASSERT_TRUE(WriteSaveFile(Main(), Sample()).ok());
+    PlayerData_Storage older = Sample();
+    older.totalGold = 77;
+    ASSERT_TRUE(WriteSaveFile(Main() + ".bak", older).ok());
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Main().c_str(), 0), 0);
+    ASSERT_EQ(::chmod((Main() + ".bak").c_str(), 0644), 0);
+    const int code = WithoutPrivileges([&] {
+        auto out = LoadSaveWithRecovery(Main());
+        int bits = 0;
+        if (out.source == SaveSource::Backup && out.data && out.data->totalGold == 77) bits |= 1;
+        if (!out.writable) bits |= 2;
+        if (out.keptAside.empty()) bits |= 4;
+        if (Mentions(out.errors, "save file unreadable, left in place") && Mentions(out.errors, "Permission denied"))
+            bits |= 8;
+        return bits;
+    });
+    EXPECT_EQ(code, 15) << "1 backup read, 2 not writable, 4 nothing moved, 8 worded as unreadable";
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"save01.dat", "save01.dat.bak"}));
+}
+
+TEST_F(SaveRecovery, ALinkedSaveIsWrittenThroughToItsTarget) {
+    std::filesystem::create_directories(dir.File("real"));
+    std::filesystem::create_symlink("real/kept.dat", Main());  // relative, as a user would make it
+    PlayerData_Storage first = Sample(), second = Sample();
+    first.totalGold = 1;
+    second.totalGold = 2;
+    ASSERT_TRUE(WriteSaveFile(Main(), first).ok());
+    ASSERT_TRUE(WriteSaveFile(Main(), second).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(Main())) << "the link is not replaced by a file";
+    EXPECT_EQ(ReadAll(dir.File("real/kept.dat")), EncodeSave(second));
+    EXPECT_EQ(ReadAll(dir.File("real/kept.dat.bak")), EncodeSave(first)) << "the backup sits beside the target";
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"real", "save01.dat"}));
+
+    auto out = LoadSaveWithRecovery(Main());
+    ASSERT_TRUE(out.data);
+    EXPECT_EQ(out.data->totalGold, 2);
+
+    // Damage behind the link: the target is kept aside and its backup read.
+    WriteText(dir.File("real/kept.dat"), "junk");
+    out = LoadSaveWithRecovery(Main());
+    EXPECT_EQ(out.source, SaveSource::Backup);
+    ASSERT_TRUE(out.data);
+    EXPECT_EQ(out.data->totalGold, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("real/kept.dat.damaged")));
+    ASSERT_TRUE(WriteSaveFile(Main(), *out.data).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(Main()));
+    EXPECT_EQ(ReadAll(dir.File("real/kept.dat")), EncodeSave(first));
+}
+
+TEST(SaveRanges, ValuesTheGameCannotProduceAreBroughtIntoRange) {
+    SaveDefaults start;  // damage starts at 100, revive at 1000
+    PlayerData_Storage d = MakeDefaultPlayerData(start);
+    d.totalGold = -5;
+    d.damageUpgradeLevel = 9;
+    d.damageUpgradeCost = -2147478648;
+    d.cooldownUpgradeLevel = -1;
+    d.healthUpgradeCost = 0;
+    d.healthUpgradeLevel = 2;
+    d.ownRevive = 7;
+    d.reviveUpgradeCost = INT32_MIN;
+    d.luckUpgradeCost = INT32_MAX;  // a saturated price is one the game can reach
+    auto warnings = BringIntoRange(d, start);
+    EXPECT_EQ(d.totalGold, 0);
+    EXPECT_EQ(d.damageUpgradeLevel, 5);
+    EXPECT_EQ(d.damageUpgradeCost, 3200) << "starting price doubled per level";
+    EXPECT_EQ(d.cooldownUpgradeLevel, 0);
+    EXPECT_EQ(d.healthUpgradeCost, 400);
+    EXPECT_EQ(d.ownRevive, 2);
+    EXPECT_EQ(d.reviveUpgradeCost, 1000);
+    EXPECT_EQ(d.luckUpgradeCost, INT32_MAX);
+    EXPECT_EQ(warnings.size(), 7u) << ::testing::PrintToString(warnings);
+    EXPECT_TRUE(Mentions(warnings, "save member damageUpgradeCost=-2147478648 is out of range; using 3200"));
+    EXPECT_TRUE(BringIntoRange(d, start).empty()) << "a second pass finds nothing";
+
+    PlayerData_Storage fine = Sample();
+    for (const auto& m : SaveMembers())
+        if (m.intField) fine.*m.intField = std::string(m.name).find("Level") != std::string::npos ? 3 : 500;
+    fine.ownRevive = 1;
+    EXPECT_TRUE(BringIntoRange(fine, start).empty());
 }

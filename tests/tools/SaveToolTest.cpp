@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sstream>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
 #include "support/TempDir.h"
+#include "platform/io/FolderLock.h"
 #include "tools/SaveTool.h"
 
 using namespace hexfall;
@@ -151,4 +155,56 @@ TEST(SaveTool, AFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_NE(set.err.find("nothing written"), std::string::npos) << set.err;
     EXPECT_TRUE(std::filesystem::is_directory(f + "/inside"));
     EXPECT_FALSE(std::filesystem::exists(f + ".bak"));
+}
+
+TEST(SaveTool, WaitsForTheDataLockThenFailsClearly) {
+    TempDir dir;
+    const std::string f = dir.File("save01.dat");
+    ASSERT_EQ(Tool({"save", "set", "--file", f, "totalGold=7"}).code, 0);
+    const auto before = ReadAll(f);
+    {
+        auto game = platform::FolderLock::Acquire(dir.path(), std::chrono::milliseconds(0));  // a running game
+        ASSERT_TRUE(game.ok());
+        auto set = Tool({"save", "set", "--file", f, "totalGold=8"});
+        EXPECT_EQ(set.code, 1);
+        EXPECT_NE(set.err.find("is in use by another running game or save command"), std::string::npos) << set.err;
+        EXPECT_EQ(ReadAll(f), before);
+        EXPECT_EQ(Tool({"save", "show", "--file", f}).code, 0) << "looking needs no lock";
+    }
+    ASSERT_EQ(Tool({"save", "set", "--file", f, "totalGold=8"}).code, 0);
+    EXPECT_EQ(ReadSaveFile(f).value().totalGold, 8);
+}
+
+// Parallel commands queue on the lock: every one of their changes arrives.
+TEST(SaveTool, ParallelSetsKeepEveryChange) {
+    TempDir dir;
+    const std::string f = dir.File("save01.dat");
+    const std::vector<std::string> members = {"damageUpgradeCost", "cooldownUpgradeCost", "healthUpgradeCost",
+                                              "movingSpeedUpgradeCost", "goldIncomeUpgradeCost", "expUpgradeCost",
+                                              "luckUpgradeCost"};
+    std::vector<pid_t> children;
+    for (size_t i = 0; i < members.size(); ++i) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            std::string assignment = members[i] + "=" + std::to_string(5000 + i);
+            ::execl(HEXFALL_BINARY, HEXFALL_BINARY, "save", "set", "--file", f.c_str(), assignment.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto stored = ReadSaveFile(f);
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    for (size_t i = 0; i < members.size(); ++i) {
+        const SaveMember* m = nullptr;
+        for (const auto& s : SaveMembers())
+            if (members[i] == s.name) m = &s;
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(stored.value().*m->intField, int32_t(5000 + i)) << members[i];
+    }
 }
