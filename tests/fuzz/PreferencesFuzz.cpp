@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include "platform/io/Preferences.h"
+#include "platform/core/Log.h"
 
 namespace {
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -28,5 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     q.Parse(p.Text());
     if (!SameBits(q.GetFloat("MusicVolume", -1), 0.25f)) std::abort();
     if (!SameBits(q.GetFloat("SFXVolume", -1), sfx)) std::abort();
+    // The in-memory log would otherwise grow with every input and look like a leak.
+    platform::Log::Clear();
     return 0;
 }

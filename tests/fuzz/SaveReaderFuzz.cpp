@@ -2,11 +2,13 @@
 // survive being written again (read back equal, and the writing is a fixed point).
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
 #include "meta/SaveRanges.h"
 #include "platform/io/Nrbf.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -48,5 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BringIntoRange(ranged, SaveDefaults{});
     if (!BringIntoRange(ranged, SaveDefaults{}).empty()) std::abort();
     if (ranged.totalGold < 0 || ranged.ownRevive < 1 || ranged.ownRevive > 2 || ranged.reviveUpgradeCost < 1) std::abort();
+    // The in-memory log would otherwise grow with every input and look like a leak.
+    platform::Log::Clear();
     return 0;
 }
