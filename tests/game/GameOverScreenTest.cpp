@@ -32,6 +32,11 @@ TEST(GameOverScreen, RewardIsTheSurvivalTimeVariedByTwelvePercentTimesGoldIncome
         EXPECT_GE(paid, int(c.lo));
         EXPECT_LE(paid, int(c.hi));
         EXPECT_EQ(rig.save().totalGold, 50 + paid);
+
+        // Gold near the top sticks there instead of wrapping round to a loss.
+        rig.save().totalGold = INT32_MAX - 10;
+        screen.ShowGameOverUI();
+        EXPECT_EQ(rig.save().totalGold, INT32_MAX);
     }
 }
 
