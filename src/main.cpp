@@ -51,10 +51,12 @@ int RunGame(const platform::CommandLine& cl) {
     // One game per data folder: a second one (or a save command) would overwrite its saves.
     // A brief wait lets a save command that is just writing finish.
     auto dataLock = hexfall::ClaimSaveFolder(hexfall::SaveStorePath(), std::chrono::milliseconds(1500));
-    if (!dataLock) {
+    if (!dataLock && dataLock.fault() == IoFault::Busy) {
         std::fprintf(stderr, "hexfall: %s\n", dataLock.error().c_str());
         return 1;
     }
+    // A folder that cannot even be opened: play on; every save will say why it failed.
+    if (!dataLock) Log::Error(dataLock.error());
     for (const auto& f : platform::RemoveStaleTemporaries(platform::Preferences::DefaultPath()))
         Log::Warning("removed " + f + ", left by a write that did not finish");
 

@@ -51,7 +51,7 @@ void KeepAside(SaveLoadOutcome& out, const std::string& file, const std::string&
     }
 }
 
-// Sorts one failed read by its cause. True when the caller may go on to the next file.
+// Sorts one failed read by its cause: damage is set aside, anything else is left alone.
 void Classify(SaveLoadOutcome& out, const std::string& file, const platform::Result<PlayerData_Storage>& r,
               bool move) {
     using platform::IoFault;
@@ -63,13 +63,16 @@ void Classify(SaveLoadOutcome& out, const std::string& file, const platform::Res
         case IoFault::NotAFile:
             out.errors.push_back(fmt::format("save file is not a file, left in place: {}", r.error()));
             return;
+        case IoFault::Busy:
         case IoFault::Unreadable:
             out.errors.push_back(fmt::format("save file unreadable, left in place: {}", r.error()));
             return;
     }
 }
 
-bool LeftInPlace(platform::IoFault f) { return f == platform::IoFault::Unreadable || f == platform::IoFault::NotAFile; }
+bool LeftInPlace(platform::IoFault f) {
+    return f == platform::IoFault::Unreadable || f == platform::IoFault::NotAFile || f == platform::IoFault::Busy;
+}
 
 }  // namespace
 

@@ -178,6 +178,12 @@ TEST(SaveFile, RejectsDamagedFilesAsAWhole) {
         ASSERT_FALSE(d.ok()) << c.what;
         EXPECT_NE(d.error().find(c.inError), std::string::npos) << c.what << ": " << d.error();
     }
+    // A bad value is reported at its own offset: bestScore is the last value, before the end byte.
+    auto nan = withRecord([](NrbfClass& c) { c.members[17].floatValue = std::nanf(""); });
+    auto d = DecodeSave(nan);
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.error().rfind("at byte " + std::to_string(nan.size() - 5) + ": member \"bestScore\"", 0), 0u)
+        << d.error();
 }
 
 class SaveRecovery : public ::testing::Test {

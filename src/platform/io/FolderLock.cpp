@@ -34,7 +34,7 @@ Result<FolderLock> FolderLock::Acquire(const std::string& folder, std::chrono::m
     }
     ::close(fd);
     return R::Fail(fmt::format("the data folder {} is in use by another running game or save command", folder),
-                   IoFault::Unreadable);
+                   IoFault::Busy);
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }

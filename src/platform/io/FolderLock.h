@@ -11,7 +11,7 @@ namespace platform {
 class FolderLock {
 public:
     // Takes the lock, retrying until `wait` has passed. Fails with a message naming the
-    // folder when another process holds it (fault Unreadable) or the folder cannot be opened.
+    // folder when another process holds it (fault Busy) or the folder cannot be opened.
     static Result<FolderLock> Acquire(const std::string& folder, std::chrono::milliseconds wait);
 
     FolderLock() = default;

@@ -16,6 +16,7 @@ enum class IoFault {
     NotAFile,    // a folder, FIFO, device or socket stands at the path
     TooLarge,    // a regular file far larger than expected
     Damaged,     // read in full, but its content is not what it should be
+    Busy,        // locked by another process
 };
 
 struct IoError {

@@ -18,6 +18,7 @@ TEST(FolderLock, ASecondHolderWaitsThenFailsAndGetsItOnceReleased) {
     EXPECT_NE(second.error().find("is in use by another running game or save command"), std::string::npos)
         << second.error();
     EXPECT_NE(second.error().find(dir.path()), std::string::npos);
+    EXPECT_EQ(second.fault(), platform::IoFault::Busy);
 
     { FolderLock released = std::move(first.value()); }
     EXPECT_TRUE(FolderLock::Acquire(dir.path(), milliseconds(0)).ok());
@@ -25,4 +26,5 @@ TEST(FolderLock, ASecondHolderWaitsThenFailsAndGetsItOnceReleased) {
     auto missing = FolderLock::Acquire(dir.File("none"), milliseconds(0));
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.error().find("cannot lock"), std::string::npos);
+    EXPECT_NE(missing.fault(), platform::IoFault::Busy);
 }

@@ -82,7 +82,8 @@ TEST(Nrbf, RejectsEveryTruncation) {
 }
 
 TEST(Nrbf, RejectsDamagedStreams) {
-    // Offsets into the stream of Small(): see WritesTheRecordsByteForByte.
+    // Offsets into the stream of Small(): see WritesTheRecordsByteForByte. `at` is where the item
+    // at fault starts (a string's length prefix, a value's first byte), not where reading stopped.
     struct Case { const char* what; std::function<void(std::vector<uint8_t>&)> damage; const char* inError; size_t at; };
     const std::vector<Case> cases = {
         {"trailing byte", [](auto& b) { b.push_back(0); }, "follow the end", 56},
