@@ -7,6 +7,7 @@ packages=(
   libbox2d-dev libtomlplusplus-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -22,6 +22,9 @@
 #include "tools/DebugOverlay.h"
 #include "tools/RunCommand.h"
 #include "tools/SaveTool.h"
+#include "meta/SaveStore.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/Preferences.h"
 
 namespace {
 
@@ -52,6 +55,18 @@ int RunGame(const platform::CommandLine& cl) {
         if (!panel) return Fail("unknown panel '" + cl.panel + "' (--panel list names them)");
         hexfall::PrepareDevPanel(*panel);
     }
+
+    // One game per data folder: a second one (or a save command) would overwrite its saves.
+    // A brief wait lets a save command that is just writing finish.
+    auto dataLock = hexfall::ClaimSaveFolder(hexfall::SaveStorePath(), std::chrono::milliseconds(1500));
+    if (!dataLock && dataLock.fault() == IoFault::Busy) {
+        std::fprintf(stderr, "hexfall: %s\n", dataLock.error().c_str());
+        return 1;
+    }
+    // A folder that cannot even be opened: play on; every save will say why it failed.
+    if (!dataLock) Log::Error(dataLock.error());
+    for (const auto& f : platform::RemoveStaleTemporaries(platform::Preferences::DefaultPath()))
+        Log::Warning("removed " + f + ", left by a write that did not finish");
 
     PresentationConfig config;
     config.headless = cl.headless;

@@ -6,10 +6,14 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <chrono>
+#include "platform/io/FolderLock.h"
 #include "support/ContentCopy.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using testing_support::WriteText;
 
 struct RunResult {
     int exitCode;
@@ -110,6 +114,23 @@ TEST(MainBinary, DataDirWorksAfterTheCommand) {
     EXPECT_EQ(show.exitCode, 0) << show.err;
     EXPECT_NE(show.out.find("4321"), std::string::npos) << show.out;
     std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A second game on the same data folder would overwrite the first one's saves.
+TEST(MainBinary, ASecondGameOnTheSameDataSaysItIsInUse) {
+    testing_support::TempDir dir;
+    auto running = platform::FolderLock::Acquire(dir.path(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(running.ok());
+    WriteText(dir.File("save01.dat.tmp999"), "left by a killed save");
+    RunResult r = RunBinary("--headless --frames 1 --data-dir '" + dir.path() + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("is in use by another running game or save command"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("save01.dat.tmp999"))) << "not its lock, not its leftovers";
+
+    { platform::FolderLock released = std::move(running.value()); }
+    r = RunBinary("--headless --frames 1 --data-dir '" + dir.path() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("save01.dat.tmp999"))) << "a killed save's temporary is removed";
 }
 
 TEST(MainBinary, UnknownCommandIsAnError) {

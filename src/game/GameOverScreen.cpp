@@ -1,4 +1,6 @@
 #include "game/GameOverScreen.h"
+#include <algorithm>
+#include "platform/core/Math.h"
 #include "game/GameSounds.h"
 #include "ads/AdManager.h"
 #include <cmath>
@@ -74,7 +76,8 @@ void GameOverScreen::ShowGameOverUI() {
     if (!save) return;
     // The best time before this run; a new best is recorded after.
     if (bestScoreText) bestScoreText->text = CalculateBestTime(save->bestScore);
-    save->totalGold += reward;
+    // Gold near the top sticks there; a wrap would take it all away.
+    save->totalGold = std::max(0, platform::SaturatingAdd(save->totalGold, reward));
     if (timer->timeDuration > save->bestScore) save->bestScore = timer->timeDuration;
     save->Save();
 }

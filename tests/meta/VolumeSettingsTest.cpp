@@ -98,6 +98,33 @@ TEST(VolumeSettings, MenuAppliesStoredVolumesAtStartEvenWithTheOptionsNeverOpene
     EXPECT_NEAR(rig.MixerDb("SFXVolume"), -30.0f, 1e-4f);
 }
 
+platform::Button* CloseButton(MenuRig& rig) {
+    return rig.menu()._optionsMenu->FindChild("Panel")->FindChild("CloseButton")->GetComponent<platform::Button>();
+}
+
+// Starting the game, opening and closing the options without touching a slider writes nothing:
+// a hand-made line and a bad value stay as they are, and the bad key alone falls back.
+TEST(VolumeSettings, UntouchedSettingsLeaveTheFileAsItWas) {
+    const std::string text = "# mine\nMusicVolume=nan\nSFXVolume=0.1\n";
+    MenuRig rig(1, [&](MenuRig& r) { testing_support::WriteText(r.dir.File(platform::Preferences::kFileName), text); });
+    EXPECT_NEAR(rig.MixerDb("MusicVolume"), -9.0309f, 0.001f) << "the bad value falls back to 0.5";
+    EXPECT_NEAR(rig.MixerDb("SFXVolume"), -30.0f, 1e-4f) << "the good one is kept";
+    rig.menu().ShowOptions();
+    rig.engine.Step(kFrame);
+    CloseButton(rig)->Click();
+    rig.engine.Step(kFrame);
+    EXPECT_EQ(testing_support::ReadAll(rig.dir.File(platform::Preferences::kFileName)),
+              std::vector<uint8_t>(text.begin(), text.end()));
+
+    // A real change stores both sliders and keeps the line it does not understand.
+    rig.menu().ShowOptions();
+    rig.engine.Step(kFrame);
+    rig.volume().sfxSlider->SetValue(1.0f);
+    CloseButton(rig)->Click();
+    const auto bytes = testing_support::ReadAll(rig.dir.File(platform::Preferences::kFileName));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "# mine\nMusicVolume=0.5\nSFXVolume=1\n");
+}
+
 TEST(VolumeSettings, MenuOptionsStoreOnClose) {
     MenuRig rig;
     rig.menu().ShowOptions();
