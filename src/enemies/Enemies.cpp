@@ -91,7 +91,7 @@ platform::Routine Enemies::EnemyAttack() {
         // Out of reach: the next attack needs a fresh contact begin.
         if (platform::Vec2::Distance(object().position().xy(), _target->position().xy()) > 2.0f) co_return;
         if (canAttack && _playerRef) {
-            _playerRef->PlayerTakeDamage(_enemyDamage);
+            _playerRef->PlayerTakeDamage(_enemyDamage, isBoss ? HitSource::Boss(bossIndex) : HitSource::Tier(tier));
             if (_playerRef->_shieldLv5 && _playerRef->_shieldTemplate) {
                 auto* shield = _playerRef->_shieldTemplate->GetComponent<AbilityParent>();
                 if (shield && shield->abilitySO) TakeDamage(_enemyDamage * 4, shield->abilitySO);

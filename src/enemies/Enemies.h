@@ -23,6 +23,7 @@ public:
     float enemyBaseSpeed = 1;
     float _enemyExp = 50;
     bool isBoss = false;
+    int32_t bossIndex = -1;  // place in the boss list, for the event log; -1 for ordinary enemies
     platform::SceneObject* FCTPre = nullptr;  // floating numbers shown while set
 
     // State.

@@ -86,6 +86,7 @@ EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
     if (bosses.size() < 3) root.Fail("boss", fmt::format("needs at least 3 bosses, found {}", bosses.size()));
     for (auto& b : bosses) {
         c.bosses.push_back(ReadTemplate(b));
+        c.bosses.back().bossIndex = int(c.bosses.size() - 1);
         int tier = c.bosses.back().tier;
         if (tier < 1 || tier > kTiers) b.Fail("tier", fmt::format("must name an enemy pool, 1 to {}", kTiers));
     }

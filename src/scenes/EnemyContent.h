@@ -25,6 +25,7 @@ struct EnemyContent {
         float _enemyMaxHealth = 48;
         float _enemyDamage = 5;
         float _enemyExp = 50;
+        int bossIndex = -1;  // place in the boss list; -1 for the tiers
     };
     std::vector<Template> enemies;  // tier k at position k - 1
     std::vector<Template> bosses;   // in order of appearance

@@ -50,6 +50,7 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         e->enemyBaseSpeed = t.enemyBaseSpeed;
         e->_enemyExp = t._enemyExp;
         e->isBoss = isBoss;
+        e->bossIndex = t.bossIndex;
         e->FCTPre = fct;
     });
     return tpl;

@@ -96,6 +96,16 @@ public:
             case RunEvent::Kind::SpellUpgraded: line += fmt::format(",\"spell\":{},\"level\":{}", JsonString(e.spell), e.level); break;
             case RunEvent::Kind::UniqueUnlocked: line += fmt::format(",\"spell\":{}", JsonString(e.spell)); break;
             case RunEvent::Kind::GameOver: line += fmt::format(",\"time\":{:.4f},\"gold\":{}", e.time, e.gold); break;
+            case RunEvent::Kind::HeroHit:
+                switch (e.source.kind) {
+                    case HitSource::Kind::Tier: line += fmt::format(",\"source\":\"tier\",\"tier\":{}", e.source.index); break;
+                    case HitSource::Kind::Boss: line += fmt::format(",\"source\":\"boss\",\"boss\":{}", e.source.index); break;
+                    case HitSource::Kind::Flower: line += ",\"source\":\"flower\""; break;
+                    case HitSource::Kind::Other: line += ",\"source\":\"other\""; break;
+                }
+                line += fmt::format(",\"amount\":{:.4f}", e.amount);
+                if (e.ignored) line += ",\"ignored\":true";
+                break;
             default: break;
         }
         file << line << "}\n";
