@@ -38,8 +38,11 @@ EnemyContent::Template ReadTemplate(const platform::ContentTable& t) {
     return e;
 }
 
-// How the body meets the hero: a touch must be an attack.
+// How the body meets the hero: pushes must fade, and a touch must be an attack.
 void ReadContact(const platform::ContentTable& t, EnemyContent::Template& e) {
+    e.linearDamping = t.Float("linearDamping");
+    // Without damping one push becomes a drift that outruns the chase for good.
+    if (!(e.linearDamping > 0) || e.linearDamping > 100) t.Fail("linearDamping", "must be above 0 and at most 100");
     // An attack starts when the body first touches the hero's melee trigger and ends at once if
     // the enemy is out of reach by then; and the body must reach the trigger before the chase stops.
     float contact = kMeleeRadius + e.colliderRadius;

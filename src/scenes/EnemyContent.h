@@ -20,6 +20,7 @@ struct EnemyContent {
         platform::Vec2 spriteSize{1, 1};
         float colliderRadius = 0.4f;
         float mass = 1;
+        float linearDamping = 5;  // how fast a push or pull fades
         float enemyBaseSpeed = 1;
         float _enemyAttackSpeed = 1;
         float _enemyMaxHealth = 48;

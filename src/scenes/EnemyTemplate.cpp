@@ -27,6 +27,7 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         auto* rb = root.AddComponent<platform::Rigidbody2D>();
         rb->bodyType = platform::BodyType::Dynamic;
         rb->mass = t.mass;
+        rb->linearDamping = t.linearDamping;
         rb->gravityScale = 0;
         rb->fixedRotation = true;
         rb->allowSleep = true;

@@ -155,8 +155,8 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
 }
 
 // An enemy hurts the hero only if its first touch of the melee trigger lies inside the attack
-// reach; records that break it are refused at their own line.
-TEST(EnemyContent, RefusesBodiesThatCannotHurtTheHero) {
+// reach, and a push must fade; records that break either are refused at their own line.
+TEST(EnemyContent, RefusesBodiesThatCannotHurtTheHeroAndPushesThatNeverFade) {
     std::string good = AuthoredEnemies();
     struct Case { std::string from, to, expect, lineOf; };
     const Case cases[] = {
@@ -166,6 +166,9 @@ TEST(EnemyContent, RefusesBodiesThatCannotHurtTheHero) {
         {"colliderRadius = 0.56", "colliderRadius = 1.1", "key 'enemy[6].colliderRadius': first touch at 2.00", "colliderRadius = 1.1"},
         // So small that the chase stops before the body reaches the trigger.
         {"colliderRadius = 0.35", "colliderRadius = 0.05", "key 'enemy[0].colliderRadius': first touch at 0.95", "colliderRadius = 0.05"},
+        {"mass = 1.0\nlinearDamping = 5.0", "mass = 1.0\nlinearDamping = 0", "key 'enemy[0].linearDamping': must be above 0", "linearDamping = 0"},
+        // A missing key names its record.
+        {"mass = 40.0\nlinearDamping = 5.0", "mass = 40.0", "key 'boss[0].linearDamping': is missing", "[[boss]]\nname = \"Boss1\""},
     };
     for (auto& c : cases) {
         std::string text = Replace(good, c.from, c.to);

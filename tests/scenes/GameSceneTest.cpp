@@ -1,6 +1,7 @@
 // Combat on the game scene as the game builds it from the shipped content: every boss hurts a
-// hero it stands beside, in both run modes.
+// hero it stands beside, in both run modes, and a pushed enemy comes back to the chase.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "enemies/Enemies.h"
@@ -113,6 +114,37 @@ TEST(GameScene, EveryBossHurtsAHeroBesideItInBothModes) {
             EXPECT_NEAR(scene.player().playerHealth, before - dealt, 1e-3f);
         }
     }
+}
+
+// A tier-1 enemy in touch with the hero gets the earth stomp's level-5 push (force 1000 for one
+// physics step): it is knocked well back, then the push dies away and it closes in again.
+TEST(GameScene, PushedEnemyIsKnockedBackThenReturnsToTheChase) {
+    GameScene scene(RunMode::Timed);
+    auto& pool = EnemySpawner::Instance()->EnemyDataBase[1];
+    ASSERT_FALSE(pool.empty());
+    SceneObject* enemy = pool.front();
+    pool.pop_front();
+    scene.Place(enemy, {2, 0});
+    enemy->GetComponent<Enemies>()->enemyHealth = 1e6f;  // the starting fireball must not end the test
+    auto distance = [&] { return Vec2::Distance(enemy->position().xy(), scene.heroAt()); };
+    ASSERT_TRUE(scene.RunUntil(3, [&] { return distance() <= Enemies::kChaseStopDistance + 0.05f; }));
+
+    auto* body = enemy->GetComponent<platform::Rigidbody2D>();
+    Vec2 away = (enemy->position().xy() - scene.heroAt()).Normalized();
+    body->AddForce(away * 1000.0f);
+    float farthest = 0, turnedAt = 0;
+    for (int i = 1; i <= 120; ++i) {
+        scene.engine.Step(kFrame);
+        if (distance() > farthest) {
+            farthest = distance();
+            turnedAt = float(i) * kFrame;
+        }
+    }
+    EXPECT_GT(farthest, 3.0f) << "a real knock-back";
+    EXPECT_LT(turnedAt, 1.0f) << "chasing again within a second";
+    EXPECT_LT(distance(), Enemies::kAttackReach) << "back in reach after two seconds";
+    EXPECT_LT(body->velocity().Length(), 0.5f) << "the push has died away";
+    EXPECT_TRUE(enemy->activeSelf());
 }
 
 }  // namespace
