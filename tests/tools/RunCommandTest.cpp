@@ -66,7 +66,7 @@ TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
     testing_support::TempDir dir;
     for (const char* args : {"run --bogus", "run --seed x", "run --seed", "run --duration 0", "run --duration -5",
                              "run --duration ten", "run --bot nobody", "run --upgrades damage=6", "run --upgrades speed=1",
-                             "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report",
+                             "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report", "run --mode sideways",
                              "bench", "bench sprint", "bench chase --enemies 0"}) {
         Result r = Hexfall(dir, std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args;
@@ -175,6 +175,19 @@ TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
         }
     EXPECT_GT(ignored, amounts.size());
     EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+}
+
+// Wave mode: waves clear only when their enemies die, so pushed enemies that drift off for good
+// hold a wave open for ever. With the solar aura pushing every half second, an idle hero still
+// gets through all nine waves into the endless one.
+TEST(RunCommand, WaveRunWithAPushingAuraClearsEveryWave) {
+    testing_support::TempDir dir, data;
+    Result r = Hexfall(dir, "--data-dir '" + data.path() + "' --spells SolarAura=5 --no-level-ups run --headless --mode waves "
+                            "--seed 2 --bot idle --invulnerable --duration 300 --report '" + dir.File("w.json") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string report = Slurp(dir.File("w.json"));
+    EXPECT_EQ(Text(report, "mode"), "waves");
+    EXPECT_EQ(Field(report, "wave"), 10) << report;
 }
 
 }  // namespace
