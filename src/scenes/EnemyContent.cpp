@@ -1,6 +1,8 @@
 #include "scenes/EnemyContent.h"
 #include <fmt/format.h>
+#include "enemies/Enemies.h"
 #include "platform/core/Content.h"
+#include "scenes/HeroAndHud.h"
 
 namespace hexfall {
 
@@ -35,6 +37,27 @@ EnemyContent::Template ReadTemplate(const platform::ContentTable& t) {
     e._enemyDamage = t.Float("_enemyDamage", kAmount);
     e._enemyExp = t.Float("_enemyExp", kAmount);
     return e;
+}
+
+// How the body meets the hero: pushes must fade, and a touch must be an attack.
+void ReadContact(const platform::ContentTable& t, EnemyContent::Template& e) {
+    e.linearDamping = t.Float("linearDamping");
+    // Without damping one push becomes a drift that outruns the chase for good.
+    if (!(e.linearDamping > 0) || e.linearDamping > 100) t.Fail("linearDamping", "must be above 0 and at most 100");
+    // An attack starts when the body first touches the hero's melee trigger and ends at once if
+    // the enemy is out of reach by then; and the body must reach the trigger before the chase stops.
+    float contact = kMeleeRadius + e.colliderRadius;
+    if (!(contact < Enemies::kAttackReach))
+        t.Fail("colliderRadius", fmt::format("first touch at {:.2f} (the hero's melee trigger {} + this radius) is not "
+                                             "inside the attack reach {}, so the enemy could never hurt the hero; "
+                                             "keep it below {:.2f}",
+                                             contact, kMeleeRadius, Enemies::kAttackReach, Enemies::kAttackReach - kMeleeRadius));
+    if (contact < Enemies::kChaseStopDistance)
+        t.Fail("colliderRadius", fmt::format("first touch at {:.2f} (the hero's melee trigger {} + this radius) is closer "
+                                             "than the chase goes ({}), so the enemy halts before it touches the hero; "
+                                             "use at least {:.2f}",
+                                             contact, kMeleeRadius, Enemies::kChaseStopDistance,
+                                             Enemies::kChaseStopDistance - kMeleeRadius));
 }
 
 }  // namespace
@@ -78,6 +101,7 @@ EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
     if (enemies.size() != kTiers) root.Fail("enemy", fmt::format("needs {} tiers, found {}", kTiers, enemies.size()));
     for (size_t k = 0; k < enemies.size(); ++k) {
         c.enemies.push_back(ReadTemplate(enemies[k]));
+        ReadContact(enemies[k], c.enemies.back());
         // Dead enemies find their pool by tier, and the pools are keyed by list position.
         if (c.enemies.back().tier != int(k + 1)) enemies[k].Fail("tier", fmt::format("must be {} (its place in the list)", k + 1));
     }
@@ -85,6 +109,8 @@ EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
     if (bosses.size() < 3) root.Fail("boss", fmt::format("needs at least 3 bosses, found {}", bosses.size()));
     for (auto& b : bosses) {
         c.bosses.push_back(ReadTemplate(b));
+        ReadContact(b, c.bosses.back());
+        c.bosses.back().bossIndex = int(c.bosses.size() - 1);
         int tier = c.bosses.back().tier;
         if (tier < 1 || tier > kTiers) b.Fail("tier", fmt::format("must name an enemy pool, 1 to {}", kTiers));
     }

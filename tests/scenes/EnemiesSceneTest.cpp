@@ -5,6 +5,8 @@
 #include "platform/core/ContentError.h"
 #include "scenes/EnemyContent.h"
 #include "scenes/GameScene.h"
+#include <algorithm>
+#include <fmt/format.h>
 
 namespace hexfall::test {
 namespace {
@@ -168,6 +170,36 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
     // Dropping the last tier leaves six.
     std::string six = good.substr(0, good.find("[[enemy]]\nname = \"Tier7\"")) + good.substr(good.find("[[boss]]"));
     EXPECT_THROW(EnemyContent::Parse(six, "enemies.toml"), platform::ContentError);
+}
+
+// An enemy hurts the hero only if its first touch of the melee trigger lies inside the attack
+// reach, and a push must fade; records that break either are refused at their own line.
+TEST(EnemyContent, RefusesBodiesThatCannotHurtTheHeroAndPushesThatNeverFade) {
+    std::string good = AuthoredEnemies();
+    struct Case { std::string from, to, expect, lineOf; };
+    const Case cases[] = {
+        // The first boss as wide as it used to be: first touch at 2.1, outside the reach of 2.0.
+        {"colliderRadius = 0.95", "colliderRadius = 1.2", "key 'boss[0].colliderRadius': first touch at 2.10", "colliderRadius = 1.2"},
+        // Exactly at the reach is not inside it.
+        {"colliderRadius = 0.56", "colliderRadius = 1.1", "key 'enemy[6].colliderRadius': first touch at 2.00", "colliderRadius = 1.1"},
+        // So small that the chase stops before the body reaches the trigger.
+        {"colliderRadius = 0.35", "colliderRadius = 0.05", "key 'enemy[0].colliderRadius': first touch at 0.95", "colliderRadius = 0.05"},
+        {"mass = 1.0\nlinearDamping = 5.0", "mass = 1.0\nlinearDamping = 0", "key 'enemy[0].linearDamping': must be above 0", "linearDamping = 0"},
+        // A missing key names its record.
+        {"mass = 40.0\nlinearDamping = 5.0", "mass = 40.0", "key 'boss[0].linearDamping': is missing", "[[boss]]\nname = \"Boss1\""},
+    };
+    for (auto& c : cases) {
+        std::string text = Replace(good, c.from, c.to);
+        auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(text.find(c.lineOf)), '\n');
+        try {
+            EnemyContent::Parse(text, "enemies.toml");
+            ADD_FAILURE() << "accepted: " << c.expect;
+        } catch (const platform::ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(c.expect), std::string::npos) << what;
+            EXPECT_EQ(what.rfind(fmt::format("enemies.toml:{}: ", line), 0), 0u) << what;
+        }
+    }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct ContentCopy {
         auto table = [&](const char* kind, const std::string& name, int tier) {
             out << "[[" << kind << "]]\nname = \"" << name << "\"\ntier = " << tier
                 << "\nframes = [\"sprites/enemies/tier1_0.svg\", \"sprites/enemies/tier1_1.svg\"]\nwalkCycle = 0.5\nspriteSize = [1.0, 1.0]\ncolliderRadius = 0.4\n"
-                   "mass = 1.0\nenemyBaseSpeed = 1.0\n_enemyAttackSpeed = 1.0\n_enemyMaxHealth = 48\n_enemyDamage = 5\n"
+                   "mass = 1.0\nlinearDamping = 5.0\nenemyBaseSpeed = 1.0\n_enemyAttackSpeed = 1.0\n_enemyMaxHealth = 48\n_enemyDamage = 5\n"
                    "_enemyExp = 50\n";
         };
         for (int t = 1; t <= 7; ++t) table("enemy", "Tier" + std::to_string(t), t);
