@@ -1,6 +1,7 @@
 #pragma once
 // Start-up flags. Flags come first; the first plain word (a command such as `save` or `run`)
-// and everything after it are passed on untouched in `rest`.
+// and everything after it are passed on in `rest`, except --data-dir, which is global and is
+// taken wherever it stands (up to a "--").
 #include <cstdint>
 #include <optional>
 #include <string>

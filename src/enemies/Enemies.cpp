@@ -50,7 +50,7 @@ void Enemies::OnFrame() {
     if (!_target || _target->destroyed() || enemyHealth <= 0) return;
     platform::Vec2 me = object().position().xy();
     platform::Vec2 hero = _target->position().xy();
-    if (platform::Vec2::Distance(me, hero) > 1.0f && !isFreeze) {
+    if (platform::Vec2::Distance(me, hero) > kChaseStopDistance && !isFreeze) {
         platform::Vec2 next = platform::Vec2::MoveTowards(me, hero, _enemyCurrentMoveSpeed * platform::Time::deltaTime());
         object().SetPosition({next.x, next.y, 0});
     }
@@ -87,9 +87,9 @@ platform::Routine Enemies::EnemyAttack() {
         if (enemyHealth <= 0) co_return;
         if (!_target) co_return;
         // Out of reach: the next attack needs a fresh contact begin.
-        if (platform::Vec2::Distance(object().position().xy(), _target->position().xy()) > 2.0f) co_return;
+        if (platform::Vec2::Distance(object().position().xy(), _target->position().xy()) > kAttackReach) co_return;
         if (canAttack && _playerRef) {
-            _playerRef->PlayerTakeDamage(_enemyDamage);
+            _playerRef->PlayerTakeDamage(_enemyDamage, isBoss ? HitSource::Boss(bossIndex) : HitSource::Tier(tier));
             if (_playerRef->_shieldLv5 && _playerRef->_shieldTemplate) {
                 Hit back = _playerRef->shieldReturn;
                 back.amount = _enemyDamage * 4;

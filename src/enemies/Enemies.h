@@ -15,6 +15,11 @@ class Player;
 
 class Enemies : public platform::Behaviour {
 public:
+    // An attack step farther than this from the hero ends the attack until a new contact.
+    static constexpr float kAttackReach = 2.0f;
+    // The chase stops this close to the hero.
+    static constexpr float kChaseStopDistance = 1.0f;
+
     // Authored per template.
     int32_t tier = 1;
     float _enemyDamage = 5;
@@ -23,6 +28,7 @@ public:
     float enemyBaseSpeed = 1;
     float _enemyExp = 50;
     bool isBoss = false;
+    int32_t bossIndex = -1;  // place in the boss list, for the event log; -1 for ordinary enemies
     platform::SceneObject* FCTPre = nullptr;  // floating numbers shown while set
 
     // State.

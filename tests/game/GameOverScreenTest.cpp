@@ -32,7 +32,14 @@ TEST(GameOverScreen, RewardIsTheSurvivalTimeVariedByTwelvePercentTimesGoldIncome
         EXPECT_GE(paid, int(c.lo));
         EXPECT_LE(paid, int(c.hi));
         EXPECT_EQ(rig.save().totalGold, 50 + paid);
+
     }
+    // Gold near the top sticks there instead of wrapping round to a loss (a run pays once, so a fresh one).
+    HeroRig rig;
+    rig.timer().timeDuration = 300;
+    rig.save().totalGold = INT32_MAX - 10;
+    rig.screen().ShowGameOverUI();
+    EXPECT_EQ(rig.save().totalGold, INT32_MAX);
 }
 
 TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
