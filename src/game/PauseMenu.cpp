@@ -1,4 +1,6 @@
 #include "game/PauseMenu.h"
+#include "game/SceneId.h"
+#include "platform/input/Input.h"
 
 namespace hexfall {
 
@@ -7,6 +9,22 @@ void Show(platform::SceneObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 }  // namespace
+
+// A run left from the pause panel would otherwise start the next one marked as paused.
+void PauseMenu::OnCreate() { GameIsPaused = false; }
+
+// Escape and Back do what the visible buttons would: resume from the pause panel or the skill
+// tree, pause a running game. Elsewhere (level-up, revive, game over) time is stopped by
+// something else and the key does nothing.
+void PauseMenu::OnFrame() {
+    if (!platform::Input::PausePressedThisFrame()) return;
+    bool panelUp = (pauseMenuUI && pauseMenuUI->activeSelf()) || (skillTreeUI && skillTreeUI->activeSelf());
+    if (panelUp) {
+        Resume();
+        return;
+    }
+    if (pauseButton && pauseButton->activeInHierarchy() && platform::Time::timeScale() > 0) Pause();
+}
 
 void PauseMenu::Pause() {
     Show(pauseMenuUI, true);
@@ -36,8 +54,7 @@ void PauseMenu::Resume() {
 
 // The time scale stays as it is (0); the menu sets its own.
 void PauseMenu::MainMenuLoad() {
-    auto& engine = object().engine();
-    engine.LoadScene(engine.activeSceneIndex() - 1);
+    object().engine().LoadScene(kMainMenuScene);
 }
 
 }  // namespace hexfall

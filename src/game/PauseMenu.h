@@ -20,6 +20,9 @@ public:
     void ShowSkillTree();
     void Resume();
     void MainMenuLoad();
+
+    void OnCreate() override;
+    void OnFrame() override;  // Escape / Back
 };
 
 }  // namespace hexfall

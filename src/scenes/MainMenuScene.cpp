@@ -11,7 +11,9 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/HeroContent.h"
 #include "scenes/MenuKit.h"
+#include "scenes/SceneMusic.h"
 
 namespace hexfall {
 using platform::Vec2;
@@ -33,9 +35,7 @@ platform::AnimationClip PopClip(const char* name, float from, float to) {
 }
 
 int32_t PriceKey(const platform::ContentTable& t, const std::string& key, int32_t fallback) {
-    int v = t.Int(key, fallback);
-    if (v <= 0) t.Fail(key, "a price must be a whole number above 0");
-    return v;
+    return t.Int(key, fallback, 1, kMaxStartingPrice);
 }
 
 // Dims what is behind a panel and takes the taps meant for it.
@@ -129,7 +129,7 @@ SaveManager* CreateSaveManager(platform::Engine& e, const SaveDefaults& prices) 
 }
 
 void BuildMainMenuScene(platform::Engine& e) {
-    e.CreateObject("Music")->AddComponent<MusicPlayer>()->music = "menu";
+    e.CreateObject("Music")->AddComponent<MusicPlayer>()->music = kMainMenuMusic;
     CreateSaveManager(e, LoadShopPrices());
 
     auto& mixer = platform::AudioMixer::Main();

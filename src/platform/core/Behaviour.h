@@ -28,8 +28,8 @@ public:
     virtual void OnAfterFrame() {}     // each frame, after all frame steps
     virtual void OnDeactivate() {}     // each time its object becomes inactive
     virtual void OnDestroyed() {}      // when its object is destroyed (only if it was created)
-    virtual void OnContactBegin(Collider2D& other) {}
-    virtual void OnContactEnd(Collider2D& other) {}
+    virtual void OnContactBegin(Collider2D& /*other*/) {}
+    virtual void OnContactEnd(Collider2D& /*other*/) {}
     virtual void OnParticleEffectFinished() {}
 
     SceneObject& object() const { return *object_; }

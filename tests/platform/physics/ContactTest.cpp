@@ -45,6 +45,8 @@ struct EndCase {
     bool removeTrigger;  // which party goes: the trigger or the body in it
     Gone how;
     BodyType kind = BodyType::Dynamic;  // of the body in the trigger
+    // GoogleTest shows the case by name rather than as raw bytes.
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ContactEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};

@@ -21,6 +21,7 @@ struct Matrix {
 
 struct DecayCase {
     float damping, mass;
+    friend void PrintTo(const DecayCase& c, std::ostream* os) { *os << "damping " << c.damping << ", mass " << c.mass; }
 };
 
 class CrowdDecayTest : public ::testing::TestWithParam<DecayCase> {};
@@ -45,7 +46,9 @@ TEST_P(CrowdDecayTest, KnockBackGivesSpeedOnceThenDecays) {
     }
     EXPECT_NEAR(s.velocity(a).x, v, 1e-4f * v + 1e-6f);
     EXPECT_NEAR(s.position(a).x, x, 1e-4f * x);
-    if (k.damping > 0) EXPECT_LT(s.velocity(a).x, 1000 / k.mass * kDt * 0.9f);
+    if (k.damping > 0) {
+        EXPECT_LT(s.velocity(a).x, 1000 / k.mass * kDt * 0.9f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Damping, CrowdDecayTest,

@@ -27,6 +27,7 @@ struct ZoneCase {
     const char* name;
     Zone zone;
     std::vector<std::string> begins;  // besides the agent's own
+    friend void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CrowdZoneTest : public CrowdTest, public ::testing::WithParamInterface<ZoneCase> {};
@@ -178,6 +179,9 @@ TEST_F(CrowdTest, OverlapQueriesSeeAgentsInCreationOrder) {
 struct PushCase {
     float damping, mass;
     bool atPosition;
+    friend void PrintTo(const PushCase& c, std::ostream* os) {
+        *os << "damping " << c.damping << ", mass " << c.mass << (c.atPosition ? ", at a point" : "");
+    }
 };
 
 class CrowdPushTest : public CrowdTest, public ::testing::WithParamInterface<PushCase> {};

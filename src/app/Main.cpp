@@ -1,9 +1,10 @@
-// Hexfall: the game, and its command-line tools.
+// The game, and its command-line tools.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include "platform/core/CommandLine.h"
+#include "app/CommandLine.h"
+#include "app/AppName.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -11,9 +12,10 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Presentation.h"
 #include "platform/ui/Button.h"
+#include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "tools/DevPanels.h"
 #include "game/RunSettings.h"
 #include "game/SoundBank.h"
@@ -21,22 +23,32 @@
 #include "tools/DebugOverlay.h"
 #include "tools/RunCommand.h"
 #include "tools/SaveTool.h"
+#include "meta/SaveStore.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/Preferences.h"
 
 namespace {
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "hexfall: %s\n\n%s", message.c_str(), platform::Usage().c_str());
+    std::fprintf(stderr, "hexfall: %s\n\n%s", message.c_str(), hexfall::Usage().c_str());
     return 2;
 }
 
 // The game itself: a window (or headless), the main menu first, the game scene on Play.
-int RunGame(const platform::CommandLine& cl) {
+int RunGame(const hexfall::CommandLine& cl) {
     using namespace platform;
     Engine engine;
     PhysicsWorld physics(engine);
     uint64_t seed = cl.seed ? *cl.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     engine.random().Seed(seed);
     Log::Debug("seed " + std::to_string(seed));  // so a run can be repeated
+
+    try {
+        hexfall::CheckGameContent();
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "hexfall: %s\n", e.what());
+        return 1;
+    }
 
     const hexfall::DevPanel* panel = nullptr;
     if (!cl.panel.empty()) {
@@ -45,21 +57,36 @@ int RunGame(const platform::CommandLine& cl) {
         hexfall::PrepareDevPanel(*panel);
     }
 
+    // One game per data folder: a second one (or a save command) would overwrite its saves.
+    // A brief wait lets a save command that is just writing finish.
+    auto dataLock = hexfall::ClaimSaveFolder(hexfall::SaveStorePath(), std::chrono::milliseconds(1500));
+    if (!dataLock && dataLock.fault() == IoFault::Busy) {
+        std::fprintf(stderr, "hexfall: %s\n", dataLock.error().c_str());
+        return 1;
+    }
+    // A folder that cannot even be opened: play on; every save will say why it failed.
+    if (!dataLock) Log::Error(dataLock.error());
+    for (const auto& f : platform::RemoveStaleTemporaries(platform::Preferences::DefaultPath()))
+        Log::Warning("removed " + f + ", left by a write that did not finish");
+
     PresentationConfig config;
+    config.title = hexfall::kAppTitle;
     config.headless = cl.headless;
     config.audio = !cl.headless;
     hexfall::SoundBank::SetRenderSamples(!cl.headless);
-    if (!cl.headless) {
-        try {
-            platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
-        } catch (const ContentError& e) {
-            std::fprintf(stderr, "hexfall: %s\n", e.what());
+    if (!cl.headless) platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
+    if (!cl.screenshot.empty()) {
+        // Found out now, not after the frames have been played.
+        if (std::string why = Presentation::ScreenshotPathProblem(cl.screenshot); !why.empty()) {
+            std::fprintf(stderr, "hexfall: option '--screenshot': cannot write '%s': %s\n", cl.screenshot.c_str(), why.c_str());
             return 1;
         }
     }
+    const hexfall::DevPanelFrames panelFrames = hexfall::DevPanelSchedule(cl.frames);
     if (!cl.screenshot.empty()) {
         config.screenshotPath = cl.screenshot;
-        config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;
+        // A panel is pictured once it is fully open, not at the first frame.
+        config.screenshotFrame = panel ? panelFrames.shotAt : cl.frames ? uint64_t(*cl.frames) : 1;
     }
     Presentation presentation(engine, config);
     double renderMs = 0;
@@ -80,8 +107,8 @@ int RunGame(const platform::CommandLine& cl) {
         return 1;
     }
 
-    // The panel opens a little before the last frame, so its opening animation has played out.
-    uint64_t openAt = cl.frames ? uint64_t(std::max(1, *cl.frames - 70)) : 30;
+    // The panel opens a little before the picture, so its opening has played out.
+    const uint64_t openAt = panelFrames.openAt;
     uint64_t frames = 0;
     while (!engine.quitRequested && presentation.PumpEvents()) {
         float dt = presentation.FrameDelta(engine.targetFrameRate);
@@ -105,6 +132,11 @@ int RunGame(const platform::CommandLine& cl) {
         if (presentation.screenshotDone()) break;
         if (cl.frames && frames >= uint64_t(*cl.frames)) break;
     }
+    if (!cl.screenshot.empty() && (!presentation.screenshotDone() || presentation.screenshotFailed())) {
+        std::fprintf(stderr, "hexfall: option '--screenshot': %s '%s'\n",
+                     presentation.screenshotFailed() ? "could not write" : "the game ended before taking", cl.screenshot.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -112,7 +144,9 @@ int RunGame(const platform::CommandLine& cl) {
 
 int main(int argc, char** argv) {
     using namespace platform;
-    ParseResult parsed = ParseCommandLine(argc, argv);
+    using hexfall::CommandLine;
+    SetAppName(hexfall::kAppName);
+    hexfall::ParseResult parsed = hexfall::ParseCommandLine(argc, argv);
     if (!parsed.ok()) return Fail(parsed.error);
     const CommandLine& cl = parsed.commandLine;
     if (cl.panel == "list") {
@@ -120,7 +154,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.help) {
-        std::fputs(Usage().c_str(), stdout);
+        std::fputs(hexfall::Usage().c_str(), stdout);
         return 0;
     }
     if (!cl.dataDir.empty()) SetDataFolder(cl.dataDir);
