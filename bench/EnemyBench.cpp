@@ -84,15 +84,16 @@ BENCHMARK(BM_FindBestTarget)->Unit(benchmark::kMicrosecond);
 // again, on top of the ordinary frame. Compare with BM_EnemyFrame.
 void BM_FrameWithKills(benchmark::State& state) {
     Battlefield field;
-    Ability fire;
-    fire.damageColorCode = "#ff8800";
+    Hit fire;
+    fire.amount = 1e6f;
+    fire.numberColor = platform::Color{1, 0.53f, 0, 1};
     auto* spawner = EnemySpawner::Instance();
     size_t i = 0;
     for (auto _ : state) {
         for (int k = 0; k < 35; ++k) {
             auto* e = field.active[i++ % field.active.size()];
             auto* enemy = e->GetComponent<Enemies>();
-            enemy->TakeDamage(1e6f, &fire);
+            enemy->TakeHit(fire);
             auto& queue = spawner->EnemyDataBase[enemy->tier];
             auto* back = queue.front();
             queue.pop_front();

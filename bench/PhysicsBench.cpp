@@ -2,6 +2,7 @@
 // frame, plus trigger zones of spells. One iteration is one engine frame with one physics step.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -45,7 +46,7 @@ struct Scene {
         return {d * std::cos(a), d * std::sin(a)};
     }
 
-    Scene(int velocityIterations, int positionIterations, int enemies) {
+    Scene(int velocityIterations, int positionIterations, int enemies, BodyType kind = BodyType::Dynamic) {
         world.velocityIterations = velocityIterations;
         world.positionIterations = positionIterations;
         for (int i = 0; i < enemies; ++i) {
@@ -53,6 +54,7 @@ struct Scene {
             o->SetActive(false);
             o->SetPosition(InDisc(60));
             auto* rb = o->AddComponent<Rigidbody2D>();
+            rb->bodyType = kind;
             rb->linearDamping = 2;
             auto* c = o->AddComponent<CircleCollider2D>();
             c->radius = 0.4f;
@@ -113,6 +115,30 @@ BENCHMARK(BM_PhysicsStep)
     ->Args({12, 4, 12, 5000})
     ->Args({8, 3, 12, 1000})
     ->Args({8, 3, 12, 2000})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+// The same wave as crowd bodies, as the game's enemies are. Reports the cost per enemy, which
+// should stay flat as the crowd grows.
+void BM_CrowdStep(benchmark::State& state) {
+    const int enemies = int(state.range(1));
+    Scene s(8, 3, enemies, BodyType::Crowd);
+    for (int i = 0; i < int(state.range(0) / kDt); ++i) s.engine.Step(kDt);
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) s.engine.Step(kDt);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["us_per_enemy"] = seconds / double(state.iterations()) / enemies * 1e6;
+    state.counters["agents"] = double(s.world.crowdCount());
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+BENCHMARK(BM_CrowdStep)
+    ->ArgNames({"warmup_s", "enemies"})
+    ->Args({12, 1000})
+    ->Args({12, 2000})
+    ->Args({12, 5000})
+    ->Args({12, 10000})
+    ->Args({0, 10000})
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 

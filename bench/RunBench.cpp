@@ -10,7 +10,7 @@
 #include "platform/physics/Physics2D.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "tools/BotKite.h"
 #include "tools/StressDriver.h"
 

@@ -12,7 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 
 namespace {
 

@@ -73,9 +73,15 @@ void AdManager::InitializeRewardedAds() {
         RetryLater(&AdManager::LoadRewardedAd, "LoadRewardedAd");
     });
     e.displayed.Add([](const std::string&, const platform::AdInfo&) {});
-    e.displayFailed.Add([this](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) { LoadRewardedAd(); });
+    e.displayFailed.Add([this](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) {
+        _rewardedShowing = false;
+        LoadRewardedAd();
+    });
     e.clicked.Add([](const std::string&, const platform::AdInfo&) {});
-    e.hidden.Add([this](const std::string&, const platform::AdInfo&) { LoadRewardedAd(); });
+    e.hidden.Add([this](const std::string&, const platform::AdInfo&) {
+        _rewardedShowing = false;
+        LoadRewardedAd();
+    });
     e.rewardReceived.Add([this](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
         if (!_gameManagerRef) _gameManagerRef = GameManager::instance();
         if (_gameManagerRef) _gameManagerRef->GiveAdReward();
@@ -100,6 +106,8 @@ void AdManager::LoadInterstitial() {
 
 void AdManager::ShowRewardedAd() {
     if (_mediation && _mediation->IsRewardedReady(rewardAdID)) {
+        _rewardedShowing = true;
+        ++_rewardedShown;
         _mediation->ShowRewarded(rewardAdID);
         return;
     }

@@ -37,6 +37,12 @@ public:
     void LoadRewardedAd();
     void LoadInterstitial();
 
+    // A rewarded advertisement is on screen: from the show until it is hidden or fails to
+    // display. The revive countdown holds meanwhile.
+    bool RewardedAdShowing() const { return _rewardedShowing; }
+    // Rewarded advertisements shown so far.
+    uint32_t RewardedAdsShown() const { return _rewardedShown; }
+
     // Seconds until the next retry after `failures` loads failed in a row.
     static float RetryDelay(int32_t failures);
 
@@ -47,6 +53,8 @@ public:
     static inline AdManager* _instance = nullptr;
 
 private:
+    bool _rewardedShowing = false;
+    uint32_t _rewardedShown = 0;
     void RetryLater(void (AdManager::*load)(), const char* name);
 };
 

@@ -24,10 +24,8 @@ std::string AdUnit(const platform::ContentTable& t, const std::string& key) {
     if (!IsValidAdUnitId(v)) t.Fail(key, "an ad unit identifier is 16 lower-case hexadecimal digits");
     return v;
 }
-float NonNegative(const platform::ContentTable& t, const std::string& key, float fallback) {
-    float v = t.Float(key, fallback);
-    if (!(v >= 0) || v > 3600) t.Fail(key, "must be between 0 and 3600 seconds");
-    return v;
+float Seconds(const platform::ContentTable& t, const std::string& key, float fallback) {
+    return t.Float(key, fallback, platform::Bounds::Between(0, 3600));
 }
 }  // namespace
 
@@ -44,11 +42,10 @@ AdsContent ParseAdsContent(const platform::ContentTable& root) {
     if (root.Has("simulation")) {
         auto sim = root.Table("simulation");
         auto& s = c.simulation;
-        s.initializeDelay = NonNegative(sim, "initializeDelay", s.initializeDelay);
-        s.loadDelay = NonNegative(sim, "loadDelay", s.loadDelay);
-        s.countdown = NonNegative(sim, "countdown", s.countdown);
-        s.failRate = sim.Float("failRate", s.failRate);
-        if (!(s.failRate >= 0 && s.failRate <= 1)) sim.Fail("failRate", "must be between 0 and 1");
+        s.initializeDelay = Seconds(sim, "initializeDelay", s.initializeDelay);
+        s.loadDelay = Seconds(sim, "loadDelay", s.loadDelay);
+        s.countdown = Seconds(sim, "countdown", s.countdown);
+        s.failRate = sim.Float("failRate", s.failRate, platform::Bounds::Between(0, 1));
         s.offline = sim.Bool("offline", s.offline);
         s.autoClose = sim.Bool("autoClose", s.autoClose);
     }

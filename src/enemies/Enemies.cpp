@@ -9,8 +9,6 @@
 #include "game/TimerController.h"
 #include "platform/core/Log.h"
 #include "progression/LevelSystem.h"
-#include "spells/Ability.h"
-#include "spells/behaviours/AbilityParent.h"
 
 namespace hexfall {
 
@@ -52,7 +50,7 @@ void Enemies::OnFrame() {
     if (!_target || _target->destroyed() || enemyHealth <= 0) return;
     platform::Vec2 me = object().position().xy();
     platform::Vec2 hero = _target->position().xy();
-    if (platform::Vec2::Distance(me, hero) > 1.0f && !isFreeze) {
+    if (platform::Vec2::Distance(me, hero) > kChaseStopDistance && !isFreeze) {
         platform::Vec2 next = platform::Vec2::MoveTowards(me, hero, _enemyCurrentMoveSpeed * platform::Time::deltaTime());
         object().SetPosition({next.x, next.y, 0});
     }
@@ -89,20 +87,26 @@ platform::Routine Enemies::EnemyAttack() {
         if (enemyHealth <= 0) co_return;
         if (!_target) co_return;
         // Out of reach: the next attack needs a fresh contact begin.
-        if (platform::Vec2::Distance(object().position().xy(), _target->position().xy()) > 2.0f) co_return;
+        if (platform::Vec2::Distance(object().position().xy(), _target->position().xy()) > kAttackReach) co_return;
         if (canAttack && _playerRef) {
-            _playerRef->PlayerTakeDamage(_enemyDamage);
+            _playerRef->PlayerTakeDamage(_enemyDamage, isBoss ? HitSource::Boss(bossIndex) : HitSource::Tier(tier));
             if (_playerRef->_shieldLv5 && _playerRef->_shieldTemplate) {
-                auto* shield = _playerRef->_shieldTemplate->GetComponent<AbilityParent>();
-                if (shield && shield->abilitySO) TakeDamage(_enemyDamage * 4, shield->abilitySO);
+                Hit back = _playerRef->shieldReturn;
+                back.amount = _enemyDamage * 4;
+                TakeHit(back);
             }
         }
         co_await WaitSeconds{_enemyAttackSpeed};
     }
 }
 
-void Enemies::TakeDamage(float Damage, const Ability* abilitySO) {
-    float d = std::trunc(Damage);
+void Enemies::BlockAttacks(float seconds) {
+    StartRoutine(HoldAttacks(seconds));
+}
+
+void Enemies::TakeHit(const Hit& hit) {
+    if (hit.freezeSeconds > 0) StartRoutine(FreezeSelf(hit.freezeSeconds));
+    float d = std::trunc(hit.amount);
     if (enemyHealth > 0) {
         enemyHealth -= d;
         if (enemyHealth <= 0) {
@@ -119,8 +123,8 @@ void Enemies::TakeDamage(float Damage, const Ability* abilitySO) {
             object().SetActive(false);
         }
     }
-    if (FCTPre) FCTPool::Instance()->SpawnFCT(&object(), d, abilitySO);
-    if (abilitySO && abilitySO->assetName == "Blizzard" && enemyHealth > 0) SlowRoutine = StartRoutine(TakeSlow());
+    if (FCTPre) FCTPool::Instance()->SpawnFCT(&object(), d, hit.numberColor);
+    if (hit.slows && enemyHealth > 0) SlowRoutine = StartRoutine(TakeSlow());
 }
 
 platform::Routine Enemies::TakeSlow() {
@@ -132,10 +136,10 @@ platform::Routine Enemies::TakeSlow() {
     _enemyCurrentMoveSpeed += difference;
 }
 
-platform::Routine Enemies::CanAttack() {
+platform::Routine Enemies::HoldAttacks(float seconds) {
     if (enemyHealth <= 0) co_return;
     canAttack = false;
-    co_await WaitSeconds{_enemyAttackSpeed};
+    co_await WaitSeconds{seconds};
     canAttack = true;
 }
 

@@ -2,6 +2,7 @@
 // An enemy, ordinary or boss: chases the hero, attacks through its melee trigger, takes hits,
 // can be slowed and frozen, and goes back to its tier pool when it dies.
 #include <cstdint>
+#include "enemies/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
@@ -9,12 +10,16 @@
 
 namespace hexfall {
 
-struct Ability;
 class EnemySpawner;
 class Player;
 
 class Enemies : public platform::Behaviour {
 public:
+    // An attack step farther than this from the hero ends the attack until a new contact.
+    static constexpr float kAttackReach = 2.0f;
+    // The chase stops this close to the hero.
+    static constexpr float kChaseStopDistance = 1.0f;
+
     // Authored per template.
     int32_t tier = 1;
     float _enemyDamage = 5;
@@ -23,6 +28,7 @@ public:
     float enemyBaseSpeed = 1;
     float _enemyExp = 50;
     bool isBoss = false;
+    int32_t bossIndex = -1;  // place in the boss list, for the event log; -1 for ordinary enemies
     platform::SceneObject* FCTPre = nullptr;  // floating numbers shown while set
 
     // State.
@@ -42,12 +48,13 @@ public:
     EnemySpawner* _enemySpawnerRef = nullptr;
     Player* _playerRef = nullptr;
 
-    void TakeDamage(float Damage, const Ability* abilitySO);
+    void TakeHit(const Hit& hit);
+    // Attacks wait this long; the wait runs on the enemy, so it always ends.
+    void BlockAttacks(float seconds);
     platform::Routine FreezeSelf(float freezeDuration);
-    platform::Routine CanAttack();
+    platform::Routine HoldAttacks(float seconds);
     platform::Routine TakeSlow();
     platform::Routine EnemyAttack();
-    void SetFreeze() { isFreeze = false; }
 
     void OnCreate() override;
     void OnActivate() override;

@@ -13,6 +13,24 @@ namespace hexfall {
 
 using platform::WaitSeconds;
 
+namespace {
+// When each tier's spawning begins, in seconds from the spawner's first frame.
+struct TierStart {
+    int32_t tier;
+    float at;
+    const char* name;
+};
+constexpr TierStart kTierStarts[] = {
+    {1, 0, "Tier1Spawn"},
+    {2, 30, "Tier2Spawn"},
+    {3, 75, "Tier3Spawn"},
+    {4, 135, "Tier4Spawn"},
+    {5, 210, "Tier5Spawn"},
+    {6, 300, "Tier6Spawn"},
+    {7, 420, "Tier7Spawn"},
+};
+}  // namespace
+
 void EnemySpawner::OnFirstFrame() {
     FillDataBase();
     // In a wave run the wave spawner brings the enemies; the pools here still take the dead.
@@ -26,23 +44,11 @@ void EnemySpawner::FillDataBase() {
 }
 
 void EnemySpawner::SpawnEnemies() {
-    Invoke(&EnemySpawner::Tier1Spawn, "Tier1Spawn", 0);
-    Invoke(&EnemySpawner::Tier2Spawn, "Tier2Spawn", 30);
-    Invoke(&EnemySpawner::Tier3Spawn, "Tier3Spawn", 75);
-    Invoke(&EnemySpawner::Tier4Spawn, "Tier4Spawn", 135);
-    Invoke(&EnemySpawner::Tier5Spawn, "Tier5Spawn", 210);
-    Invoke(&EnemySpawner::Tier6Spawn, "Tier6Spawn", 300);
-    Invoke(&EnemySpawner::Tier7Spawn, "Tier7Spawn", 420);
+    for (const TierStart& s : kTierStarts)
+        ScheduleInvoke(s.name, s.at, [this, tier = s.tier] { StartRoutine(SpawnEnemy(tier)); });
     Invoke(&EnemySpawner::BossSpawner, "BossSpawner", 240);
 }
 
-void EnemySpawner::Tier1Spawn() { StartRoutine(SpawnEnemy(1)); }
-void EnemySpawner::Tier2Spawn() { StartRoutine(SpawnEnemy(2)); }
-void EnemySpawner::Tier3Spawn() { StartRoutine(SpawnEnemy(3)); }
-void EnemySpawner::Tier4Spawn() { StartRoutine(SpawnEnemy(4)); }
-void EnemySpawner::Tier5Spawn() { StartRoutine(SpawnEnemy(5)); }
-void EnemySpawner::Tier6Spawn() { StartRoutine(SpawnEnemy(6)); }
-void EnemySpawner::Tier7Spawn() { StartRoutine(SpawnEnemy(7)); }
 void EnemySpawner::BossSpawner() { StartRoutine(BossSpawn()); }
 
 platform::Routine EnemySpawner::SpawnEnemy(int32_t tier) {

@@ -33,13 +33,6 @@ public:
 
     void FillDataBase();
     void SpawnEnemies();
-    void Tier1Spawn();
-    void Tier2Spawn();
-    void Tier3Spawn();
-    void Tier4Spawn();
-    void Tier5Spawn();
-    void Tier6Spawn();
-    void Tier7Spawn();
     void BossSpawner();
     platform::Routine SpawnEnemy(int32_t tier);
     platform::Routine BossSpawn();

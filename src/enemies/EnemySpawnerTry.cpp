@@ -15,6 +15,24 @@ namespace hexfall {
 
 using platform::WaitSeconds;
 
+namespace {
+// When each tier's spawning begins, in seconds from the spawner's first frame.
+struct TierStart {
+    int32_t tier;
+    float at;
+    const char* name;
+};
+constexpr TierStart kTierStarts[] = {
+    {1, 0, "Tier1Spawn"},
+    {2, 10, "Tier2Spawn"},
+    {3, 20, "Tier3Spawn"},
+    {4, 30, "Tier4Spawn"},
+    {5, 40, "Tier5Spawn"},
+    {6, 50, "Tier6Spawn"},
+    {7, 60, "Tier7Spawn"},
+};
+}  // namespace
+
 void EnemySpawnerTry::OnFirstFrame() {
     _waitToSpawn = WaitSeconds{_spawnRate};
     canSpawn = true;
@@ -142,23 +160,11 @@ void EnemySpawnerTry::DisableWaveText() {
 void EnemySpawnerTry::EndlessWaveText() { ShowBanner(false); }
 
 void EnemySpawnerTry::SpawnEnemies() {
-    Invoke(&EnemySpawnerTry::Tier1Spawn, "Tier1Spawn", 0);
-    Invoke(&EnemySpawnerTry::Tier2Spawn, "Tier2Spawn", 10);
-    Invoke(&EnemySpawnerTry::Tier3Spawn, "Tier3Spawn", 20);
-    Invoke(&EnemySpawnerTry::Tier4Spawn, "Tier4Spawn", 30);
-    Invoke(&EnemySpawnerTry::Tier5Spawn, "Tier5Spawn", 40);
-    Invoke(&EnemySpawnerTry::Tier6Spawn, "Tier6Spawn", 50);
-    Invoke(&EnemySpawnerTry::Tier7Spawn, "Tier7Spawn", 60);
+    for (const TierStart& s : kTierStarts)
+        ScheduleInvoke(s.name, s.at, [this, tier = s.tier] { StartRoutine(SpawnEnemy(tier)); });
     Invoke(&EnemySpawnerTry::BossSpawner, "BossSpawner", 0);
 }
 
-void EnemySpawnerTry::Tier1Spawn() { StartRoutine(SpawnEnemy(1)); }
-void EnemySpawnerTry::Tier2Spawn() { StartRoutine(SpawnEnemy(2)); }
-void EnemySpawnerTry::Tier3Spawn() { StartRoutine(SpawnEnemy(3)); }
-void EnemySpawnerTry::Tier4Spawn() { StartRoutine(SpawnEnemy(4)); }
-void EnemySpawnerTry::Tier5Spawn() { StartRoutine(SpawnEnemy(5)); }
-void EnemySpawnerTry::Tier6Spawn() { StartRoutine(SpawnEnemy(6)); }
-void EnemySpawnerTry::Tier7Spawn() { StartRoutine(SpawnEnemy(7)); }
 void EnemySpawnerTry::BossSpawner() { StartRoutine(BossSpawn()); }
 
 platform::Routine EnemySpawnerTry::SpawnEnemy(int32_t tier) {

@@ -1,7 +1,6 @@
 #include "enemies/FCTPool.h"
 #include "platform/core/TextFormat.h"
 #include "platform/ui/TextLabel.h"
-#include "spells/Ability.h"
 
 namespace hexfall {
 
@@ -19,7 +18,7 @@ void FCTPool::PreSpawnFCTPoolAndFill() {
     }
 }
 
-void FCTPool::SpawnFCT(platform::SceneObject* enemy, float Damage, const Ability* abilitySO) {
+void FCTPool::SpawnFCT(platform::SceneObject* enemy, float Damage, std::optional<platform::Color> color) {
     if (!FCTTemplate || !enemy) return;
     platform::SceneObject* label = nullptr;
     if (fctPool.empty()) {
@@ -37,7 +36,7 @@ void FCTPool::SpawnFCT(platform::SceneObject* enemy, float Damage, const Ability
     }
     if (auto* text = label->GetComponent<platform::TextLabel>()) {
         text->text = platform::FormatFloat(Damage);
-        if (abilitySO) platform::TryParseHtmlColor(abilitySO->damageColorCode, text->color);
+        if (color) text->color = *color;
     }
     label->SetActive(true);
 }

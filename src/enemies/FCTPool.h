@@ -1,11 +1,12 @@
 #pragma once
 // Floating combat text: a pool of world-space damage numbers.
 #include <deque>
+#include <optional>
+#include "platform/core/Math.h"
 #include "platform/core/SceneSingleton.h"
 
 namespace hexfall {
 
-struct Ability;
 
 class FCTPool : public platform::SceneSingleton<FCTPool> {
 public:
@@ -14,7 +15,7 @@ public:
     platform::SceneObject* FCTTemplate = nullptr;
 
     void PreSpawnFCTPoolAndFill();
-    void SpawnFCT(platform::SceneObject* enemy, float Damage, const Ability* abilitySO);
+    void SpawnFCT(platform::SceneObject* enemy, float Damage, std::optional<platform::Color> color);
 
     void OnCreate() override;
 };

@@ -28,7 +28,7 @@ void FlowerProjectile::OnPhysicsStep() {
 
 void FlowerProjectile::OnContactBegin(platform::Collider2D& other) {
     if (!other.object().CompareTag("RangedCollider")) return;
-    if (_playerRef) _playerRef->PlayerTakeDamage(_flowerProDamage);
+    if (_playerRef) _playerRef->PlayerTakeDamage(_flowerProDamage, HitSource::Flower());
     SetDeactivate();
 }
 

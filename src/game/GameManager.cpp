@@ -32,6 +32,9 @@ void GameManager::OnFrame() {
     if (!platform::Input::PrimaryPointerPressedThisFrame()) return;
     bool noticeUp = (NoADUI && NoADUI->activeSelf()) || (NoADNetworkUI && NoADNetworkUI->activeSelf());
     if (!noticeUp) return;
+    // A tap whose press and release fell in one frame both opened the notice and shows as this
+    // frame's press: only a later press dismisses.
+    if (platform::Input::PrimaryPressCount() <= _noticePress) return;
     // The press is not consumed: a button under the finger still gets it.
     if (NoADUI) NoADUI->SetActive(false);
     if (NoADNetworkUI) NoADNetworkUI->SetActive(false);
@@ -49,23 +52,30 @@ void GameManager::ShowAd(RewardType rewardType) {
 
 void GameManager::ReviveAD() { ShowAd(RewardType::Revive); }
 
+// A reward pays only while the screen that asked for it is still up: an advertisement takes
+// seconds, and meanwhile the panel may have closed or the run ended.
 void GameManager::GiveAdReward() {
     switch (_rewardType) {
         case RewardType::Reroll:
-            if (_spellButtonRef) _spellButtonRef->Reroll();
+            if (_spellButtonRef && _spellButtonRef->isActiveAndEnabled()) _spellButtonRef->Reroll();
             break;
         case RewardType::DoubleAbilityLevel:
-            if (_spellUpgradeButtonRef) _spellUpgradeButtonRef->ClickUpgradeLv2();
+            if (_spellUpgradeButtonRef && _spellUpgradeButtonRef->isActiveAndEnabled())
+                _spellUpgradeButtonRef->ClickUpgradeLv2();
             break;
-        case RewardType::Revive:
-            RevivePlayer();
+        case RewardType::Revive: {
+            GameOverScreen* screen = GameOverScreen::Instance();
+            bool offerUp = screen->ReviveUI && screen->ReviveUI->activeInHierarchy() && !screen->_runEnded;
+            if (offerUp) RevivePlayer();
             break;
+        }
         default:
             break;
     }
 }
 
 void GameManager::NoAdsToShow() {
+    _noticePress = platform::Input::PrimaryPressCount();
     if (platform::InternetReachability() == platform::NetworkReachability::NotReachable) {
         if (NoADNetworkUI) NoADNetworkUI->SetActive(true);
     } else {

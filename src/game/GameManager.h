@@ -40,6 +40,10 @@ public:
     void OnDestroyed() override;
 
     static inline GameManager* _instance = nullptr;
+
+private:
+    // The press count when a notice opened: the tap that opened it does not close it.
+    unsigned long long _noticePress = 0;
 };
 
 }  // namespace hexfall

@@ -1,5 +1,8 @@
 #include "game/GameOverScreen.h"
+#include <algorithm>
+#include "platform/core/Math.h"
 #include "game/GameSounds.h"
+#include "ads/AdManager.h"
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,7 +11,7 @@
 #include "meta/SaveManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/TextFormat.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 
 namespace hexfall {
 
@@ -33,10 +36,19 @@ void GameOverScreen::ShowReviveUI() {
     CountDownRoutine = StartRoutine(CountDown());
 }
 
-// Real seconds: the game is frozen while the offer is up.
+// Real seconds: the game is frozen while the offer is up. A rewarded advertisement (the
+// revive's own) holds the count: a second in which one was on screen does not count, and the
+// next starts when it has gone.
 platform::Routine GameOverScreen::CountDown() {
     while (_countDown > 0) {
+        AdManager* ads = AdManager::instance();
+        const uint32_t shownBefore = ads ? ads->RewardedAdsShown() : 0;
         co_await platform::WaitRealSeconds{1.0f};
+        ads = AdManager::instance();
+        if (ads && (ads->RewardedAdShowing() || ads->RewardedAdsShown() != shownBefore)) {
+            while (ads == AdManager::instance() && ads->RewardedAdShowing()) co_await platform::NextFrame{};
+            continue;
+        }
         _countDown -= 1;
         if (counDownText) counDownText->text = std::to_string(_countDown);
         if (_countDown == 0) ShowGameOverUI();
@@ -44,6 +56,8 @@ platform::Routine GameOverScreen::CountDown() {
 }
 
 void GameOverScreen::ShowGameOverUI() {
+    if (_runEnded) return;  // paid once
+    _runEnded = true;
     float raw = CalculateReward();
     // Cut towards zero; a reward beyond the int range would only come from a broken clock.
     int32_t reward = raw >= float(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
@@ -62,7 +76,8 @@ void GameOverScreen::ShowGameOverUI() {
     if (!save) return;
     // The best time before this run; a new best is recorded after.
     if (bestScoreText) bestScoreText->text = CalculateBestTime(save->bestScore);
-    save->totalGold += reward;
+    // Gold near the top sticks there; a wrap would take it all away.
+    save->totalGold = std::max(0, platform::SaturatingAdd(save->totalGold, reward));
     if (timer->timeDuration > save->bestScore) save->bestScore = timer->timeDuration;
     save->Save();
 }

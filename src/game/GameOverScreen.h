@@ -27,6 +27,8 @@ public:
     TimerController* _timerControllerRef = nullptr;
     SaveManager* _saveManagerRef = nullptr;
     platform::SceneObject* UICanvasObj = nullptr;
+    // The game-over panel has paid this run; only a scene load leaves it.
+    bool _runEnded = false;
 
     void ShowReviveUI();
     void ShowGameOverUI();

@@ -8,6 +8,12 @@
 
 namespace hexfall {
 
+const std::vector<std::string>& GameSounds::Names() {
+    static const std::vector<std::string> names = {"ui_click", "ui_buy",     "ui_error",   "level_up", "card_pick",
+                                                   "hero_hit", "enemy_death", "boss_spawn", "revive",   "game_over"};
+    return names;
+}
+
 void GameSounds::Play(const std::string& name) {
     if (!platform::AudioBackend::current || !SoundBank::RendersSamples()) return;
     try {

@@ -1,4 +1,5 @@
 #include "game/PauseMenu.h"
+#include "game/SceneId.h"
 #include "platform/input/Input.h"
 
 namespace hexfall {
@@ -9,13 +10,20 @@ void Show(platform::SceneObject* o, bool on) {
 }
 }  // namespace
 
-// Only a game that is running: a level-up, the skill tree or the end of the run hold the game
-// still already and have their own panels.
+// A run left from the pause panel would otherwise start the next one marked as paused.
+void PauseMenu::OnCreate() { GameIsPaused = false; }
+
+// Escape and Back do what the visible buttons would: resume from the pause panel or the skill
+// tree, pause a running game. Elsewhere (level-up, revive, game over) time is stopped by
+// something else and the key does nothing.
 void PauseMenu::OnFrame() {
     if (!platform::Input::PausePressedThisFrame()) return;
-    if (!GameIsPaused && platform::Time::timeScale() > 0) Pause();
-    else if (GameIsPaused && pauseMenuUI && pauseMenuUI->activeSelf() && !(skillTreeUI && skillTreeUI->activeSelf()))
+    bool panelUp = (pauseMenuUI && pauseMenuUI->activeSelf()) || (skillTreeUI && skillTreeUI->activeSelf());
+    if (panelUp) {
         Resume();
+        return;
+    }
+    if (pauseButton && pauseButton->activeInHierarchy() && platform::Time::timeScale() > 0) Pause();
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
@@ -50,8 +58,7 @@ void PauseMenu::Resume() {
 
 // The time scale stays as it is (0); the menu sets its own.
 void PauseMenu::MainMenuLoad() {
-    auto& engine = object().engine();
-    engine.LoadScene(engine.activeSceneIndex() - 1);
+    object().engine().LoadScene(kMainMenuScene);
 }
 
 }  // namespace hexfall

@@ -16,8 +16,6 @@ public:
     platform::SceneObject* mainMenuButton = nullptr;
     platform::SceneObject* skillTreeButton = nullptr;
 
-    // Escape or Back pauses a running game and resumes from the pause panel.
-    void OnFrame() override;
     // A game left in the background is paused: the panel is up when the player comes back.
     void OnApplicationPause(bool paused) override;
 
@@ -25,6 +23,9 @@ public:
     void ShowSkillTree();
     void Resume();
     void MainMenuLoad();
+
+    void OnCreate() override;
+    void OnFrame() override;  // Escape / Back
 };
 
 }  // namespace hexfall

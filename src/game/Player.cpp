@@ -70,15 +70,18 @@ void Player::OnFrame() {
     if (playerSprite) playerSprite->flipX = v.x < 0;
 }
 
-void Player::PlayerTakeDamage(float Damage) {
+void Player::PlayerTakeDamage(float Damage, HitSource source) {
     // Down already: the other hits of the same frame must not ask for a second revive offer.
-    if (playerHealth <= 0 || invulnerable) return;
+    if (playerHealth <= 0) return;
     bool shieldOwned = false;
     if (_abilityManagerRef && _shieldTemplate) {
         auto& owned = _abilityManagerRef->unlockedAbilities;
         shieldOwned = std::find(owned.begin(), owned.end(), _shieldTemplate) != owned.end();
     }
-    playerHealth -= shieldOwned ? (1 - playerDefense) * Damage : Damage;
+    float amount = shieldOwned ? (1 - playerDefense) * Damage : Damage;
+    RunEvents::HeroHit(source, amount, invulnerable);
+    if (invulnerable) return;
+    playerHealth -= amount;
     ColorChange();
     GameSounds::PlayThrottled("hero_hit", 0.25f);
     if (playerHealthBar) playerHealthBar->SetHealth(playerHealth);

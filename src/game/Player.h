@@ -1,6 +1,8 @@
 #pragma once
 // The hero: run stats from the shop upgrades, movement from the joystick, damage and healing,
 // the hit flash, and what happens when health runs out.
+#include "enemies/Hit.h"
+#include "game/RunEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
@@ -25,6 +27,7 @@ public:
     platform::SpriteRenderer* playerSprite = nullptr;
     bool _shieldLv5 = false;
     platform::SceneObject* _shieldTemplate = nullptr;
+    Hit shieldReturn;  // what the level-5 shield gives back, in its colour
     float playerMovSpeed = 4.0f;
     float playerMaxHealth = 100.0f;
 
@@ -39,11 +42,11 @@ public:
     float playerCurrentMovSpeed = 0;
     int32_t ownRevive = 1;
     float playerHealth = 0;
-    // Tool runs (benchmarks, soak runs): hits do nothing at all.
+    // Tool runs (benchmarks, soak runs): hits take no health (the event log still sees them).
     bool invulnerable = false;
 
     void SetPlayer();
-    void PlayerTakeDamage(float Damage);
+    void PlayerTakeDamage(float Damage, HitSource source = {});
     void PlayerTakeHeal(float Damage);
     void Revive();
     void ColorChange();

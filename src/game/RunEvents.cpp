@@ -53,6 +53,15 @@ void RunEvents::GameOver(float time, int32_t gold) {
     Emit(std::move(e));
 }
 
+void RunEvents::HeroHit(HitSource source, float amount, bool ignored) {
+    if (!recorder_) return;
+    RunEvent e{RunEvent::Kind::HeroHit};
+    e.source = source;
+    e.amount = amount;
+    e.ignored = ignored;
+    Emit(std::move(e));
+}
+
 const char* RunEvents::Name(RunEvent::Kind kind) {
     switch (kind) {
         case RunEvent::Kind::Spawn: return "spawn";
@@ -65,6 +74,7 @@ const char* RunEvents::Name(RunEvent::Kind kind) {
         case RunEvent::Kind::ReviveOffer: return "revive_offer";
         case RunEvent::Kind::Revive: return "revive";
         case RunEvent::Kind::GameOver: return "game_over";
+        case RunEvent::Kind::HeroHit: return "hero_hit";
     }
     return "?";
 }

@@ -18,16 +18,32 @@ Bank& TheBank() {
     return bank;
 }
 constexpr int kRate = 44100;
+
+void LoadEffects(Bank& b) {
+    if (b.effectsLoaded) return;
+    auto table = platform::ParseContentFile(platform::ContentPath("sfx.toml"), "content/sfx.toml");
+    b.effectParams = platform::LoadSfxLibrary(table, "content/sfx.toml");
+    b.effectsLoaded = true;
+}
+
+std::map<std::string, platform::Pattern> LoadMusic() {
+    auto table = platform::ParseContentFile(platform::ContentPath("music.toml"), "content/music.toml");
+    return platform::LoadMusicLibrary(table, "content/music.toml");
+}
 }  // namespace
+
+bool SoundBank::HasEffect(const std::string& name) {
+    Bank& b = TheBank();
+    LoadEffects(b);
+    return b.effectParams.count(name) > 0;
+}
+
+bool SoundBank::HasMusic(const std::string& name) { return LoadMusic().count(name) > 0; }
 
 std::shared_ptr<platform::AudioClip> SoundBank::Effect(const std::string& name) {
     Bank& b = TheBank();
     if (auto it = b.effects.find(name); it != b.effects.end()) return it->second;
-    if (!b.effectsLoaded) {
-        auto table = platform::ParseContentFile(platform::ContentPath("sfx.toml"), "content/sfx.toml");
-        b.effectParams = platform::LoadSfxLibrary(table, "content/sfx.toml");
-        b.effectsLoaded = true;
-    }
+    LoadEffects(b);
     auto p = b.effectParams.find(name);
     if (p == b.effectParams.end()) return nullptr;
     auto clip = std::make_shared<platform::AudioClip>();
@@ -41,8 +57,7 @@ std::shared_ptr<platform::AudioClip> SoundBank::Effect(const std::string& name) 
 }
 
 std::unique_ptr<platform::PatternRender> SoundBank::StartMusicRender(const std::string& name) {
-    auto table = platform::ParseContentFile(platform::ContentPath("music.toml"), "content/music.toml");
-    auto patterns = platform::LoadMusicLibrary(table, "content/music.toml");
+    auto patterns = LoadMusic();
     auto p = patterns.find(name);
     if (p == patterns.end()) return nullptr;
     return std::make_unique<platform::PatternRender>(std::move(p->second), kRate, 1);

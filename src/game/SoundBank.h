@@ -14,6 +14,10 @@ public:
     // None when no effect of that name is authored. Throws ContentError on a broken file.
     static std::shared_ptr<platform::AudioClip> Effect(const std::string& name);
     static std::shared_ptr<platform::AudioClip> Music(const std::string& name);
+    // Whether an effect or a music pattern of that name is authored. Throws ContentError on a
+    // broken file, as the others do.
+    static bool HasEffect(const std::string& name);
+    static bool HasMusic(const std::string& name);
     // The same in pieces, for rendering off the main thread: RenderMusic touches nothing shared.
     static std::shared_ptr<platform::AudioClip> RenderMusic(const std::string& name);
     // The same in slices over frames (no worker threads): none when no loop of that name is

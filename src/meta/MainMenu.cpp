@@ -1,7 +1,8 @@
 #include "meta/MainMenu.h"
 #include <algorithm>
+#include "platform/input/Input.h"
 #include "platform/ui/TextLabel.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 
 namespace hexfall {
 
@@ -18,6 +19,21 @@ void MainMenu::OnCreate() {
     platform::Time::SetTimeScale(1);
     if (versionText)
         if (auto* label = versionText->GetComponent<platform::TextLabel>()) label->text = "V." + version;
+}
+
+// Escape and Back close the open panel; Back on the bare main panel leaves the game, as a
+// phone's Back does. Nothing happens while the game scene loads.
+void MainMenu::OnFrame() {
+    using platform::Input;
+    if (!Input::PausePressedThisFrame()) return;
+    if (_loadingScreen && _loadingScreen->activeSelf()) return;
+    if (_optionsMenu && _optionsMenu->activeSelf()) {
+        CloseOptions();
+    } else if (_upgradeMenu && _upgradeMenu->activeSelf()) {
+        HideUpgradeMenu();
+    } else if (Input::BackPressedThisFrame()) {
+        Quit();
+    }
 }
 
 void MainMenu::Play() { StartRoutine(LoadScene(kGameScene)); }

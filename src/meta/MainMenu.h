@@ -29,6 +29,7 @@ public:
     void Quit();
 
     void OnCreate() override;
+    void OnFrame() override;  // Escape / Back
 };
 
 }  // namespace hexfall

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
-#include "platform/core/Log.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/DataFolder.h"
 
@@ -37,20 +36,42 @@ const std::array<SaveMember, 18> kMembers = {{
 
 const char* TypeName(NrbfPrimitive t) { return t == NrbfPrimitive::Single ? "Single" : "Int32"; }
 
-void Report(SaveLoadOutcome& out, const std::string& message) {
-    platform::Log::Error(message);
-    out.errors.push_back(message);
-}
-
 // Moves a damaged file out of the way so the next save cannot overwrite it.
-void KeepAside(SaveLoadOutcome& out, const std::string& file, const std::string& why) {
+void KeepAside(SaveLoadOutcome& out, const std::string& file, const std::string& why, bool move) {
+    if (!move) {
+        out.errors.push_back(fmt::format("save file damaged: {}", why));
+        return;
+    }
     auto moved = platform::MoveAsideNoReplace(file, file + ".damaged");
     if (moved) {
-        Report(out, fmt::format("save file damaged, kept as {}: {}", moved.value(), why));
+        out.errors.push_back(fmt::format("save file damaged, kept as {}: {}", moved.value(), why));
         out.keptAside.push_back(moved.value());
     } else {
-        Report(out, fmt::format("save file damaged: {}; and {}", why, moved.error()));
+        out.errors.push_back(fmt::format("save file damaged: {}; and {}", why, moved.error()));
     }
+}
+
+// Sorts one failed read by its cause: damage is set aside, anything else is left alone.
+void Classify(SaveLoadOutcome& out, const std::string& file, const platform::Result<PlayerData_Storage>& r,
+              bool move) {
+    using platform::IoFault;
+    switch (r.fault()) {
+        case IoFault::None:
+        case IoFault::NotFound: return;
+        case IoFault::Damaged:
+        case IoFault::TooLarge: KeepAside(out, file, r.error(), move); return;
+        case IoFault::NotAFile:
+            out.errors.push_back(fmt::format("save file is not a file, left in place: {}", r.error()));
+            return;
+        case IoFault::Busy:
+        case IoFault::Unreadable:
+            out.errors.push_back(fmt::format("save file unreadable, left in place: {}", r.error()));
+            return;
+    }
+}
+
+bool LeftInPlace(platform::IoFault f) {
+    return f == platform::IoFault::Unreadable || f == platform::IoFault::NotAFile || f == platform::IoFault::Busy;
 }
 
 }  // namespace
@@ -62,7 +83,24 @@ bool SameBits(const PlayerData_Storage& a, const PlayerData_Storage& b) {
         if (m.intField && a.*m.intField != b.*m.intField) return false;
         if (m.floatField && std::memcmp(&(a.*m.floatField), &(b.*m.floatField), sizeof(float)) != 0) return false;
     }
+    if (a.newerMembers.size() != b.newerMembers.size()) return false;
+    for (size_t i = 0; i < a.newerMembers.size(); ++i) {
+        const auto &x = a.newerMembers[i], &y = b.newerMembers[i];
+        if (x.name != y.name || x.type != y.type) return false;
+        if (x.type == NrbfPrimitive::Int32 ? x.intValue != y.intValue
+                                           : std::memcmp(&x.floatValue, &y.floatValue, sizeof(float)) != 0)
+            return false;
+    }
     return true;
+}
+
+const char* SaveSourceName(SaveSource source) {
+    switch (source) {
+        case SaveSource::MainFile: return "main file";
+        case SaveSource::Backup: return "backup";
+        case SaveSource::Defaults: return "defaults";
+    }
+    return "defaults";
 }
 
 std::string DefaultSaveFilePath() { return platform::PersistentDataPath() + "/" + kSaveFileName; }
@@ -76,6 +114,10 @@ std::vector<uint8_t> EncodeSave(const PlayerData_Storage& data) {
         if (m.type == NrbfPrimitive::Single) record.members.push_back(platform::NrbfMember::Float(m.name, data.*m.floatField));
         else record.members.push_back(platform::NrbfMember::Int(m.name, data.*m.intField));
     }
+    for (const auto& m : data.newerMembers) {
+        if (m.type == NrbfPrimitive::Single) record.members.push_back(platform::NrbfMember::Float(m.name, m.floatValue));
+        else record.members.push_back(platform::NrbfMember::Int(m.name, m.intValue));
+    }
     return platform::WriteNrbf(record);
 }
 
@@ -85,7 +127,8 @@ platform::Result<PlayerData_Storage> DecodeSave(const std::vector<uint8_t>& byte
     if (!parsed) return R::Fail("not a save file: " + parsed.error());
     const auto& record = parsed.value();
     if (record.className != kSaveClassName)
-        return R::Fail(fmt::format("holds a \"{}\" record, not \"{}\"", record.className, kSaveClassName));
+        return R::Fail(fmt::format("at byte {}: holds a \"{}\" record, not \"{}\"", record.classNameOffset,
+                                   record.className, kSaveClassName));
 
     PlayerData_Storage data;
     for (const auto& want : kMembers) {
@@ -94,18 +137,27 @@ platform::Result<PlayerData_Storage> DecodeSave(const std::vector<uint8_t>& byte
             if (m.name == want.name) found = &m;  // names are unique; the reader checks
         if (!found) return R::Fail(fmt::format("member \"{}\" is missing", want.name));
         if (found->type != want.type)
-            return R::Fail(fmt::format("member \"{}\" is {}, expected {}", want.name, TypeName(found->type),
-                                       TypeName(want.type)));
+            return R::Fail(fmt::format("at byte {}: member \"{}\" is {}, expected {}", found->typeOffset, want.name,
+                                       TypeName(found->type), TypeName(want.type)));
         if (want.type == NrbfPrimitive::Single) {
             // The game never stores a NaN or infinite time; such a value means damage.
             if (!std::isfinite(found->floatValue))
-                return R::Fail(fmt::format("member \"{}\" is not a finite number", want.name));
+                return R::Fail(fmt::format("at byte {}: member \"{}\" is not a finite number", found->valueOffset,
+                                           want.name));
             data.*want.floatField = found->floatValue;
         } else {
             data.*want.intField = found->intValue;
         }
     }
-    return R::Ok(data);
+    for (const auto& m : record.members) {
+        bool known = false;
+        for (const auto& k : kMembers) known = known || m.name == k.name;
+        if (known) continue;
+        platform::NrbfMember kept = m;
+        kept.valueOffset = kept.typeOffset = 0;  // a position in this file only
+        data.newerMembers.push_back(std::move(kept));
+    }
+    return R::Ok(std::move(data));
 }
 
 platform::Status WriteSaveFile(const std::string& path, const PlayerData_Storage& data) {
@@ -118,32 +170,45 @@ platform::Result<PlayerData_Storage> ReadSaveFile(const std::string& path) {
     auto bytes = platform::ReadFileBytes(path, 64 * 1024);
     if (!bytes) return R::Fail(bytes.ioError());
     auto data = DecodeSave(bytes.value());
-    if (!data) return R::Fail(path + ": " + data.error());
+    if (!data) return R::Fail(path + ": " + data.error(), platform::IoFault::Damaged);
     return data;
 }
 
-SaveLoadOutcome LoadSaveWithRecovery(const std::string& path) {
+SaveLoadOutcome LoadSaveWithRecovery(const std::string& givenPath, bool moveDamagedAside) {
     SaveLoadOutcome out;
+    // The save lives where a link points; its backup is written beside the target.
+    auto resolved = platform::ResolveFileLinks(givenPath);
+    if (!resolved) {
+        out.errors.push_back("save file unreadable, left in place: " + resolved.error());
+        out.writable = false;
+        return out;
+    }
+    const std::string path = resolved.value();
     auto main = ReadSaveFile(path);
     if (main) {
         out.source = SaveSource::MainFile;
         out.data = main.value();
+        out.readPath = path;
         return out;
     }
-    if (!main.notFound()) KeepAside(out, path, main.error());
+    Classify(out, path, main, moveDamagedAside);
+    if (LeftInPlace(main.fault())) out.writable = false;
 
     const std::string bak = path + ".bak";
     auto backup = ReadSaveFile(bak);
     if (backup) {
         out.source = SaveSource::Backup;
         out.data = backup.value();
-        platform::Log::Warning("save restored from backup " + bak);
+        out.readPath = bak;
+        out.warnings.push_back("save restored from backup " + bak);
         return out;
     }
-    if (!backup.notFound()) {
-        KeepAside(out, bak, backup.error());
-    }
-    if (!out.errors.empty()) Report(out, "no readable save file; starting from the defaults");
+    Classify(out, bak, backup, moveDamagedAside);
+    // With no main file to carry it, an unreadable backup may be all the progress there is.
+    if (LeftInPlace(backup.fault()) && (main.notFound() || main.fault() == platform::IoFault::Damaged ||
+                                        main.fault() == platform::IoFault::TooLarge))
+        out.writable = false;
+    if (!out.errors.empty()) out.errors.push_back("no readable save file; starting from the defaults");
     return out;
 }
 

@@ -31,9 +31,13 @@ struct PlayerData_Storage {
     int32_t expUpgradeCost = 0;
     int32_t expUpgradeLevel = 0;
     float bestScore = 0;
+    // Not one of the 18: members a newer build wrote that this one does not know, in
+    // file order. Written back after ours so an older build never destroys them.
+    std::vector<platform::NrbfMember> newerMembers;
 };
 
-// Bitwise: a float compares by its bits, so a round trip is checked exactly.
+// Bitwise: a float compares by its bits, so a round trip is checked exactly. The newer
+// members count too (name, type and bits, in order).
 bool SameBits(const PlayerData_Storage& a, const PlayerData_Storage& b);
 
 // One stored member: its name in the file and where it lives in the record.
@@ -55,27 +59,39 @@ std::string DefaultSaveFilePath();
 std::vector<uint8_t> EncodeSave(const PlayerData_Storage& data);
 // All or nothing: the class must be kSaveClassName (any library), and each of the 18
 // members must be present, by name, with its own primitive type. Members this build
-// does not know are skipped, so a file from a newer build still loads.
+// does not know are kept in newerMembers, so a file from a newer build loads and
+// survives the next save.
 platform::Result<PlayerData_Storage> DecodeSave(const std::vector<uint8_t>& bytes);
 
-// Atomic, keeping the previous file as path + ".bak".
+// Atomic, keeping the previous file as path + ".bak". A symbolic link at path is written
+// through to its target.
 platform::Status WriteSaveFile(const std::string& path, const PlayerData_Storage& data);
-// notFound() tells a missing file from a damaged one.
+// The fault tells a missing file (NotFound) from one that cannot be read (Unreadable,
+// NotAFile) and one whose content is damaged (Damaged, TooLarge).
 platform::Result<PlayerData_Storage> ReadSaveFile(const std::string& path);
 
 enum class SaveSource { MainFile, Backup, Defaults };
+const char* SaveSourceName(SaveSource source);  // "main file", "backup", "defaults"
 
 struct SaveLoadOutcome {
     SaveSource source = SaveSource::Defaults;
     std::optional<PlayerData_Storage> data;  // empty: keep the defaults
+    std::string readPath;                    // the file the data came from; empty for the defaults
     std::vector<std::string> keptAside;      // where damaged files were moved
-    std::vector<std::string> errors;         // also written to the log
+    std::vector<std::string> errors;         // one line per problem, worded by its cause
+    std::vector<std::string> warnings;
+    // False when a save file that is there could not be read (permissions, I/O error, not
+    // a regular file): writing would destroy it, so nothing may be written this session.
+    bool writable = true;
 };
 
-// Reads path; a damaged file is moved aside to path + ".damaged" (numbered if taken),
-// never deleted, and the backup path + ".bak" is tried next. A missing main file with a
+// Reads path (following a symbolic link; the backup lives beside the link's target).
+// A file whose content is damaged is moved aside to path + ".damaged" (numbered if
+// taken; with moveDamagedAside false it is only reported), never deleted, and the
+// backup path + ".bak" is tried next. A file that cannot be read is left where it is;
+// the backup is still read, but the outcome is not writable. A missing main file with a
 // good backup (a write cut off between its steps) also loads the backup. Otherwise the
-// outcome says to use the defaults.
-SaveLoadOutcome LoadSaveWithRecovery(const std::string& path);
+// outcome says to use the defaults. Nothing is logged here: callers report the lines.
+SaveLoadOutcome LoadSaveWithRecovery(const std::string& path, bool moveDamagedAside = true);
 
 }  // namespace hexfall

@@ -1,4 +1,5 @@
 #include "meta/SaveManager.h"
+#include "meta/SaveRanges.h"
 #include "meta/SaveStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -20,9 +21,24 @@ void SaveManager::OnDestroyed() {
 }
 
 void SaveManager::Load() {
-    PlayerData_Storage d;
+    SaveLoadOutcome outcome = LoadSaveOutcome();
+    saveBlocked_ = !outcome.writable;
+    if (saveBlocked_) ShowStorageProblem("Your save can't be read.\nProgress won't be saved.");
     // No save (or a damaged one): defaults and authored prices stay.
-    if (!LoadSave(d)) return;
+    if (!outcome.data) return;
+    PlayerData_Storage d = *outcome.data;
+    // The authored starting prices are in the fields until the file's values replace them.
+    SaveDefaults start;
+    start.damageUpgradeCost = damageUpgradeCost;
+    start.cooldownUpgradeCost = cooldownUpgradeCost;
+    start.healthUpgradeCost = healthUpgradeCost;
+    start.movingSpeedUpgradeCost = movingSpeedUpgradeCost;
+    start.goldIncomeUpgradeCost = goldIncomeUpgradeCost;
+    start.expUpgradeCost = expUpgradeCost;
+    start.luckUpgradeCost = luckUpgradeCost;
+    start.reviveUpgradeCost = reviveUpgradeCost;
+    for (const auto& w : BringIntoRange(d, start)) platform::Log::Warning(w);
+    newerMembers_ = d.newerMembers;
     totalGold = d.totalGold;
     luckUpgradeCost = d.luckUpgradeCost;
     luckUpgradeLevel = d.luckUpgradeLevel;
@@ -63,9 +79,16 @@ void SaveManager::Save() {
     d.expUpgradeCost = expUpgradeCost;
     d.expUpgradeLevel = expUpgradeLevel;
     d.bestScore = bestScore;
+    d.newerMembers = newerMembers_;
+    if (saveBlocked_) {
+        platform::Log::Error("Save skipped: " + SaveStorePath() + " could not be read, so it is left as it is");
+        ShowStorageProblem("Your save can't be read.\nProgress won't be saved.");
+        return;
+    }
     // A failed write keeps the values in memory; the next successful save stores them.
     if (!StoreSave(d)) {
         platform::Log::Error("Save failed: " + SaveStorePath());
+        ShowStorageProblem("Progress could not be saved.");
         return;
     }
     platform::Log::Warning("Data Saved");
@@ -84,6 +107,28 @@ platform::Routine SaveManager::ErrorPanel(int errorTimer) {
     }
     co_await platform::WaitSeconds{closeLength};
     _errorPanel->SetActive(false);
+}
+
+void SaveManager::ShowStorageProblem(const std::string& message) {
+    if (!_errorPanel || !object().activeInHierarchy()) return;
+    StartRoutine(StorageErrorPanel(message, 4));
+}
+
+platform::Routine SaveManager::StorageErrorPanel(std::string message, float seconds) {
+    if (!_errorPanel || _errorPanel->activeSelf()) co_return;
+    std::string authored = _errorText ? _errorText->text : std::string();
+    if (_errorText) _errorText->text = message;
+    _errorPanel->SetActive(true);
+    if (_errorOpenAnim) _errorOpenAnim->Play("ErrorOpen_Anim");
+    co_await platform::WaitRealSeconds{seconds};
+    float closeLength = 0;
+    if (_errorCloseAnim) {
+        _errorCloseAnim->Play("ErrorClose_Anim");
+        closeLength = _errorCloseAnim->GetClipLength("ErrorClose_Anim");
+    }
+    co_await platform::WaitRealSeconds{closeLength};
+    _errorPanel->SetActive(false);
+    if (_errorText) _errorText->text = authored;
 }
 
 }  // namespace hexfall

@@ -2,7 +2,10 @@
 // Everything kept between runs: gold, best time, upgrade levels and prices. Carried across
 // scene loads; a newer save manager replaces the carried one and reads the file again.
 #include <cstdint>
+#include <string>
+#include <vector>
 #include "platform/core/Engine.h"
+#include "platform/io/Nrbf.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/TextLabel.h"
 
@@ -41,11 +44,22 @@ public:
     void Load();
     void Save();
     platform::Routine ErrorPanel(int errorTimer);
+    // The same panel with another message, for a save file that cannot be read or written;
+    // real seconds, so it also closes in a menu reached with time stopped.
+    platform::Routine StorageErrorPanel(std::string message, float seconds);
+    // False when the save file was there but could not be read at load: it is left as it
+    // is, and Save refuses to write over it until a later load reads it.
+    bool canSave() const { return !saveBlocked_; }
 
     void OnCreate() override;
     void OnDestroyed() override;
 
     static inline SaveManager* _instance = nullptr;
+
+private:
+    void ShowStorageProblem(const std::string& message);
+    bool saveBlocked_ = false;
+    std::vector<platform::NrbfMember> newerMembers_;  // kept from the file, written back as they were
 };
 
 }  // namespace hexfall

@@ -1,8 +1,10 @@
 #pragma once
 // The save manager's only door to the save file: read the one record, write it whole.
 // Recovery from a damaged file and crash-safe writing live behind these calls.
+#include <chrono>
 #include <string>
 #include "meta/SaveFile.h"
+#include "platform/io/FolderLock.h"
 
 namespace hexfall {
 
@@ -12,6 +14,13 @@ std::string SaveStorePath();
 void SetSaveFolder(const std::string& folder);
 std::string SaveFolder();
 
+// Locks the save file's folder against other games and save commands, waiting up to
+// `wait`, then removes what a killed save left behind. Hold the lock while writing.
+platform::Result<platform::FolderLock> ClaimSaveFolder(const std::string& savePath, std::chrono::milliseconds wait);
+
+// What the game loads: main file, else backup, else defaults. Every problem is logged
+// once here (errors and warnings).
+SaveLoadOutcome LoadSaveOutcome();
 // True when a record was read into `out`. False when there is no save or none could be
 // read; `out` is then untouched and the reason, if any, is in the log.
 bool LoadSave(PlayerData_Storage& out);

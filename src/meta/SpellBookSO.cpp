@@ -19,13 +19,20 @@ std::shared_ptr<SpellBookSO> SpellBookSO::FromTable(const platform::ContentTable
     auto book = std::make_shared<SpellBookSO>();
     book->name = assetName;
     book->SpellBookName = t.String("SpellBookName");
-    book->SpellBookID = t.Int("SpellBookID");
-    book->aSprite = t.String("aSprite", "");
+    book->SpellBookID = t.Int("SpellBookID", 0, 1000000);
+    book->aSprite = t.Asset("aSprite", "");
     book->SpellBookTier = static_cast<hexfall::SpellBookTier>(
         t.Choice("SpellBookTier", {"Uncommon", "Common", "Rare", "Epic", "Legendary"}));
     book->Description = t.String("Description", "");
-    book->SpellBookDamage = t.Float("SpellBookDamage", 0);
+    book->SpellBookDamage = t.Float("SpellBookDamage", 0, platform::Bounds::Between(0, 1e6));
     return book;
+}
+
+std::shared_ptr<SpellBookSO> SpellBookSO::Load(const std::string& assetName) {
+    if (!IsSafeAssetName(assetName)) throw platform::ContentError("spell book name \"" + assetName + "\" is not a plain file name");
+    std::string relative = std::string(kResourceFolder) + assetName + ".toml";
+    auto file = platform::ContentFile::Load(relative);
+    return FromTable(file.root(), assetName);
 }
 
 std::shared_ptr<SpellBookSO> SpellBookSO::LoadResource(const std::string& assetName) {

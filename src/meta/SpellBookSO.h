@@ -29,6 +29,8 @@ struct SpellBookSO {
     static bool IsSafeAssetName(const std::string& assetName);
     // Reads a record; errors name file, line and key.
     static std::shared_ptr<SpellBookSO> FromTable(const platform::ContentTable& table, const std::string& assetName);
+    // The record stored under the asset name; a missing or broken file throws ContentError.
+    static std::shared_ptr<SpellBookSO> Load(const std::string& assetName);
     // The record stored under the asset name, or null when there is none, the name is unsafe or
     // the file is broken (logged).
     static std::shared_ptr<SpellBookSO> LoadResource(const std::string& assetName);

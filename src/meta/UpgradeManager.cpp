@@ -2,6 +2,7 @@
 #include "game/GameSounds.h"
 #include "meta/SaveManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/ui/Image.h"
 
 namespace hexfall {
@@ -50,12 +51,13 @@ void UpgradeManager::OnFirstFrame() {
 
 bool UpgradeManager::Purchase(int cost) {
     SaveManager& save = Save();
-    if (save.totalGold < cost) {
+    // A price below 1 never comes from the game; it must not hand out gold.
+    if (cost < 1 || save.totalGold < cost) {
         save.StartRoutine(save.ErrorPanel(kErrorSeconds));
         GameSounds::Play("ui_error");
         return false;
     }
-    save.totalGold -= cost;
+    save.totalGold = platform::SaturatingSub(save.totalGold, cost);
     SetText(_goldText, std::to_string(save.totalGold));
     TextAdjustments();
     platform::Log::Warning("Purchase successed");
@@ -67,7 +69,7 @@ void UpgradeManager::LevelledUpgrade(int32_t& level, int32_t& cost) {
     // Maxed: nothing is charged and no error panel comes up.
     if (level <= kMaxLevel - 1 && Purchase(cost)) {
         level += 1;
-        cost *= 2;
+        cost = platform::SaturatingMul(cost, 2);  // sticks at the largest price rather than wrapping
         Save().Save();
     }
     TextAdjustments();

@@ -46,14 +46,20 @@ void VolumeSettings::ApplyStoredVolumes() {
         sfxSlider->SetValueWithoutNotify(sfx);
         sfx = sfxSlider->value();
     }
+    appliedMusic_ = music;
+    appliedSfx_ = sfx;
     SetMusicVolume(music);
     SetSFXVolume(sfx);
 }
 
 void VolumeSettings::StoreVolumes() {
     auto& prefs = Prefs();
-    if (musicSlider) prefs.SetFloat(MIXER_MUSIC, musicSlider->value());
-    if (sfxSlider) prefs.SetFloat(MIXER_SFX, sfxSlider->value());
+    // Untouched sliders write nothing: the file stays as the player left it until a setting
+    // changes; then both are stored.
+    bool moved = (musicSlider && musicSlider->value() != appliedMusic_) || (sfxSlider && sfxSlider->value() != appliedSfx_);
+    if (!moved) return;
+    if (musicSlider) prefs.SetFloat(MIXER_MUSIC, appliedMusic_ = musicSlider->value());
+    if (sfxSlider) prefs.SetFloat(MIXER_SFX, appliedSfx_ = sfxSlider->value());
     auto status = prefs.Save();
     if (!status.ok()) platform::Log::Error("Could not store the volumes: " + status.error());
 }

@@ -39,6 +39,8 @@ public:
 private:
     platform::Preferences& Prefs();
     std::unique_ptr<platform::Preferences> prefs_;
+    // The slider positions the stored volumes gave: only a move away from them is stored.
+    float appliedMusic_ = -1, appliedSfx_ = -1;
 };
 
 }  // namespace hexfall

@@ -67,11 +67,19 @@ platform::Routine LevelSystem::ChangeTimeScale() {
     const double endTime = engine.realtimeSinceStartup() + 1.0;
     // Fifty steps of 0.02 stay just below 1 in single precision, so the scale touches 1.02
     // for one frame before the snap.
+    bool takenOver = false;
     while (engine.realtimeSinceStartup() < endTime && engine.timeScale() <= 1.0f) {
         engine.SetTimeScale(engine.timeScale() + 0.02f);
+        const uint64_t ours = engine.timeScaleWrites();
         co_await platform::NextFrame{};
+        // A pause, the skill tree, a death or another level-up set the clock meanwhile: theirs
+        // wins, the ramp ends where it is.
+        if (engine.timeScaleWrites() != ours) {
+            takenOver = true;
+            break;
+        }
     }
-    engine.SetTimeScale(1);
+    if (!takenOver) engine.SetTimeScale(1);
     _levelUpping = false;
     if (skillTreeButton) skillTreeButton->interactable = true;
 }

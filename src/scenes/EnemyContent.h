@@ -20,11 +20,13 @@ struct EnemyContent {
         platform::Vec2 spriteSize{1, 1};
         float colliderRadius = 0.4f;
         float mass = 1;
+        float linearDamping = 5;  // how fast a push or pull fades
         float enemyBaseSpeed = 1;
         float _enemyAttackSpeed = 1;
         float _enemyMaxHealth = 48;
         float _enemyDamage = 5;
         float _enemyExp = 50;
+        int bossIndex = -1;  // place in the boss list; -1 for the tiers
     };
     std::vector<Template> enemies;  // tier k at position k - 1
     std::vector<Template> bosses;   // in order of appearance

@@ -25,8 +25,9 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         sprite->size = t.spriteSize;
         sprite->sortingOrder = isBoss ? 11 : 10;
         auto* rb = root.AddComponent<platform::Rigidbody2D>();
-        rb->bodyType = platform::BodyType::Dynamic;
+        rb->bodyType = platform::BodyType::Crowd;  // thousands of them: the crowd store, not Box2D
         rb->mass = t.mass;
+        rb->linearDamping = t.linearDamping;
         rb->gravityScale = 0;
         rb->fixedRotation = true;
         rb->allowSleep = true;
@@ -50,6 +51,7 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         e->enemyBaseSpeed = t.enemyBaseSpeed;
         e->_enemyExp = t._enemyExp;
         e->isBoss = isBoss;
+        e->bossIndex = t.bossIndex;
         e->FCTPre = fct;
     });
     return tpl;

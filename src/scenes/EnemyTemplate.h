@@ -11,7 +11,7 @@ namespace hexfall {
 int EnemyLayer();
 
 // A template named `name` (the record's name when empty) with sprite, solid body, walk clip and
-// the Enemies behaviour carrying the record's numbers; `fct` is the floating-number template.
+// the enemy behaviour carrying the record's numbers; `fct` is the floating-number template.
 platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyContent::Template& t, bool isBoss,
                                           int layer, platform::SceneObject* fct, const std::string& name = "");
 

@@ -14,6 +14,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/LevelUpPanels.h"
 #include "scenes/MenuKit.h"
+#include "progression/LevelSystem.h"
+#include "progression/SkillTreeUI.h"
 #include "progression/SpellButton.h"
 #include "progression/SpellUpgradeButton.h"
 
@@ -133,6 +135,10 @@ void BuildGameFrame(GameSceneContext& ctx) {
     auto* treeButton = IconButton(e, "SkillTreeButton", controls, {1, 1}, {-100 - kHudButton - 20, kHudRowY}, kHudButton,
                                   "sprites/icons/skill_tree.svg");
     treeButton->object().GetComponent<platform::UIRect>()->respectSafeArea = true;
+    // The level system locks this button while its resume ramp runs; the tree shows it again
+    // when it closes.
+    if (auto* levels = e.FindObjectOfType<LevelSystem>(true)) levels->skillTreeButton = treeButton;
+    if (ctx.skillTree) ctx.skillTree->_skillTreeButton = &treeButton->object();
 
     auto* pausePanel = Stretch(e, "PauseMenuUI", popup);
     Picture(pausePanel, "")->color = {0, 0, 0, 0.55f};

@@ -1,11 +1,12 @@
 #include "scenes/GameScene.h"
 #include "game/MusicPlayer.h"
+#include "scenes/SceneMusic.h"
 
 namespace hexfall {
 
 void BuildGameScene(platform::Engine& engine) {
     GameSceneContext ctx{engine};
-    engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = "battle";
+    engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = kGameMusic;
     BuildHeroAndHud(ctx);
     BuildEnemies(ctx);
     BuildSpells(ctx);

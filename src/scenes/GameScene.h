@@ -31,7 +31,7 @@ struct GameSceneContext {
     // Built inactive and switched on after the hero, in this order: their creation and
     // first-frame steps need the hero live (enemies take it as their target; the spell
     // manager reads the hero's cooldown reduction, computed on the hero's first frame).
-    std::vector<platform::SceneObject*> startAfterHero;
+    std::vector<platform::SceneObject*> startAfterHero{};
     platform::SceneObject* skillTreePanel = nullptr; // opened from the pause menu (built inactive)
 };
 

@@ -24,37 +24,15 @@
 #include "scenes/EnemyContent.h"
 #include "scenes/EnemyTemplate.h"
 #include "scenes/GameScene.h"
+#include "scenes/HazardsContent.h"
 
 namespace hexfall {
 
 namespace {
 
-using platform::ContentTable;
 using platform::SceneObject;
-
-float Positive(const ContentTable& t, const std::string& key) {
-    float v = t.Float(key);
-    if (!(v > 0)) t.Fail(key, "must be greater than 0");
-    return v;
-}
-
-std::vector<std::string> Frames(const ContentTable& t, const std::string& key) {
-    auto frames = t.Strings(key);
-    if (frames.empty()) t.Fail(key, "needs at least one sprite");
-    return frames;
-}
-
-struct FlowerSettings {
-    float attackSpeed, triggerRadius, attackClipLength;
-    platform::Vec2 spriteSize;
-    std::vector<std::string> idleFrames, attackFrames;
-};
-
-struct ProjectileSettings {
-    float speed, damage, duration, radius;
-    std::string sprite;
-    platform::Vec2 spriteSize;
-};
+using FlowerSettings = HazardsContent::Flower;
+using ProjectileSettings = HazardsContent::Projectile;
 
 SceneObject* BuildFlowerTemplate(platform::Engine& engine, const FlowerSettings& s) {
     return engine.CreateTemplate("Flower", [s](SceneObject& root) {
@@ -107,13 +85,7 @@ SceneObject* BuildProjectileTemplate(platform::Engine& engine, const ProjectileS
     }, /*active*/ false);  // a copy made active would leave a lifetime call pending that cuts its first flight
 }
 
-void BuildFlowers(GameSceneContext& ctx, const ContentTable& f, const ContentTable& p) {
-    FlowerSettings fs{Positive(f, "_flowerAttackSpeed"), Positive(f, "triggerRadius"), Positive(f, "attackClipLength"),
-                      f.Vector2("spriteSize", {1.13f, 1.13f}), Frames(f, "idleFrames"), Frames(f, "attackFrames")};
-    ProjectileSettings ps{Positive(p, "_flowerProSpeed"), p.Float("_flowerProDamage"), Positive(p, "_flowerProDuration"),
-                          Positive(p, "radius"), p.String("sprite"), p.Vector2("spriteSize", {0.5f, 0.38f})};
-    if (ps.damage < 0) p.Fail("_flowerProDamage", "must not be negative");
-
+void BuildFlowers(GameSceneContext& ctx, const FlowerSettings& fs, const ProjectileSettings& ps) {
     auto& engine = ctx.engine;
     // Built inactive: the pool makes its copies at creation and needs its templates first.
     auto* poolObject = engine.CreateObject(FlowerPool::kObjectName);
@@ -126,18 +98,14 @@ void BuildFlowers(GameSceneContext& ctx, const ContentTable& f, const ContentTab
     poolObject->SetActive(true);
 }
 
-void BuildSpellBooks(GameSceneContext& ctx, const ContentTable& t) {
+void BuildSpellBooks(GameSceneContext& ctx, const HazardsContent::Books& b) {
     auto& engine = ctx.engine;
     std::vector<std::shared_ptr<SpellBookSO>> books;
-    for (auto& name : t.Strings("books")) {
-        auto book = SpellBookSO::LoadResource(name);
-        if (!book) t.Fail("books", "no readable book \"" + name + "\" in " + SpellBookSO::kResourceFolder);
-        books.push_back(book);
-    }
+    for (auto& name : b.names) books.push_back(SpellBookSO::Load(name));
     auto* bookObject = engine.CreateObject(SpellBook::kObjectName);
     bookObject->SetActive(false);
     auto* spellBook = bookObject->AddComponent<SpellBook>();
-    spellBook->ownedSpellBook = t.String("ownedSpellBook", "");
+    spellBook->ownedSpellBook = b.owned;
     spellBook->spellBookSOList = books;
     bookObject->SetActive(true);
 
@@ -147,7 +115,7 @@ void BuildSpellBooks(GameSceneContext& ctx, const ContentTable& t) {
 
 // ---- Wave mode
 
-SceneObject* BuildBanner(GameSceneContext& ctx, const ContentTable& w) {
+SceneObject* BuildBanner(GameSceneContext& ctx, const HazardsContent::Waves& w) {
     auto& engine = ctx.engine;
     SceneObject* canvas = ctx.controlCanvas;
     if (!canvas) {
@@ -157,16 +125,16 @@ SceneObject* BuildBanner(GameSceneContext& ctx, const ContentTable& w) {
     auto* banner = engine.CreateObject("WaveInfo", canvas);
     auto* rect = banner->AddComponent<platform::UIRect>();
     rect->anchor = {0.5f, 1.0f};
-    rect->offset = w.Vector2("bannerOffset", {0, -360});
-    rect->size = w.Vector2("bannerSize", {768, 192});
+    rect->offset = w.bannerOffset;
+    rect->size = w.bannerSize;
     auto* image = banner->AddComponent<platform::Image>();
-    image->sprite = w.String("banner");
+    image->sprite = w.banner;
     image->preserveAspect = true;
     auto* textObject = engine.CreateObject("WaveText", banner);
     auto* textRect = textObject->AddComponent<platform::UIRect>();
     textRect->stretch = true;
     auto* text = textObject->AddComponent<platform::TextLabel>();
-    text->fontSize = Positive(w, "fontSize");
+    text->fontSize = w.fontSize;
     text->wrap = true;  // the texts come in two lines
     textRect->marginLeft = textRect->marginRight = 120;  // inside the ribbon, clear of its tails
     textRect->marginTop = 30;
@@ -175,18 +143,10 @@ SceneObject* BuildBanner(GameSceneContext& ctx, const ContentTable& w) {
     return banner;
 }
 
-void BuildWaveSpawner(GameSceneContext& ctx, const ContentTable& w) {
+void BuildWaveSpawner(GameSceneContext& ctx, const HazardsContent::Waves& w) {
     auto& engine = ctx.engine;
     // The same records, checks and builder as the tier spawner's templates.
     EnemyContent enemies = EnemyContent::TemplatesFrom(platform::ContentFile::Load("enemies.toml"));
-
-    float minDistance = Positive(w, "_minDistance");
-    float maxDistance = Positive(w, "_maxDistance");
-    if (maxDistance < minDistance) w.Fail("_maxDistance", "must not be below _minDistance");
-    int poolNumber = w.Int("_poolNumber");
-    if (poolNumber < 1) w.Fail("_poolNumber", "must be at least 1");
-    int multiplier = w.Int("_waveMultiplier");
-    if (multiplier < 0) w.Fail("_waveMultiplier", "must not be negative");
 
     // The timed spawner stays: dead wave enemies go to its pools and bosses leave its list.
     EnemySpawner::Instance()->scheduleSpawns = false;
@@ -194,11 +154,11 @@ void BuildWaveSpawner(GameSceneContext& ctx, const ContentTable& w) {
     auto* object = engine.CreateObject(EnemySpawnerTry::kObjectName);
     object->SetActive(false);
     auto* spawner = object->AddComponent<EnemySpawnerTry>();
-    spawner->_spawnRate = Positive(w, "_spawnRate");
-    spawner->_minDistance = minDistance;
-    spawner->_maxDistance = maxDistance;
-    spawner->_poolNumber = poolNumber;
-    spawner->_waveMultiplier = multiplier;
+    spawner->_spawnRate = w.spawnRate;
+    spawner->_minDistance = w.minDistance;
+    spawner->_maxDistance = w.maxDistance;
+    spawner->_poolNumber = w.poolNumber;
+    spawner->_waveMultiplier = w.multiplier;
     spawner->_playerRef = ctx.player;
 
     int layer = EnemyLayer();
@@ -224,11 +184,10 @@ void BuildWaveSpawner(GameSceneContext& ctx, const ContentTable& w) {
 }  // namespace
 
 void BuildHazards(GameSceneContext& ctx) {
-    auto file = platform::ContentFile::Load("hazards.toml");
-    auto root = file.root();
-    BuildFlowers(ctx, root.Table("flower"), root.Table("projectile"));
-    BuildSpellBooks(ctx, root.Table("spellBook"));
-    if (CurrentRunMode() == RunMode::Waves) BuildWaveSpawner(ctx, root.Table("waves"));
+    HazardsContent c = HazardsContent::Load();
+    BuildFlowers(ctx, c.flower, c.projectile);
+    BuildSpellBooks(ctx, c.books);
+    if (CurrentRunMode() == RunMode::Waves) BuildWaveSpawner(ctx, c.waves);
 }
 
 }  // namespace hexfall

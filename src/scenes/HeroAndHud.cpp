@@ -78,7 +78,8 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     anim->defaultClip = "idle";
 
     // Enemies attack through this trigger. Their attack reach is 2.0, so an enemy touching it
-    // (0.9 plus the enemy's own radius) is always within reach.
+    // (0.9 plus the enemy's own radius) is always within reach: the enemy loader refuses radii
+    // that would put the first touch farther out.
     auto* melee = e.CreateObject("MeleeCollider", hero);
     melee->tag = "MeleeCollider";
     melee->layer = kPlayerLayer;

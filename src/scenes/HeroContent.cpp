@@ -2,26 +2,20 @@
 
 namespace hexfall {
 namespace {
-float Positive(const platform::ContentTable& t, const std::string& key) {
-    float v = t.Float(key);
-    if (!(v > 0)) t.Fail(key, "must be above 0");
-    return v;
-}
-int32_t Price(const platform::ContentTable& t, const std::string& key) {
-    int v = t.Int(key);
-    if (v <= 0) t.Fail(key, "a price must be a whole number above 0");
-    return v;
-}
+using platform::Bounds;
+
+int32_t Price(const platform::ContentTable& t, const std::string& key) { return t.Int(key, 1, kMaxStartingPrice); }
 }  // namespace
 
 HeroContent ParseHeroContent(const platform::ContentTable& root) {
     HeroContent c;
     auto hero = root.Table("hero");
-    c.playerMovSpeed = Positive(hero, "playerMovSpeed");
-    c.playerMaxHealth = Positive(hero, "playerMaxHealth");
+    // Units per second: beyond this a frame's step outruns the camera and the crowd.
+    c.playerMovSpeed = hero.Float("playerMovSpeed", Bounds::Above(0, 100));
+    c.playerMaxHealth = hero.Float("playerMaxHealth", Bounds::Above(0, 1e7));
     auto camera = root.Table("camera");
-    c.orthographicSize = Positive(camera, "orthographicSize");
-    c.smoothTime = Positive(camera, "smoothTime");
+    c.orthographicSize = camera.Float("orthographicSize", Bounds::Above(0, 1000));
+    c.smoothTime = camera.Float("smoothTime", Bounds::Above(0, 60));
     auto p = root.Table("prices");
     c.prices.damage = Price(p, "damage");
     c.prices.cooldown = Price(p, "cooldown");

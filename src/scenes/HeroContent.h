@@ -7,6 +7,9 @@
 
 namespace hexfall {
 
+// A price doubles with each of the five levels: 32 x this cap still fits the gold counter.
+constexpr int32_t kMaxStartingPrice = 10000000;
+
 struct UpgradePrices {
     int32_t damage = 0, cooldown = 0, health = 0, movingSpeed = 0, goldIncome = 0, exp = 0, luck = 0, revive = 0;
 };

@@ -13,7 +13,9 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/HeroContent.h"
 #include "scenes/MenuKit.h"
+#include "scenes/SceneMusic.h"
 
 namespace hexfall {
 using platform::Vec2;
@@ -35,9 +37,7 @@ platform::AnimationClip PopClip(const char* name, float from, float to) {
 }
 
 int32_t PriceKey(const platform::ContentTable& t, const std::string& key, int32_t fallback) {
-    int v = t.Int(key, fallback);
-    if (v <= 0) t.Fail(key, "a price must be a whole number above 0");
-    return v;
+    return t.Int(key, fallback, 1, kMaxStartingPrice);
 }
 
 // Dims what is behind a panel and takes the taps meant for it.
@@ -132,8 +132,8 @@ SaveManager* CreateSaveManager(platform::Engine& e, const SaveDefaults& prices) 
 
 void BuildMainMenuScene(platform::Engine& e) {
     auto* sound = e.CreateObject("Music");
-    sound->AddComponent<MusicPlayer>()->music = "menu";
-    sound->AddComponent<SceneWarmUp>()->music = "battle";  // what the game scene plays
+    sound->AddComponent<MusicPlayer>()->music = kMainMenuMusic;
+    sound->AddComponent<SceneWarmUp>()->music = kGameMusic;  // what the game scene plays
     CreateSaveManager(e, LoadShopPrices());
 
     auto& mixer = platform::AudioMixer::Main();

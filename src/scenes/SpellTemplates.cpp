@@ -1,4 +1,5 @@
 #include "scenes/SpellTemplates.h"
+#include <set>
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
@@ -6,7 +7,6 @@
 #include "spells/Ability.h"
 #include "spells/behaviours/BlackHole.h"
 #include "spells/behaviours/Blizzard.h"
-#include "spells/behaviours/Bomb.h"
 #include "spells/behaviours/ChainLightning.h"
 #include "spells/behaviours/ChainLightningChild.h"
 #include "spells/behaviours/DarkHand.h"
@@ -333,35 +333,84 @@ void BuildBlackHole(Engine& e, SceneObject& root, const TemplateEntry& s, const 
     hole->sphereSystem = glow;
 }
 
+// Every spell family: the behaviour name a template names, how its template is built, and the
+// sprite key it cannot do without (if any). A new family is one row here.
+struct Family {
+    const char* behaviour;
+    void (*build)(Engine&, SceneObject&, const TemplateEntry&, const Ability*);
+    const char* requiredSprite;
+};
+const Family kFamilies[] = {
+    {"Fireball", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"IceLance", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"DarkHand", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"Meteor", BuildMeteor, "impact_sprite"},
+    {"Blizzard", BuildBlizzard, "icicle_sprite"},
+    {"IceBomb", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildIceBomb(o, s, r); }, "blast_sprite"},
+    {"EarthStomp", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildEarthStomp(o, s, r); }, nullptr},
+    {"EarthQuake", BuildAura, nullptr},
+    {"EarthShield", BuildAura, nullptr},
+    {"SolarAura", BuildAura, nullptr},
+    {"LightningShield", BuildLightningShield, "spark_sprite"},
+    {"FireOrbit", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildOrbit(o, s, r); }, nullptr},
+    {"Laser", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildOrbit(o, s, r); }, nullptr},
+    {"ChainLightning", BuildChain, nullptr},
+    {"Tornado", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildTornado(o, s, r); }, nullptr},
+    {"BlackHole", BuildBlackHole, "area_sprite"},
+};
+
+const Family* FamilyOf(const std::string& behaviour) {
+    for (const Family& f : kFamilies)
+        if (behaviour == f.behaviour) return &f;
+    return nullptr;
+}
+
+// The keys a family adds to the common ones, and what each may hold.
+struct FamilyNumber {
+    const char* key;
+    Bounds bounds;
+    bool whole;
+};
+const FamilyNumber kFamilyNumbers[] = {
+    {"fall_time", Bounds::Above(0, 10), false},      {"blast_time", Bounds::Above(0, 60), false},
+    {"end_time", Bounds::Above(0, 60), false},       {"spark_duration", Bounds::Above(0, 60), false},
+    {"rotate_speed", Bounds::Between(-360, 360), false},  // degrees per physics step
+    {"icicles", Bounds::Between(1, 64), true},       {"spark_count", Bounds::Between(1, 64), true},
+    {"segments", Bounds::Between(1, 64), true},
+};
+const char* const kFamilySizes[] = {"impact_size", "spark_size", "area_size"};
+const char* const kFamilySprites[] = {"impact_sprite", "icicle_sprite", "blast_sprite", "spark_sprite", "area_sprite"};
+const Bounds kSize = Bounds::Above(0, 50);  // world units
+
 TemplateEntry ReadEntry(const ContentTable& t) {
     TemplateEntry s;
     s.name = t.String("name");
     s.record = t.String("record", s.name);
     s.behaviour = t.String("behaviour");
-    s.sprite = t.String("sprite");
-    if (t.Has("frames")) s.frames = t.Strings("frames");
-    s.frameTime = t.Float("frame_time", 0.1f);
-    s.size = t.Vector2("size", {1, 1});
+    s.sprite = t.Asset("sprite");
+    if (t.Has("frames")) s.frames = t.Assets("frames");
+    s.frameTime = t.Float("frame_time", 0.1f, Bounds::Above(0, 10));
+    s.size = t.Vector2("size", {1, 1}, kSize);
     s.collider = t.String("collider", "");
     if (!s.collider.empty() && s.collider != "circle" && s.collider != "box") t.Fail("collider", "expected \"circle\" or \"box\"");
-    s.radius = t.Float("radius", 0.5f);
-    s.box = t.Vector2("box", {1, 1});
-    s.sorting = t.Int("sorting", 20);
+    s.radius = t.Float("radius", 0.5f, kSize);
+    s.box = t.Vector2("box", {1, 1}, kSize);
+    s.sorting = t.Int("sorting", 20, -1000, 1000);
     s.tint = t.ColorValue("tint", Color::White());
-    s.spin = t.Float("spin", 0);
-    for (const std::string& key : t.Keys()) {
-        const toml::node* n = t.raw().get(key);
-        if (n->is_integer() || n->is_floating_point()) s.numbers[key] = t.Float(key);
-        else if (n->is_string()) s.texts[key] = t.String(key);
-        else if (auto* arr = n->as_array(); arr && arr->size() == 2 && arr->is_homogeneous(toml::node_type::none) == false &&
-                                            ((*arr)[0].is_number()))
-            s.vectors[key] = t.Vector2(key, {});
+    s.spin = t.Float("spin", 0, Bounds::Between(-3600, 3600));
+    for (const FamilyNumber& f : kFamilyNumbers) {
+        if (!t.Has(f.key)) continue;
+        s.numbers[f.key] = f.whole ? float(t.Int(f.key, int(f.bounds.min), int(f.bounds.max))) : t.Float(f.key, f.bounds);
     }
+    for (const char* key : kFamilySizes)
+        if (t.Has(key)) s.vectors[key] = t.Vector2(key, {}, kSize);
+    for (const char* key : kFamilySprites)
+        if (t.Has(key)) s.texts[key] = t.Asset(key);
+    // The bomb's fuse clip runs on past the blast to its end.
+    if (s.behaviour == "IceBomb" && s.Number("end_time", 1.3f) <= s.Number("blast_time", 0.9f))
+        t.Fail(t.Has("end_time") ? "end_time" : "blast_time", "end_time must come after blast_time");
     // Sprites a family cannot do without.
-    static const std::map<std::string, std::string> kRequired = {{"Meteor", "impact_sprite"}, {"Blizzard", "icicle_sprite"},
-                                                               {"IceBomb", "blast_sprite"}, {"LightningShield", "spark_sprite"},
-                                                               {"BlackHole", "area_sprite"}};
-    if (auto it = kRequired.find(s.behaviour); it != kRequired.end()) t.String(it->second);
+    if (const Family* f = FamilyOf(s.behaviour); f && f->requiredSprite) t.Asset(f->requiredSprite);
     return s;
 }
 
@@ -371,42 +420,52 @@ const char* const kUniqueOrder[] = {"LaserBeam", "SolarAura", "DarkHand", "Black
 
 }  // namespace
 
-SpellTemplateSet BuildSpellTemplates(Engine& e, const ContentTable& root, const RecordLookup& records) {
-    SpellTemplateSet set;
+namespace {
+
+struct CheckedEntry {
+    TemplateEntry entry;
+    const Ability* record;
+};
+
+std::vector<CheckedEntry> ReadEntries(const ContentTable& root, const RecordLookup& records) {
+    static const std::vector<std::string> kBehaviours = [] {
+        std::vector<std::string> names;
+        for (const Family& f : kFamilies) names.push_back(f.behaviour);
+        return names;
+    }();
+    std::vector<CheckedEntry> out;
+    std::set<std::string> names;
     for (const ContentTable& t : root.Tables("template")) {
         TemplateEntry s = ReadEntry(t);
         const Ability* record = records(s.record);
         if (!record) t.Fail("record", "no spell record named '" + s.record + "'");
-        static const std::vector<std::string> kBehaviours = {"Fireball", "IceLance", "DarkHand", "Meteor", "Blizzard", "IceBomb", "EarthStomp",
-                                                             "EarthQuake", "EarthShield", "SolarAura", "LightningShield", "FireOrbit", "Laser",
-                                                             "ChainLightning", "Tornado", "BlackHole"};
         t.Choice("behaviour", kBehaviours);
-        auto build = [&e, s, record](SceneObject& o) {
-            const std::string& b = s.behaviour;
-            if (b == "Fireball" || b == "IceLance" || b == "DarkHand") BuildProjectile(o, s, record);
-            else if (b == "Meteor") BuildMeteor(e, o, s, record);
-            else if (b == "Blizzard") BuildBlizzard(e, o, s, record);
-            else if (b == "IceBomb") BuildIceBomb(o, s, record);
-            else if (b == "EarthStomp") BuildEarthStomp(o, s, record);
-            else if (b == "EarthQuake" || b == "EarthShield" || b == "SolarAura") BuildAura(e, o, s, record);
-            else if (b == "LightningShield") BuildLightningShield(e, o, s, record);
-            else if (b == "FireOrbit" || b == "Laser") BuildOrbit(o, s, record);
-            else if (b == "ChainLightning") BuildChain(e, o, s, record);
-            else if (b == "Tornado") BuildTornado(o, s, record);
-            else if (b == "BlackHole") BuildBlackHole(e, o, s, record);
-        };
+        names.insert(s.name);
+        out.push_back({std::move(s), record});
+    }
+    auto need = [&](const char* n) {
+        if (!names.count(n)) root.Fail("template", std::string("no template named '") + n + "'");
+    };
+    for (const char* n : kBaseOrder) need(n);
+    for (const char* n : kUniqueOrder) need(n);
+    return out;
+}
+
+}  // namespace
+
+void CheckSpellTemplates(const ContentTable& root, const RecordLookup& records) { ReadEntries(root, records); }
+
+SpellTemplateSet BuildSpellTemplates(Engine& e, const ContentTable& root, const RecordLookup& records) {
+    SpellTemplateSet set;
+    for (CheckedEntry& c : ReadEntries(root, records)) {
+        const TemplateEntry& s = c.entry;
+        const Ability* record = c.record;
+        const Family* family = FamilyOf(s.behaviour);
+        auto build = [&e, s, record, family](SceneObject& o) { family->build(e, o, s, record); };
         set.byName[s.name] = e.CreateTemplate(s.name, build, true);
     }
-    for (const char* n : kBaseOrder) {
-        SceneObject* t = set.Get(n);
-        if (!t) throw ContentError(root.file() + ": no template named '" + n + "'");
-        set.base.push_back(t);
-    }
-    for (const char* n : kUniqueOrder) {
-        SceneObject* t = set.Get(n);
-        if (!t) throw ContentError(root.file() + ": no template named '" + n + "'");
-        set.unique.push_back(t);
-    }
+    for (const char* n : kBaseOrder) set.base.push_back(set.Get(n));
+    for (const char* n : kUniqueOrder) set.unique.push_back(set.Get(n));
     return set;
 }
 

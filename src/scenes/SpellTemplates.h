@@ -25,5 +25,7 @@ using RecordLookup = std::function<const Ability*(const std::string& assetName)>
 
 // Builds every template; a broken entry throws ContentError naming the file, line and key.
 SpellTemplateSet BuildSpellTemplates(platform::Engine& engine, const platform::ContentTable& root, const RecordLookup& records);
+// The same checks without building anything.
+void CheckSpellTemplates(const platform::ContentTable& root, const RecordLookup& records);
 
 }  // namespace hexfall

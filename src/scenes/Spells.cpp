@@ -12,6 +12,7 @@
 #include "spells/AbilityLibrary.h"
 #include "spells/AbilityManager.h"
 #include "spells/AbilityPooler.h"
+#include "spells/behaviours/AbilityParent.h"
 #include "spells/AudioManager.h"
 #include "progression/LevelSystem.h"
 #include "scenes/LevelUpPanels.h"
@@ -107,7 +108,11 @@ void BuildSpells(GameSceneContext& ctx) {
     manager->tornado = set.Get("Tornado");
     manager->lightningShield = set.Get("LightningShield");
     ApplyStartSpells(*manager, set);
-    if (ctx.player) ctx.player->_shieldTemplate = set.Get("EarthShield");
+    if (ctx.player) {
+        ctx.player->_shieldTemplate = set.Get("EarthShield");
+        if (auto* shield = ctx.player->_shieldTemplate ? ctx.player->_shieldTemplate->GetComponent<AbilityParent>() : nullptr)
+            ctx.player->shieldReturn = shield->MakeHit(0);
+    }
 
     SceneObject* levelObj = e.CreateObject("LevelSystem");
     levelObj->SetActive(false);

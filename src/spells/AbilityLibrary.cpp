@@ -1,6 +1,7 @@
 #include "spells/AbilityLibrary.h"
 #include <set>
 #include <fmt/format.h>
+#include "game/SoundBank.h"
 #include "platform/core/Content.h"
 
 namespace hexfall {
@@ -17,6 +18,14 @@ const std::set<std::string>& KnownKeys() {
 }
 
 const std::vector<std::string> kYesNo = {"Yes", "No"};  // Yes is 0, No is 1
+constexpr int kMaxSpellLevel = 5;  // the spell manager retires a spell at 5
+
+using platform::Bounds;
+
+std::string HtmlColour(const platform::ContentTable& t, const std::string& key) {
+    t.ColorValue(key, {});  // refuses anything but "#rrggbb" and the like
+    return t.String(key);
+}
 
 void ReadRecord(const platform::ContentTable& t, Ability& a) {
     // A misspelt key would otherwise silently fall back to nothing.
@@ -27,22 +36,19 @@ void ReadRecord(const platform::ContentTable& t, Ability& a) {
     if (a.assetName.empty()) t.Fail("asset", "must not be empty");
     a.offensiveClass = t.Has("class") && t.Choice("class", {"Ability", "Offensive"}) == 1;
     a.abilityName = t.String("abilityName");
-    a.abilityLevel = t.Int("abilityLevel");
-    if (a.abilityLevel < 0) t.Fail("abilityLevel", "must be 0 or more");
-    a.aSprite = t.String("aSprite");
-    a.abilityBorder = t.String("abilityBorder");
-    a.abilityBG = t.String("abilityBG");
-    a.colorCode = t.String("colorCode");
-    a.damageColorCode = t.String("damageColorCode");
-    a.abilityCooldown = t.Float("abilityCooldown");
-    if (!(a.abilityCooldown > 0)) t.Fail("abilityCooldown", "must be greater than 0");
-    a.abilityDuration = t.Float("abilityDuration");
-    if (a.abilityDuration < 0) t.Fail("abilityDuration", "must be 0 or more");
-    a.abilityTickRate = t.Float("abilityTickRate");
-    if (!(a.abilityTickRate > 0)) t.Fail("abilityTickRate", "must be greater than 0");
-    a.abilitySize = t.Float("abilitySize");
-    a.abilitySpeed = t.Float("abilitySpeed");
-    a.abilityDamage = t.Int("abilityDamage");
+    a.abilityLevel = t.Int("abilityLevel", 0, kMaxSpellLevel);
+    a.aSprite = t.Asset("aSprite");
+    a.abilityBorder = t.Asset("abilityBorder");
+    a.abilityBG = t.Asset("abilityBG");
+    a.colorCode = HtmlColour(t, "colorCode");
+    a.damageColorCode = HtmlColour(t, "damageColorCode");
+    a.abilityCooldown = t.Float("abilityCooldown", Bounds::Above(0, 3600));
+    a.abilityDuration = t.Float("abilityDuration", Bounds::Between(0, 3600));
+    a.abilityTickRate = t.Float("abilityTickRate", Bounds::Above(0, 3600));
+    // Percent added to the template's scale: -100 would shrink it to nothing.
+    a.abilitySize = t.Float("abilitySize", Bounds::Between(0, 1000));
+    a.abilitySpeed = t.Float("abilitySpeed", Bounds::Between(0, 100));
+    a.abilityDamage = t.Int("abilityDamage", 0, 1000000);
     a.abilityType = AbilityType(t.Choice("abilityType", {"Projectile", "Defense", "Aura", "Puddle", "Impact", "Orbit"}));
     a.auraType = AuraType(t.Choice("auraType", {"Offensive", "Defensive"}));
     a.rng = RNG(t.Choice("rng", kYesNo));
@@ -74,7 +80,9 @@ void AbilityLibrary::Read(const platform::ContentFile& file) {
         auto rec = std::make_unique<Ability>();
         ReadRecord(t, *rec);
         if (Find(rec->assetName)) t.Fail("asset", fmt::format("'{}' is authored twice", rec->assetName));
-        sounds_[rec->assetName] = t.String("sound", "");
+        std::string sound = t.String("sound", "");
+        if (!sound.empty() && !SoundBank::HasEffect(sound)) t.Fail("sound", fmt::format("no sound '{}' in content/sfx.toml", sound));
+        sounds_[rec->assetName] = sound;
         records_.push_back(std::move(rec));
     }
 }

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <fmt/format.h>
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
-#include <box2d/box2d.h>
 
 namespace hexfall {
 
@@ -99,11 +99,7 @@ ChaseResult RunChase(int32_t n, const ChaseSettings& settings) {
     {
         platform::Engine engine;
         platform::PhysicsWorld physics(engine);
-        physics.velocityIterations = settings.velocityIterations;
-        physics.positionIterations = settings.positionIterations;
-        // No body here is a bullet and none is static: the time-of-impact pass would only walk
-        // every contact to find nothing to do.
-        physics.world().SetContinuousPhysics(false);
+        physics.crowdSeparationPasses = settings.separationPasses;
 
         SceneObject* hero = engine.CreateObject("Hero");
         hero->SetPosition({5, 0, 0});
@@ -115,13 +111,15 @@ ChaseResult RunChase(int32_t n, const ChaseSettings& settings) {
         auto* range = trigger->AddComponent<ChaseRange>();
 
         Lcg lcg;
+        std::vector<SceneObject*> enemies;
         for (int32_t i = 0; i < n; ++i) {
             double dist = 12 + 6 * lcg.NextUnit();
             double angle = 2 * 3.14159265358979323846 * lcg.NextUnit();
             SceneObject* e = engine.CreateObject("Enemy");
+            e->SetActive(false);  // the body is made with its settings when it goes live
             e->SetPosition({float(dist * std::cos(angle)), float(dist * std::sin(angle)), 0});
             auto* rb = e->AddComponent<platform::Rigidbody2D>();
-            rb->bodyType = platform::BodyType::Dynamic;
+            rb->bodyType = platform::BodyType::Crowd;
             rb->mass = 1;
             rb->linearDamping = 0;
             rb->gravityScale = 0;
@@ -133,6 +131,8 @@ ChaseResult RunChase(int32_t n, const ChaseSettings& settings) {
             c->friction = 1;
             c->restitution = 0;
             e->AddComponent<ChaseEnemy>()->hero = hero;
+            e->SetActive(true);
+            enemies.push_back(e);
         }
         SceneObject* qo = engine.CreateObject("Queries");
         auto* queries = qo->AddComponent<ChaseQueries>();
@@ -150,6 +150,14 @@ ChaseResult RunChase(int32_t n, const ChaseSettings& settings) {
         r.physicsSteps = engine.physicsStepCount();
         r.finalInRange = range->list.size();
         r.nearestChecksum = queries->checksum;
+        uint64_t h = 1469598103934665603ull;  // FNV-1a over the positions' bits
+        for (SceneObject* e : enemies) {
+            Vec2 p = e->position().xy();
+            uint32_t bits[2];
+            std::memcpy(bits, &p, sizeof bits);
+            for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+        }
+        r.stateHash = h;
     }
     std::sort(ms.begin(), ms.end());
     size_t m = ms.size();
@@ -163,8 +171,7 @@ ChaseResult RunChase(int32_t n, const ChaseSettings& settings) {
 }
 
 std::string BenchUsage() {
-    return "Usage: hexfall bench chase [--enemies N] [--velocity-iterations N] [--position-iterations N]\n"
-           "                           [--warmup FRAMES] [--frames FRAMES] [--verbose]\n"
+    return "Usage: hexfall bench chase [--enemies N] [--passes N] [--warmup FRAMES] [--frames FRAMES] [--verbose]\n"
            "\n"
            "The chase workload: N enemies (default: 350, 1000, 5000 and 10000 in turn) chase a hero on a\n"
            "circle; 120 warm-up frames, then 600 measured ones. One line per N:\n"
@@ -184,8 +191,7 @@ int BenchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--verbose") { verbose = true; continue; }
-        if (a != "--enemies" && a != "--velocity-iterations" && a != "--position-iterations" && a != "--warmup" &&
-            a != "--frames")
+        if (a != "--enemies" && a != "--passes" && a != "--warmup" && a != "--frames")
             return fail("unknown option '" + a + "'");
         if (i + 1 >= args.size()) return fail("option '" + a + "' needs a value");
         const std::string& v = args[++i];
@@ -201,7 +207,7 @@ int BenchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             (a == "--warmup" ? settings.warmupFrames : settings.measuredFrames) = int(n);
         } else {
             if (!digits || n < 1 || n > 100) return fail(a + " '" + v + "' must be 1 to 100");
-            (a == "--velocity-iterations" ? settings.velocityIterations : settings.positionIterations) = int(n);
+            settings.separationPasses = int(n);
         }
     }
     if (counts.empty()) counts = {350, 1000, 5000, 10000};
@@ -214,8 +220,8 @@ int BenchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         out << fmt::format("chase N={} median_ms={:.3f} p90_ms={:.3f} wall_s={:.3f}\n", n, r.medianMs, r.p90Ms, r.wallSeconds);
         out.flush();
         if (verbose)
-            err << fmt::format("  steps={} in_range_at_end={} checksum={} iterations={}/{}\n", r.physicsSteps, r.finalInRange,
-                               r.nearestChecksum, settings.velocityIterations, settings.positionIterations);
+            err << fmt::format("  steps={} in_range_at_end={} checksum={} state_hash={:016x} passes={}\n", r.physicsSteps,
+                               r.finalInRange, r.nearestChecksum, r.stateHash, settings.separationPasses);
     }
     return 0;
 }

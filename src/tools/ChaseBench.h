@@ -14,14 +14,12 @@ struct ChaseResult {
     uint64_t physicsSteps = 0;   // over the 720 frames
     size_t finalInRange = 0;     // trigger list length after the last frame
     uint64_t nearestChecksum = 0;  // sum of the picked enemies' indices, so the scans are real work
+    uint64_t stateHash = 0;        // of every enemy's final position: equal runs, equal hashes
 };
 
 struct ChaseSettings {
-    // Measured on the chase crowd: more position passes keep the pile from compressing, and a
-    // looser pile has far fewer contacts to find and solve (at 5,000 enemies: about 100 ms per
-    // frame against 300 ms with the world's 8/3).
-    int velocityIterations = 4;
-    int positionIterations = 10;
+    // The enemies are crowd bodies, like the game's: separation passes per step.
+    int separationPasses = 5;
     int warmupFrames = 120;
     int measuredFrames = 600;
 };

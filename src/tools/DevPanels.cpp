@@ -1,4 +1,5 @@
 #include "tools/DevPanels.h"
+#include <algorithm>
 #include "ads/AdManager.h"
 #include "game/GameManager.h"
 #include "platform/ads/SimulatedMediation.h"
@@ -37,6 +38,14 @@ const std::vector<DevPanel>& DevPanels() {
         {"wave", true, "wave mode with its banner"},
     };
     return kPanels;
+}
+
+// Seventy frames: the second step thirty frames on, then the level-up's half-second freeze and
+// the panels' opening have played out.
+DevPanelFrames DevPanelSchedule(std::optional<int> frames) {
+    constexpr uint64_t kSettle = 70;
+    if (frames) return {uint64_t(std::max<int64_t>(1, int64_t(*frames) - int64_t(kSettle))), uint64_t(*frames)};
+    return {30, 30 + kSettle};
 }
 
 const DevPanel* FindDevPanel(const std::string& name) {

@@ -1,6 +1,8 @@
 #pragma once
 // Developer aid behind --panel: opens one screen or panel by itself, so a headless screenshot
 // can show any part of the UI without scripted taps.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 #include "platform/core/Engine.h"
@@ -20,5 +22,13 @@ void PrepareDevPanel(const DevPanel& panel);
 // Opens it in the running scene in two steps a moment apart (step 0, then 1: panels that open
 // from another one); false when the scene lacks what it needs.
 bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step);
+
+// The frames of a --panel run: step 0 at `openAt`, step 1 thirty frames later, and the picture
+// at `shotAt`, once the panel has finished opening. With --frames the picture is that frame.
+struct DevPanelFrames {
+    uint64_t openAt;
+    uint64_t shotAt;
+};
+DevPanelFrames DevPanelSchedule(std::optional<int> frames);
 
 }  // namespace hexfall

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include "enemies/Enemies.h"
 #include "enemies/EnemySpawner.h"
+#include "enemies/EnemySpawnerTry.h"
 #include "game/GameOverScreen.h"
 #include "game/Player.h"
 #include "game/RunEvents.h"
@@ -25,9 +26,10 @@
 #include "platform/render/Presentation.h"
 #include "game/SoundBank.h"
 #include "progression/LevelSystem.h"
+#include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "spells/Ability.h"
 #include "spells/AbilityManager.h"
 #include "tools/Bot.h"
@@ -96,6 +98,16 @@ public:
             case RunEvent::Kind::SpellUpgraded: line += fmt::format(",\"spell\":{},\"level\":{}", JsonString(e.spell), e.level); break;
             case RunEvent::Kind::UniqueUnlocked: line += fmt::format(",\"spell\":{}", JsonString(e.spell)); break;
             case RunEvent::Kind::GameOver: line += fmt::format(",\"time\":{:.4f},\"gold\":{}", e.time, e.gold); break;
+            case RunEvent::Kind::HeroHit:
+                switch (e.source.kind) {
+                    case HitSource::Kind::Tier: line += fmt::format(",\"source\":\"tier\",\"tier\":{}", e.source.index); break;
+                    case HitSource::Kind::Boss: line += fmt::format(",\"source\":\"boss\",\"boss\":{}", e.source.index); break;
+                    case HitSource::Kind::Flower: line += ",\"source\":\"flower\""; break;
+                    case HitSource::Kind::Other: line += ",\"source\":\"other\""; break;
+                }
+                line += fmt::format(",\"amount\":{:.4f}", e.amount);
+                if (e.ignored) line += ",\"ignored\":true";
+                break;
             default: break;
         }
         file << line << "}\n";
@@ -105,6 +117,12 @@ public:
 struct InstallGuard {
     explicit InstallGuard(RunEventRecorder* r) { RunEvents::Install(r); }
     ~InstallGuard() { RunEvents::Install(nullptr); }
+};
+
+// The mode is read when the scene is built; later scenes of the process get the usual one.
+struct ModeGuard {
+    explicit ModeGuard(RunMode m) { SetRunMode(m); }
+    ~ModeGuard() { SetRunMode(RunMode::Timed); }
 };
 
 // A scratch data folder: the run reads no save and leaves none behind.
@@ -219,6 +237,7 @@ std::string RunUsage() {
            "  --seed N               random seed (default 1); equal seeds and flags give equal runs\n"
            "  --duration SECONDS     game seconds to play (default 900); the run also ends at game over\n"
            "  --bot NAME             idle (never moves) or kite (runs from the crowd; default)\n"
+           "  --mode MODE            timed (the tier schedule; default) or waves\n"
            "  --invulnerable         the hero takes no damage\n"
            "  --upgrades LIST        shop upgrade levels for this run, e.g. damage=3,luck=1 (0 to 5);\n"
            "                         names: damage cooldown health movingSpeed goldIncome exp luck revive\n"
@@ -228,6 +247,9 @@ std::string RunUsage() {
            "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too)\n"
            "  --at SECONDS           game second of the screenshot (default 0)\n";
 }
+
+// About four months of game time: far beyond any run, and the frame counts stay small.
+constexpr double kMaxRunSeconds = 1e7;
 
 RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaults) {
     RunParse r;
@@ -243,7 +265,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--invulnerable") { o.invulnerable = true; continue; }
         bool takes = a == "--seed" || a == "--duration" || a == "--bot" || a == "--upgrades" || a == "--report" ||
-                     a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at";
+                     a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at" || a == "--mode";
         if (!takes) return fail(fmt::format("run: unknown option '{}'", a));
         if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
             return fail(fmt::format("run: option '{}' needs a value", a));
@@ -255,12 +277,15 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         } else if (a == "--duration") {
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (!end || *end || !std::isfinite(d) || d <= 0 || d > 1e7)
-                return fail(fmt::format("run: --duration '{}' must be a number of seconds above 0", v));
+            if (!end || *end || !std::isfinite(d) || d <= 0 || d > kMaxRunSeconds)
+                return fail(fmt::format("run: --duration '{}' must be a number of seconds above 0 and at most {}", v, kMaxRunSeconds));
             o.duration = d;
         } else if (a == "--bot") {
             if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite)", v));
             o.bot = v;
+        } else if (a == "--mode") {
+            if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
+            o.waves = v == "waves";
         } else if (a == "--stress") {
             if (!ParseCount(v, 100000, n) || n == 0) return fail(fmt::format("run: --stress '{}' must be 1 to 100000", v));
             o.stress = int32_t(n);
@@ -271,8 +296,8 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         } else if (a == "--at") {
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (!end || *end || !std::isfinite(d) || d < 0 || d > 1e7)
-                return fail(fmt::format("run: --at '{}' must be a number of seconds", v));
+            if (!end || *end || !std::isfinite(d) || d < 0 || d > kMaxRunSeconds)
+                return fail(fmt::format("run: --at '{}' must be a number of seconds from 0 to {}", v, kMaxRunSeconds));
             o.screenshotAt = d;
         } else if (a == "--events") {
             o.eventsPath = v;
@@ -309,6 +334,18 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     }
     const RunOptions& opt = parsed.options;
     auto wallStart = Clock::now();
+    if (!opt.screenshotPath.empty()) {
+        if (std::string why = platform::Presentation::ScreenshotPathProblem(opt.screenshotPath); !why.empty()) {
+            err << "hexfall: run: --screenshot: cannot write '" << opt.screenshotPath << "': " << why << "\n";
+            return 1;
+        }
+    }
+    try {
+        CheckGameContent();
+    } catch (const platform::ContentError& e) {
+        err << "hexfall: " << e.what() << "\n";
+        return 1;
+    }
 
     RunLog log;
     if (!opt.eventsPath.empty()) {
@@ -324,7 +361,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
     platform::SetDataFolder(scratch.path.string());
-    SetRunMode(RunMode::Timed);
+    ModeGuard mode(opt.waves ? RunMode::Waves : RunMode::Timed);
     InstallGuard guard(&log);
 
     std::unique_ptr<Bot> bot = MakeBot(opt.bot);
@@ -377,7 +414,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     // A run that stops the clock for good (a panel nobody answers) still ends.
     const uint64_t frameLimit = uint64_t(opt.duration * 60.0 * 3.0) + 36000;
     std::string ended = "duration";
-    bool shotTaken = false;
+    bool shotTried = false, shotTaken = false;
     try {
         while (true) {
             float dt = 1.0f / 60.0f;
@@ -399,8 +436,10 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                 if (e->object().activeInHierarchy()) ++alive;
             peakEnemies = std::max(peakEnemies, alive);
             if (presentation) DebugOverlay::Report(ms + renderMs, ms);
-            if (!opt.screenshotPath.empty() && !shotTaken && presentation && engine.time() >= opt.screenshotAt)
+            if (!opt.screenshotPath.empty() && !shotTried && presentation && engine.time() >= opt.screenshotAt) {
+                shotTried = true;  // once: a path that failed will fail again
                 shotTaken = presentation->SaveScreenshot(opt.screenshotPath);
+            }
             if (log.gameOver) { ended = "game_over"; break; }
             if (engine.time() >= opt.duration) break;
             if (frames >= frameLimit) { ended = "frame_limit"; break; }
@@ -413,6 +452,10 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    // Wave runs: the wave reached (the endless mode counts as the last).
+    int32_t wave = 0;
+    if (opt.waves)
+        if (auto* spawner = engine.FindObjectOfType<EnemySpawnerTry>(true)) wave = spawner->_waveNumber;
 
     TimerController* timer = TimerController::Instance();
     LevelSystem* levels = LevelSystem::Instance();
@@ -449,6 +492,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"bot\": {},\n", JsonString(opt.bot));
         rep << fmt::format("  \"invulnerable\": {},\n", opt.invulnerable ? "true" : "false");
         rep << fmt::format("  \"stress\": {},\n", opt.stress);
+        rep << fmt::format("  \"mode\": \"{}\",\n", opt.waves ? "waves" : "timed");
+        if (opt.waves) rep << fmt::format("  \"wave\": {},\n", wave);
         rep << fmt::format("  \"ended\": \"{}\",\n", ended);
         rep << fmt::format("  \"survival_time\": {:.4f},\n", timer ? timer->timeDuration : 0.0f);
         rep << fmt::format("  \"game_time\": {:.4f},\n", engine.time());
@@ -470,10 +515,15 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     }
     out << fmt::format("run: seed={} bot={} ended={} survived={:.1f}s level={} kills={} bosses={} gold={} frames={} "
                        "wall={:.2f}s game_s_per_wall_s={:.1f} sim_ms median={:.3f} p99={:.3f} max={:.3f} peak_enemies={} "
-                       "peak_rss_mb={:.1f}\n",
+                       "peak_rss_mb={:.1f}{}\n",
                        opt.seed, opt.bot, ended, timer ? timer->timeDuration : 0.0f, levels ? levels->currentLevel : 0,
                        killsTotal, log.bossKills, log.gold, frames, wall, wall > 0 ? engine.time() / wall : 0.0, median,
-                       p99, worst, peakEnemies, PeakRssMb());
+                       p99, worst, peakEnemies, PeakRssMb(), opt.waves ? fmt::format(" wave={}", wave) : "");
+    if (!opt.screenshotPath.empty() && !shotTaken) {
+        if (shotTried) err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "'\n";
+        else err << fmt::format("hexfall: run: --screenshot: the run ended at {:.1f} s, before --at {} s\n", engine.time(), opt.screenshotAt);
+        return 1;
+    }
     return 0;
 }
 

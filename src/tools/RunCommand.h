@@ -14,6 +14,7 @@ struct RunOptions {
     uint64_t seed = 1;
     double duration = 900;       // game seconds; the run also ends at game over
     std::string bot = "kite";
+    bool waves = false;          // the wave spawner instead of the timed tier schedule
     bool invulnerable = false;
     std::map<std::string, int32_t> upgrades;  // shop upgrade name -> level, this run only
     std::string reportPath;

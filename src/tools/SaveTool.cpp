@@ -1,13 +1,19 @@
 #include "tools/SaveTool.h"
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fmt/format.h>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
 #include "platform/core/TextFormat.h"
+#include "meta/SaveRanges.h"
+#include "meta/SaveStore.h"
 
 namespace hexfall {
 namespace {
+
+// Long enough for a running save command to finish, short enough to fail while a game runs.
+constexpr std::chrono::milliseconds kLockWait{3000};
 
 constexpr const char* kUsage =
     "usage: save show [--file PATH]\n"
@@ -31,13 +37,28 @@ bool ParseInt32(const std::string& text, int32_t& out) {
 
 bool ParseFiniteFloat(const std::string& text, float& out) { return platform::ParseFloat(text, out); }
 
+// Reads what the game would load and says which file that was; problems go to err.
+// Returns the record (defaults when nothing could be read).
+PlayerData_Storage ReadLikeTheGame(const std::string& command, const std::string& path, bool moveDamagedAside,
+                                   SaveLoadOutcome& outcome, std::ostream& err) {
+    outcome = LoadSaveWithRecovery(path, moveDamagedAside);
+    for (const auto& e : outcome.errors) err << "save " << command << ": " << e << "\n";
+    if (outcome.data) err << "save " << command << ": read the " << SaveSourceName(outcome.source) << " " << outcome.readPath << "\n";
+    else err << "save " << command << ": no save file at " << path << "; using the defaults\n";
+    return outcome.data ? *outcome.data : MakeDefaultPlayerData();
+}
+
 int Show(const std::string& path, std::ostream& out, std::ostream& err) {
-    auto data = ReadSaveFile(path);
-    if (!data) {
-        err << "save show: " << data.error() << "\n";
-        return 1;
-    }
-    for (const auto& m : SaveMembers()) out << m.name << "=" << ValueText(data.value(), m) << "\n";
+    SaveLoadOutcome outcome;
+    // Looking changes nothing: a damaged file is reported, not moved.
+    PlayerData_Storage data = ReadLikeTheGame("show", path, false, outcome, err);
+    for (const auto& m : SaveMembers()) out << m.name << "=" << ValueText(data, m) << "\n";
+    for (const auto& m : data.newerMembers)
+        out << m.name << "=" << (m.type == platform::NrbfPrimitive::Single ? fmt::format("{}", m.floatValue)
+                                                                           : fmt::format("{}", m.intValue))
+            << "\n";
+    PlayerData_Storage ranged = data;
+    for (const auto& w : BringIntoRange(ranged, SaveDefaults{})) err << "save show: " << w << " when the game loads it\n";
     return 0;
 }
 
@@ -76,13 +97,17 @@ int Set(const std::string& path, const std::vector<std::string>& assignments, st
         changes.push_back(c);
     }
 
-    PlayerData_Storage data = MakeDefaultPlayerData();
-    auto current = ReadSaveFile(path);
-    if (current) {
-        data = current.value();
-    } else if (!current.notFound()) {
-        // Never write over a damaged file: it may be all the player has.
-        err << "save set: " << current.error() << "\n";
+    // One writer at a time: parallel commands queue here instead of losing each other's changes.
+    auto lock = ClaimSaveFolder(path, kLockWait);
+    if (!lock) {
+        err << "save set: " << lock.error() << "\n";
+        return 1;
+    }
+    SaveLoadOutcome outcome;
+    PlayerData_Storage data = ReadLikeTheGame("set", path, true, outcome, err);
+    if (!outcome.writable) {
+        // Never write over a file that is there but cannot be read: it may be all the player has.
+        err << "save set: nothing written\n";
         return 1;
     }
     for (const auto& c : changes) {

@@ -45,6 +45,9 @@ TEST(AdsContent, BadValuesNameTheFileTheLineAndTheKey) {
         {File(kKey, ok, ok, "zzzzzzzzzzzzzzzz"), "rewardAdID", ":5"},
         {File(kKey, ok, ok, ok, "[simulation]\nfailRate = 1.5\n"), "failRate", ":7"},
         {File(kKey, ok, ok, ok, "[simulation]\nloadDelay = -1\n"), "loadDelay", ":7"},
+        {File(kKey, ok, ok, ok, "[simulation]\ncountdown = nan\n"), "countdown': must be a finite number", ":7"},
+        {File(kKey, ok, ok, ok, "[simulation]\ninitializeDelay = 1e300\n"), "initializeDelay': must be between 0 and 3600", ":7"},
+        {File(kKey, ok, ok, ok, "[simulation]\nfailRate = nan\n"), "failRate': must be a finite number", ":7"},
         {"[account]\nsdkKey = \"" + kKey + "\"\n", "interAdID", ""},
     };
     for (const auto& c : cases) {
@@ -56,7 +59,7 @@ TEST(AdsContent, BadValuesNameTheFileTheLineAndTheKey) {
             std::string what = e.what();
             EXPECT_NE(what.find("ads.toml"), std::string::npos) << what;
             EXPECT_NE(what.find(c.key), std::string::npos) << what;
-            if (!c.line.empty()) EXPECT_NE(what.find(c.line), std::string::npos) << what;
+            if (!c.line.empty()) { EXPECT_NE(what.find(c.line), std::string::npos) << what; }
         }
     }
 }

@@ -1,6 +1,5 @@
 #include <cmath>
 #include "EnemyWorld.h"
-#include "spells/behaviours/AbilityParent.h"
 
 namespace hexfall::test {
 
@@ -39,7 +38,7 @@ TEST_F(EnemyTest, HitsAreTruncatedAndZeroStillShowsANumber) {
     struct Case { float hit; float health; const char* shown; };
     const Case cases[] = {{0.5f, 61, "0"}, {7.9f, 54, "7"}, {12, 42, "12"}, {0.99f, 42, "0"}};
     for (auto& c : cases) {
-        e->TakeDamage(c.hit, &fireball);
+        e->TakeHit(Of(fireball, c.hit));
         EXPECT_FLOAT_EQ(e->enemyHealth, c.health) << c.hit;
         bool found = false;
         for (auto* l : fct->object().children())
@@ -53,8 +52,8 @@ TEST_F(EnemyTest, TwoHitsInOneFrameKillOncePayOnceShowTwice) {
     auto* e = Spawn({20, 0});
     spawner->EnemyDataBase[1].clear();
     e->enemyHealth = 5;
-    e->TakeDamage(10, &fireball);
-    e->TakeDamage(10, &fireball);
+    e->TakeHit(Of(fireball, 10));
+    e->TakeHit(Of(fireball, 10));
     EXPECT_FALSE(e->object().activeSelf());
     EXPECT_EQ(spawner->EnemyDataBase[1].size(), 1u);
     EXPECT_FLOAT_EQ(levels()->_totalXP, 62.5f);
@@ -64,7 +63,7 @@ TEST_F(EnemyTest, TwoHitsInOneFrameKillOncePayOnceShowTwice) {
 
 TEST_F(EnemyTest, DeathWithoutNumbersIsSilent) {
     auto* e = Spawn({20, 0}, {.numbers = false});
-    e->TakeDamage(100, &fireball);
+    e->TakeHit(Of(fireball, 100));
     EXPECT_FALSE(e->object().activeSelf());
     EXPECT_EQ(ActiveLabels(), 0u);
 }
@@ -72,10 +71,10 @@ TEST_F(EnemyTest, DeathWithoutNumbersIsSilent) {
 TEST_F(EnemyTest, BlizzardSlowsAddUpAndComeBackInSteps) {
     auto* e = Spawn({30, 0}, {.speed = 2});
     e->enemyHealth = 1000;
-    e->TakeDamage(1, &blizzard);
+    e->TakeHit(Of(blizzard, 1));
     EXPECT_FLOAT_EQ(e->_enemyCurrentMoveSpeed, 1);
     Run(1);
-    e->TakeDamage(1, &blizzard);
+    e->TakeHit(Of(blizzard, 1));
     EXPECT_FLOAT_EQ(e->_enemyCurrentMoveSpeed, 0);
     Run(1.5f);  // t = 2.5
     EXPECT_FLOAT_EQ(e->_enemyCurrentMoveSpeed, 0);
@@ -85,9 +84,9 @@ TEST_F(EnemyTest, BlizzardSlowsAddUpAndComeBackInSteps) {
     EXPECT_FLOAT_EQ(e->_enemyCurrentMoveSpeed, 2);
 
     // Slows that outweigh the speed make it back away until they expire.
-    e->TakeDamage(1, &blizzard);
-    e->TakeDamage(1, &blizzard);
-    e->TakeDamage(1, &blizzard);
+    e->TakeHit(Of(blizzard, 1));
+    e->TakeHit(Of(blizzard, 1));
+    e->TakeHit(Of(blizzard, 1));
     float before = e->object().position().x;
     Run(1);
     EXPECT_GT(e->object().position().x, before);
@@ -95,14 +94,11 @@ TEST_F(EnemyTest, BlizzardSlowsAddUpAndComeBackInSteps) {
     EXPECT_FLOAT_EQ(e->_enemyCurrentMoveSpeed, 2);
 }
 
-TEST_F(EnemyTest, OnlyTheBlizzardAssetSlowsAndAKillingHitDoesNot) {
+TEST_F(EnemyTest, OnlyASlowingHitSlowsAndAKillingHitDoesNot) {
     auto* e = Spawn({30, 0}, {.speed = 2});
-    Ability lookalike;  // display name only
-    lookalike.assetName = "IceLance";
-    lookalike.abilityName = "Blizzard";
-    e->TakeDamage(1, &lookalike);
+    e->TakeHit(Of(fireball, 1));
     EXPECT_FLOAT_EQ(e->_enemyCurrentMoveSpeed, 2);
-    e->TakeDamage(1000, &blizzard);
+    e->TakeHit(Of(blizzard, 1000));
     EXPECT_FALSE(e->SlowRoutine);
 }
 
@@ -126,7 +122,7 @@ TEST_F(EnemyTest, OverlappingFreezesEndWithTheFirst) {
 TEST_F(EnemyTest, KilledWhileFrozenIsAnimatedAfterRespawn) {
     auto* e = Spawn({30, 0});
     e->StartRoutine(e->FreezeSelf(10));
-    e->TakeDamage(1000, &fireball);
+    e->TakeHit(Of(fireball, 1000));
     e->object().SetActive(true);
     EXPECT_FALSE(e->isFreeze);
     EXPECT_TRUE(e->object().GetComponent<platform::Animator>()->enabled());
@@ -195,7 +191,7 @@ TEST_F(EnemyAttackTest, AttackEndsWhenTheHeroDriftsOutOfReach) {
 
 TEST_F(EnemyAttackTest, PausedAttackPermissionSkipsTheBlow) {
     auto* e = Spawn({1.5f, 0}, {.speed = 0, .attackSpeed = 2});
-    e->StartRoutine(e->CanAttack());
+    e->BlockAttacks(e->_enemyAttackSpeed);
     EXPECT_FALSE(e->canAttack);
     e->OnContactBegin(*meleeCol);
     EXPECT_FLOAT_EQ(player->playerHealth, 1000);
@@ -205,9 +201,8 @@ TEST_F(EnemyAttackTest, PausedAttackPermissionSkipsTheBlow) {
 }
 
 TEST_F(EnemyAttackTest, LevelFiveShieldHitsBackUntilTheEnemyDies) {
-    auto* shieldTpl = engine.CreateTemplate("EarthShield", [this](platform::SceneObject& root) {
-        root.AddComponent<AbilityParent>()->abilitySO = &shield;
-    });
+    auto* shieldTpl = engine.CreateTemplate("EarthShield", [](platform::SceneObject&) {});
+    player->shieldReturn = shield;
     player->_shieldLv5 = true;
     player->_shieldTemplate = shieldTpl;
     auto* e = Spawn({1.5f, 0}, {.speed = 0});
@@ -230,7 +225,7 @@ TEST_F(EnemyAttackTest, LevelFiveShieldHitsBackUntilTheEnemyDies) {
 TEST_F(EnemyTest, BossLeavesTheBossListWhenItDies) {
     auto* boss = Spawn({30, 0}, {.tier = 5, .boss = true});
     spawner->spawnedBossList.push_back(&boss->object());
-    boss->TakeDamage(10000, &fireball);
+    boss->TakeHit(Of(fireball, 10000));
     EXPECT_TRUE(spawner->spawnedBossList.empty());
     ASSERT_EQ(spawner->EnemyDataBase[5].size(), 1u);
     EXPECT_EQ(spawner->EnemyDataBase[5].front(), &boss->object());
@@ -239,7 +234,7 @@ TEST_F(EnemyTest, BossLeavesTheBossListWhenItDies) {
 TEST_F(EnemyTest, DeathOfATierWithoutPoolIsLoggedNotFatal) {
     spawner->EnemyDataBase.erase(3);
     auto* e = Spawn({30, 0}, {.tier = 3});
-    e->TakeDamage(10000, &fireball);
+    e->TakeHit(Of(fireball, 10000));
     EXPECT_FALSE(e->object().activeSelf());
     EXPECT_EQ(spawner->EnemyDataBase.count(3), 0u);
 }

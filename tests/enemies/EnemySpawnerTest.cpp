@@ -47,7 +47,7 @@ TEST_F(SpawnerTest, PoolsAreNamedTierObjectsOfScaledInactiveCopies) {
         EXPECT_EQ(tierObject->childCount(), 4);
         // Tier 1 may already have spawned its first; everything else waits in its pool.
         EXPECT_EQ(spawner->EnemyDataBase[k].size() + ActiveOfTier(k), 4u);
-        if (k > 1) EXPECT_EQ(ActiveOfTier(k), 0u);
+        if (k > 1) { EXPECT_EQ(ActiveOfTier(k), 0u); }
         for (auto* o : spawner->EnemyDataBase[k]) {
             EXPECT_FALSE(o->activeSelf());
             EXPECT_FLOAT_EQ(o->GetComponent<Enemies>()->_enemyMaxHealth, 48 * (1 + 0.25f * k));
@@ -70,10 +70,10 @@ TEST_F(SpawnerTest, TiersJoinOnScheduleAndBossesAtSixtySecondChecks) {
     RunUntil(330, watch);
     // The first boss is alive at the 300 s check, so the second waits for a check after its death.
     ASSERT_EQ(bosses.size(), 1u);
-    bosses[0].second->GetComponent<Enemies>()->TakeDamage(1e6f, &fireball);
+    bosses[0].second->GetComponent<Enemies>()->TakeHit(Of(fireball, 1e6f));
     RunUntil(450, watch);
     ASSERT_EQ(bosses.size(), 2u);
-    bosses[1].second->GetComponent<Enemies>()->TakeDamage(1e6f, &fireball);
+    bosses[1].second->GetComponent<Enemies>()->TakeHit(Of(fireball, 1e6f));
     RunUntil(700, watch);
 
     const double starts[] = {0, 30, 75, 135, 210, 300, 420};
@@ -113,7 +113,7 @@ TEST_F(SpawnerTest, ATierStopsForGoodWhenItsQueueIsEmptyAtACheck) {
     EXPECT_EQ(ActiveOfTier(1), 3u);
     EXPECT_TRUE(spawner->EnemyDataBase[1].empty());
     RunUntil(3.5, [] {});  // the check at 3 s found the queue empty
-    spawner->object().GetChild(0)->GetChild(0)->GetComponent<Enemies>()->TakeDamage(1e6f, &fireball);
+    spawner->object().GetChild(0)->GetChild(0)->GetComponent<Enemies>()->TakeHit(Of(fireball, 1e6f));
     EXPECT_EQ(spawner->EnemyDataBase[1].size(), 1u);
     RunUntil(20, [] {});
     EXPECT_EQ(spawner->EnemyDataBase[1].size(), 1u);
@@ -127,8 +127,8 @@ TEST_F(SpawnerTest, FirstInFirstOutReuse) {
     auto* tier1 = spawner->object().GetChild(0);
     auto* a = tier1->GetChild(0);
     auto* b = tier1->GetChild(1);
-    b->GetComponent<Enemies>()->TakeDamage(1e6f, &fireball);
-    a->GetComponent<Enemies>()->TakeDamage(1e6f, &fireball);
+    b->GetComponent<Enemies>()->TakeHit(Of(fireball, 1e6f));
+    a->GetComponent<Enemies>()->TakeHit(Of(fireball, 1e6f));
     ASSERT_EQ(spawner->EnemyDataBase[1].size(), 2u);
     EXPECT_EQ(spawner->EnemyDataBase[1].front(), b);
 }

@@ -47,7 +47,12 @@ protected:
     EnemySpawner* spawner = nullptr;
     FCTPool* fct = nullptr;
     platform::SceneObject* fctTemplate = nullptr;
-    Ability fireball, blizzard, shield;
+    Hit fireball, blizzard, shield;  // kinds of hit; Of() gives one an amount
+
+    static Hit Of(Hit kind, float amount) {
+        kind.amount = amount;
+        return kind;
+    }
 
     void SetUp() override {
         ReserveRoutineSlots(engine, 1024);
@@ -59,12 +64,10 @@ protected:
         player->playerMaxHealth = 1000;
         player->playerHealth = 1000;
 
-        fireball.assetName = "Fireball";
-        fireball.damageColorCode = "#ff0000";
-        blizzard.assetName = "Blizzard";
-        blizzard.damageColorCode = "#00ffff";
-        shield.assetName = "EarthShield";
-        shield.damageColorCode = "#00ff00";
+        fireball.numberColor = platform::Color{1, 0, 0, 1};
+        blizzard.numberColor = platform::Color{0, 1, 1, 1};
+        blizzard.slows = true;
+        shield.numberColor = platform::Color{0, 1, 0, 1};
 
         fctTemplate = engine.CreateTemplate("FCT", [](platform::SceneObject& root) {
             root.AddComponent<platform::TextLabel>();

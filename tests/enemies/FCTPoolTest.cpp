@@ -17,7 +17,7 @@ TEST_F(FloatingTextTest, ShowsTheNumberAtTheEnemyInTheSpellColourThenReturns) {
     auto* enemy = engine.CreateObject("Target");
     enemy->SetPosition({3, 4, 0});
     auto* label = fct->fctPool.front();
-    fct->SpawnFCT(enemy, 12, &fireball);
+    fct->SpawnFCT(enemy, 12, fireball.numberColor);
     auto* text = label->GetComponent<platform::TextLabel>();
     EXPECT_TRUE(label->activeSelf());
     EXPECT_EQ(text->text, "12");
@@ -35,9 +35,9 @@ TEST_F(FloatingTextTest, ShowsTheNumberAtTheEnemyInTheSpellColourThenReturns) {
 TEST_F(FloatingTextTest, ExhaustedPoolGrowsByOneAndKeepsIt) {
     auto* enemy = engine.CreateObject("Target");
     enemy->SetPosition({-2, 1, 0});
-    for (int i = 0; i < 40; ++i) fct->SpawnFCT(enemy, float(i), &fireball);
+    for (int i = 0; i < 40; ++i) fct->SpawnFCT(enemy, float(i), fireball.numberColor);
     EXPECT_TRUE(fct->fctPool.empty());
-    fct->SpawnFCT(enemy, 41, &fireball);
+    fct->SpawnFCT(enemy, 41, fireball.numberColor);
     EXPECT_EQ(fct->object().childCount(), 41);
     EXPECT_EQ(ActiveLabels(), 41u);
     auto* newest = fct->object().children().back();
@@ -48,21 +48,19 @@ TEST_F(FloatingTextTest, ExhaustedPoolGrowsByOneAndKeepsIt) {
     EXPECT_EQ(ActiveLabels(), 0u);
 }
 
-TEST_F(FloatingTextTest, UnparsableColourKeepsTheLabelsLastColour) {
+TEST_F(FloatingTextTest, NoColourKeepsTheLabelsLastColour) {
     auto* enemy = engine.CreateObject("Target");
     // Cycle through all 40 so the next use reuses the first label.
-    for (int i = 0; i < 40; ++i) fct->SpawnFCT(enemy, 1, &blizzard);
+    for (int i = 0; i < 40; ++i) fct->SpawnFCT(enemy, 1, blizzard.numberColor);
     Run(0.6f);
-    Ability broken;
-    broken.damageColorCode = "not a colour";
     auto* label = fct->fctPool.front();
-    fct->SpawnFCT(enemy, 3, &broken);
+    fct->SpawnFCT(enemy, 3, std::nullopt);
     EXPECT_EQ(label->GetComponent<platform::TextLabel>()->color, (platform::Color{0, 1, 1, 1}));
 }
 
 TEST_F(FloatingTextTest, NumbersStayDuringTheLevelUpPause) {
     auto* enemy = engine.CreateObject("Target");
-    fct->SpawnFCT(enemy, 5, &fireball);
+    fct->SpawnFCT(enemy, 5, fireball.numberColor);
     engine.SetTimeScale(0);
     Run(2);
     EXPECT_EQ(ActiveLabels(), 1u);

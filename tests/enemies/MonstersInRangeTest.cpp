@@ -57,7 +57,7 @@ TEST_F(InRangeTest, DeathRemovesAnEnemyListedTwice) {
     range->OnContactBegin(ColliderOf(b));
     range->OnContactBegin(ColliderOf(a));
     // The killing hit takes out one occurrence, the deactivation the other.
-    a->TakeDamage(1000, &fireball);
+    a->TakeHit(Of(fireball, 1000));
     ASSERT_EQ(list().size(), 1u);
     EXPECT_EQ(list()[0], &b->object());
     EXPECT_EQ(MonstersInRange::FindBestTarget(), &b->object());

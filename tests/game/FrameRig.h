@@ -19,7 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "support/TempDir.h"
 
 namespace hexfall::test {

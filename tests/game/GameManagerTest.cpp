@@ -121,6 +121,96 @@ TEST(GameManager, ARevivePaidByAnAdvertisementDuringTheCountdownBringsTheHeroBac
     EXPECT_FALSE(rig.screen().CountDownRoutine && rig.engine.IsRunning(rig.screen().CountDownRoutine));
 }
 
+// The revive advertisement lasts five real seconds; with three left on the countdown it must
+// still revive, and the run must not end under it.
+TEST(GameManager, TheReviveCountdownHoldsWhileItsAdvertisementShows) {
+    FrameRig rig;
+    rig.Run(1.5f);  // advertisements are loaded a second in
+    rig.player().ownRevive = 1;
+    rig.HeroDown();
+    rig.Run(6.0f);
+    ASSERT_EQ(rig.screen()._countDown, 3);
+    rig.gm().ReviveAD();
+    ASSERT_TRUE(rig.sdk().showing());
+    rig.Run(4.0f);
+    EXPECT_EQ(rig.screen()._countDown, 3) << "the countdown ran under the advertisement";
+    EXPECT_FALSE(rig.screen().GameOverScreenObj->activeSelf());
+    rig.Run(1.2f);  // the reward
+    EXPECT_TRUE(rig.hero()->activeInHierarchy());
+    EXPECT_EQ(rig.engine.timeScale(), 1.0f);
+    EXPECT_FALSE(rig.screen().ReviveUI->activeSelf());
+}
+
+// Closed early the advertisement pays nothing and the count goes on, a full second later.
+TEST(GameManager, ACountdownHeldByAClosedAdvertisementGoesOnAfterIt) {
+    FrameRig rig;
+    rig.Run(1.5f);
+    rig.player().ownRevive = 1;
+    rig.HeroDown();
+    rig.Run(7.5f);
+    ASSERT_EQ(rig.screen()._countDown, 2);
+    rig.gm().ReviveAD();
+    rig.Run(2.0f);
+    rig.sdk().CloseAd();
+    rig.Run(0.95f);
+    EXPECT_EQ(rig.screen()._countDown, 2);
+    rig.Run(2.2f);
+    EXPECT_EQ(rig.screen()._countDown, 0);
+    EXPECT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
+    EXPECT_FALSE(rig.hero()->activeSelf());
+}
+
+// A reward that arrives when what asked for it is gone pays nothing: no revive behind the
+// game-over panel (and no second payout at the next death), no re-roll or double upgrade of a
+// closed panel.
+TEST(GameManager, ALateRewardPaysNothing) {
+    {
+        FrameRig rig;
+        rig.Run(1.5f);
+        rig.player().ownRevive = 1;
+        rig.HeroDown();
+        rig.gm().ReviveAD();
+        ASSERT_TRUE(rig.sdk().showing());
+        rig.screen().ShowGameOverUI();  // "No thanks", or a countdown that ended first
+        int goldAfterRun = rig.save().totalGold;
+        rig.Run(6.0f);  // the reward comes in
+        EXPECT_FALSE(rig.hero()->activeSelf()) << "revived behind the game-over panel";
+        EXPECT_EQ(rig.engine.timeScale(), 0.0f);
+        EXPECT_EQ(rig.player().ownRevive, 1);
+        rig.screen().ShowGameOverUI();
+        EXPECT_EQ(rig.save().totalGold, goldAfterRun) << "the run was paid twice";
+    }
+    FrameRig rig;
+    rig.engine.Step(kFrame);
+    auto* panels = rig.engine.CreateObject("Panels");
+    rig.gm()._spellButtonRef = panels->AddComponent<CountingSpellButton>();
+    rig.gm()._spellUpgradeButtonRef = panels->AddComponent<CountingUpgradeButton>();
+    int rerolls = CountingSpellButton::rerollCalls, doubles = CountingUpgradeButton::upgradeLv2Calls;
+    for (auto reward : {GameManager::RewardType::Reroll, GameManager::RewardType::DoubleAbilityLevel}) {
+        panels->SetActive(true);
+        rig.gm().ShowAd(reward);
+        panels->SetActive(false);  // the panel closed while the advertisement played
+        rig.gm().GiveAdReward();
+    }
+    EXPECT_EQ(CountingSpellButton::rerollCalls, rerolls);
+    EXPECT_EQ(CountingUpgradeButton::upgradeLv2Calls, doubles);
+}
+
+// A fast tap: press and release in one frame, and the release's click opens the notice.
+TEST(GameManager, ANoticeSurvivesTheTapThatOpenedIt) {
+    FrameRig rig;
+    rig.sdk().SetOffline(true);
+    rig.engine.Step(kFrame);
+    platform::Input::BeginFrame();
+    platform::Input::FeedPointerDown({200, 200});
+    platform::Input::FeedPointerUp({200, 200});
+    rig.gm().ReviveAD();  // what the button's click does
+    rig.engine.Step(kFrame);
+    EXPECT_TRUE(rig.gm().NoADNetworkUI->activeSelf()) << "closed by the tap that opened it";
+    rig.Press();
+    EXPECT_FALSE(rig.gm().NoADNetworkUI->activeSelf()) << "the next tap closes it";
+}
+
 TEST(GameManager, ASecondGameManagerRemovesItsOwnObject) {
     FrameRig rig;
     rig.engine.Step(kFrame);

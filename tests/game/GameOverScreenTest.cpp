@@ -32,7 +32,14 @@ TEST(GameOverScreen, RewardIsTheSurvivalTimeVariedByTwelvePercentTimesGoldIncome
         EXPECT_GE(paid, int(c.lo));
         EXPECT_LE(paid, int(c.hi));
         EXPECT_EQ(rig.save().totalGold, 50 + paid);
+
     }
+    // Gold near the top sticks there instead of wrapping round to a loss (a run pays once, so a fresh one).
+    HeroRig rig;
+    rig.timer().timeDuration = 300;
+    rig.save().totalGold = INT32_MAX - 10;
+    rig.screen().ShowGameOverUI();
+    EXPECT_EQ(rig.save().totalGold, INT32_MAX);
 }
 
 TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
@@ -76,12 +83,12 @@ TEST(GameOverScreen, CountdownRunsInRealSecondsThenEndsTheRun) {
         rig.engine.Step(test::kFrame);
         if (screen.counDownText->text != shown.back().first)
             shown.push_back({screen.counDownText->text, rig.engine.realtimeSinceStartup()});
-        if (i == 60 * 9 - 10) EXPECT_FALSE(screen.GameOverScreenObj->activeSelf()) << "not before the end";
+        if (i == 60 * 9 - 10) { EXPECT_FALSE(screen.GameOverScreenObj->activeSelf()) << "not before the end"; }
     }
     ASSERT_EQ(shown.size(), 10u);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(shown[size_t(i)].first, std::to_string(9 - i));
-        if (i > 0) EXPECT_NEAR(shown[size_t(i)].second - shown[size_t(i - 1)].second, 1.0, 1.5 * test::kFrame);
+        if (i > 0) { EXPECT_NEAR(shown[size_t(i)].second - shown[size_t(i - 1)].second, 1.0, 1.5 * test::kFrame); }
     }
     EXPECT_TRUE(screen.GameOverScreenObj->activeSelf());
     EXPECT_FALSE(screen.ReviveUI->activeSelf());

@@ -127,3 +127,44 @@ TEST(MovementJoystick, KeysSteerLikeAPointerUnlessAPointerIsDown) {
 
 }  // namespace
 }  // namespace hexfall
+
+#include "support/GameSceneRig.h"
+
+namespace hexfall {
+namespace {
+
+// The finger is down on the joystick when the hero falls: the control canvas goes, and with it
+// the finger's release. The joystick must let go at once, and after the revive the hero stands
+// and the keys steer.
+TEST(JoystickInTheGame, AHiddenTouchAreaLetsGoAtOnce) {
+    test::GameSceneRig rig;
+    platform::SceneObject* area = rig.Named("TouchArea");
+    ASSERT_NE(area, nullptr);
+    Vec2 p = rig.input.PointOn(area, {0.5f, 0.3f});
+    rig.Frame([&] { rig.input.Mouse(SDL_MOUSEBUTTONDOWN, p); });
+    rig.Frame([&] { rig.input.Mouse(SDL_MOUSEMOTION, p + Vec2{200, 0}); });
+    ASSERT_EQ(rig.joy().joystickVec, (Vec2{1, 0}));
+
+    rig.HeroFalls();
+    EXPECT_EQ(rig.joy().joystickVec, (Vec2{0, 0}));
+    rig.gm().RevivePlayer();
+    rig.Run(0.1f);
+    EXPECT_EQ(rig.joy().joystickVec, (Vec2{0, 0})) << "the hero runs on by itself";
+
+    rig.Frame([&] { rig.input.Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT); });
+    rig.Frame();
+    EXPECT_EQ(rig.joy().joystickVec, (Vec2{-1, 0})) << "the keys are dead";
+    rig.Frame([&] { rig.input.Key(SDL_KEYUP, SDL_SCANCODE_LEFT); });
+    rig.Frame();
+    EXPECT_EQ(rig.joy().joystickVec, (Vec2{0, 0}));
+
+    // The finger's late release changes nothing; the next touch steers as usual.
+    rig.Frame([&] { rig.input.Mouse(SDL_MOUSEBUTTONUP, p + Vec2{200, 0}); });
+    EXPECT_EQ(rig.joy().joystickVec, (Vec2{0, 0}));
+    rig.Frame([&] { rig.input.Mouse(SDL_MOUSEBUTTONDOWN, p); });
+    rig.Frame([&] { rig.input.Mouse(SDL_MOUSEMOTION, p + Vec2{0, 150}); });
+    EXPECT_EQ(rig.joy().joystickVec, (Vec2{0, 1}));
+}
+
+}  // namespace
+}  // namespace hexfall

@@ -94,11 +94,11 @@ TEST(PauseMenu, EscapeBackAndLeavingTheAppPause) {
     EXPECT_FALSE(p.pauseMenuUI->activeSelf());
     EXPECT_EQ(rig.engine.timeScale(), 1);
 
+    p.Pause();
     p.ShowSkillTree();
     press(SDL_SCANCODE_ESCAPE);
-    EXPECT_TRUE(p.skillTreeUI->activeSelf()) << "the skill tree closes with its own button";
-    EXPECT_TRUE(PauseMenu::GameIsPaused);
-    p.Resume();
+    EXPECT_FALSE(p.skillTreeUI->activeSelf()) << "the key resumes from the skill tree too";
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
 
     rig.engine.ApplicationPause(true);
     EXPECT_TRUE(PauseMenu::GameIsPaused);
@@ -114,6 +114,45 @@ TEST(PauseMenu, EscapeBackAndLeavingTheAppPause) {
     press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(PauseMenu::GameIsPaused);
     EXPECT_FALSE(p.pauseMenuUI->activeSelf());
+}
+
+}  // namespace
+}  // namespace hexfall::test
+
+#include "support/GameSceneRig.h"
+
+namespace hexfall::test {
+namespace {
+
+// Escape and the phone's Back button in the game: pause, resume from the pause panel and from
+// the skill tree; nothing while a level-up has stopped the game.
+TEST(PauseKeysInTheGame, EscapeAndBackPauseAndResume) {
+    for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+        SCOPED_TRACE(SDL_GetScancodeName(key));
+        GameSceneRig rig;
+        PauseMenu& p = rig.pause();
+        rig.PressKey(key);
+        EXPECT_TRUE(p.pauseMenuUI->activeSelf());
+        EXPECT_EQ(rig.engine.timeScale(), 0.0f);
+        EXPECT_TRUE(PauseMenu::GameIsPaused);
+        rig.PressKey(key);
+        EXPECT_FALSE(p.pauseMenuUI->activeSelf());
+        EXPECT_EQ(rig.engine.timeScale(), 1.0f);
+        EXPECT_FALSE(PauseMenu::GameIsPaused);
+
+        rig.Tap(rig.Named("SkillTreeButton"));
+        ASSERT_TRUE(p.skillTreeUI->activeSelf());
+        rig.PressKey(key);
+        EXPECT_FALSE(p.skillTreeUI->activeSelf());
+        EXPECT_TRUE(p.pauseButton->activeSelf());
+        EXPECT_EQ(rig.engine.timeScale(), 1.0f);
+
+        rig.LevelUpNow();
+        ASSERT_TRUE(rig.levels().spellButtonsUI->activeInHierarchy());
+        rig.PressKey(key);
+        EXPECT_FALSE(p.pauseMenuUI->activeSelf()) << "paused behind the level-up panel";
+        EXPECT_EQ(rig.engine.timeScale(), 0.0f);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "platform/ui/Slider.h"
+#include "game/RunEvents.h"
 #include "spells/AbilityManager.h"
 #include "support/HeroRig.h"
 
@@ -69,6 +70,50 @@ TEST(Player, EarthShieldReducesHitsOnlyWhileOwned) {
         EXPECT_FLOAT_EQ(p.playerHealth, 100 - c.loss) << c.owned << " " << c.defense;
         EXPECT_FLOAT_EQ(p.playerHealthBar->playerSlider->value(), 100 - c.loss);
     }
+}
+
+// Every hit on a living hero is logged with what hit it and the health it took (after the
+// shield), also when the hero is invulnerable and nothing is taken; a hero already down logs none.
+TEST(Player, HitsAreLoggedWithSourceAndAmountEvenWhenIgnored) {
+    struct Log : RunEventRecorder {
+        std::vector<RunEvent> hits;
+        void Record(const RunEvent& e) override {
+            if (e.kind == RunEvent::Kind::HeroHit) hits.push_back(e);
+        }
+    };
+    struct Case { HitSource source; bool shield, invulnerable; float hit, amount, health; };
+    const Case cases[] = {
+        {HitSource::Tier(3), false, false, 20, 20, 80},
+        {HitSource::Boss(2), true, false, 40, 30, 70},
+        {HitSource::Flower(), true, true, 8, 6, 100},
+    };
+    for (const auto& c : cases) {
+        HeroRig rig;
+        Log log;
+        RunEvents::Install(&log);
+        auto& p = rig.player();
+        auto* shield = rig.engine.CreateTemplate("EarthShield", [](platform::SceneObject&) {});
+        p._shieldTemplate = shield;
+        if (c.shield) AbilityManager::Instance()->unlockedAbilities.push_back(shield);
+        p.playerDefense = 0.25f;
+        p.invulnerable = c.invulnerable;
+        p.PlayerTakeDamage(c.hit, c.source);
+        RunEvents::Install(nullptr);
+        ASSERT_EQ(log.hits.size(), 1u);
+        const RunEvent& e = log.hits[0];
+        EXPECT_EQ(e.source.kind, c.source.kind);
+        EXPECT_EQ(e.source.index, c.source.index);
+        EXPECT_FLOAT_EQ(e.amount, c.amount);
+        EXPECT_EQ(e.ignored, c.invulnerable);
+        EXPECT_FLOAT_EQ(p.playerHealth, c.health);
+    }
+    HeroRig rig;
+    Log log;
+    rig.player().PlayerTakeDamage(1000);
+    RunEvents::Install(&log);
+    rig.player().PlayerTakeDamage(10, HitSource::Tier(1));
+    RunEvents::Install(nullptr);
+    EXPECT_TRUE(log.hits.empty());
 }
 
 TEST(Player, HealsStopAtTheUpgradedMaximum) {

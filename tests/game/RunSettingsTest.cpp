@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "game/RunSettings.h"
-#include "platform/core/CommandLine.h"
+#include "app/CommandLine.h"
 
 namespace hexfall {
 namespace {
@@ -26,12 +26,12 @@ TEST(RunSettings, StartSpellsParseOrNameTheBadEntry) {
 
 TEST(RunSettings, TheFlagsReachTheCommandLineRaw) {
     const char* argv[] = {"hexfall", "--spells", "Meteor=5", "--no-level-ups"};
-    auto r = platform::ParseCommandLine(4, const_cast<char**>(argv));
+    auto r = hexfall::ParseCommandLine(4, const_cast<char**>(argv));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.commandLine.spells, "Meteor=5");
     EXPECT_TRUE(r.commandLine.noLevelUps);
     const char* missing[] = {"hexfall", "--spells"};
-    EXPECT_FALSE(platform::ParseCommandLine(2, const_cast<char**>(missing)).ok());
+    EXPECT_FALSE(hexfall::ParseCommandLine(2, const_cast<char**>(missing)).ok());
 }
 
 }  // namespace

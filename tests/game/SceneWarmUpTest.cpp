@@ -25,11 +25,15 @@ TEST(SceneWarmUp, FinishesOverFramesAndMakesSoundOnlyWhenItIsHeard) {
         platform::AudioBackend::current = nullptr;
         // An effect left to make means the warm-up skipped them (or did not finish).
         EXPECT_EQ(SoundBank::WarmUpOneEffect(), !heard);
-        if (heard) EXPECT_FALSE(SoundBank::Effect("ui_click")->samples.empty()) << "made with its samples";
+        if (heard) {
+            EXPECT_FALSE(SoundBank::Effect("ui_click")->samples.empty()) << "made with its samples";
+        }
         // The music loop is ready for the next scene's player, the same as one made in one go.
         auto loop = SoundBank::CachedMusic("menu");
         ASSERT_EQ(loop != nullptr, heard);
-        if (heard) EXPECT_EQ(loop->samples, SoundBank::RenderMusic("menu")->samples);
+        if (heard) {
+            EXPECT_EQ(loop->samples, SoundBank::RenderMusic("menu")->samples);
+        }
     }
     SoundBank::Clear();
 }

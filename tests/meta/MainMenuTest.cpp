@@ -149,3 +149,36 @@ TEST(MainMenu, ShopPricesComeFromContentWithDefaultsForMissingKeys) {
 
 }  // namespace
 }  // namespace hexfall::test
+
+#include "support/GameSceneRig.h"
+
+namespace hexfall::test {
+namespace {
+
+// Escape and Back on the main menu close the open panel; Back on the bare main panel leaves.
+TEST(MainMenuKeys, EscapeAndBackCloseThePanelAndBackLeaves) {
+    for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+        SCOPED_TRACE(SDL_GetScancodeName(key));
+        MenuRig rig;
+        PlayerInput input{rig.engine};
+        auto press = [&] {
+            platform::Input::BeginFrame();
+            input.Key(SDL_KEYDOWN, key);
+            input.Key(SDL_KEYUP, key);
+            rig.engine.Step(kFrame);
+        };
+        rig.menu().ShowOptions();
+        press();
+        EXPECT_FALSE(rig.menu()._optionsMenu->activeSelf());
+        rig.menu().ShowUpgradeMenu();
+        press();
+        EXPECT_FALSE(rig.menu()._upgradeMenu->activeSelf());
+        EXPECT_TRUE(rig.menu()._mainMenu->activeSelf());
+        EXPECT_FALSE(rig.engine.quitRequested) << "a key that closed a panel also quit";
+        press();
+        EXPECT_EQ(rig.engine.quitRequested, key == SDL_SCANCODE_AC_BACK);
+    }
+}
+
+}  // namespace
+}  // namespace hexfall::test

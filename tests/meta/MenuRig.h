@@ -14,7 +14,7 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Preferences.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "support/TempDir.h"
 
 namespace hexfall::test {

@@ -3,8 +3,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fmt/format.h>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
+#include "meta/SaveRanges.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
 
@@ -43,9 +48,9 @@ int32_t Int32At(const std::vector<uint8_t>& b, size_t at) {
     return v;
 }
 
-bool LoggedError(const std::string& part) {
-    for (const auto& l : platform::Log::Lines())
-        if (l.level == platform::LogLevel::Error && l.text.find(part) != std::string::npos) return true;
+bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& l : lines)
+        if (l.find(part) != std::string::npos) return true;
     return false;
 }
 
@@ -111,10 +116,28 @@ TEST(SaveFile, MatchesMembersByNameAndAcceptsAnyLibrary) {
     NrbfClass c = AsRecord(Sample());
     std::reverse(c.members.begin(), c.members.end());
     c.libraryName = "Other.Library, Version=2.3.0.0, Culture=neutral, PublicKeyToken=null";
-    c.members.push_back(NrbfMember::Int("addedLater", 5));  // a newer build's extra member
+    c.members.insert(c.members.begin() + 3, NrbfMember::Float("addedLater", 2.5f));  // a newer build's extras
+    c.members.push_back(NrbfMember::Int("addedLast", 5));
     auto d = DecodeSave(platform::WriteNrbf(c));
     ASSERT_TRUE(d.ok()) << d.error();
-    EXPECT_TRUE(SameBits(d.value(), Sample()));
+    PlayerData_Storage ours = d.value();
+    ours.newerMembers.clear();
+    EXPECT_TRUE(SameBits(ours, Sample()));
+
+    // Kept in their order and written back after ours, so the next save loses nothing.
+    ASSERT_EQ(d.value().newerMembers.size(), 2u);
+    EXPECT_EQ(d.value().newerMembers[0].name, "addedLater");
+    EXPECT_EQ(d.value().newerMembers[0].floatValue, 2.5f);
+    EXPECT_EQ(d.value().newerMembers[1].name, "addedLast");
+    auto again = platform::ReadNrbf(EncodeSave(d.value()));
+    ASSERT_TRUE(again.ok());
+    ASSERT_EQ(again.value().members.size(), 20u);
+    EXPECT_EQ(again.value().members[18].name, "addedLater");
+    EXPECT_EQ(again.value().members[19].name, "addedLast");
+    EXPECT_EQ(again.value().members[19].intValue, 5);
+    auto back = DecodeSave(EncodeSave(d.value()));
+    ASSERT_TRUE(back.ok());
+    EXPECT_TRUE(SameBits(back.value(), d.value()));
 }
 
 TEST(SaveFile, RejectsEveryCutOfTheFile) {
@@ -155,6 +178,12 @@ TEST(SaveFile, RejectsDamagedFilesAsAWhole) {
         ASSERT_FALSE(d.ok()) << c.what;
         EXPECT_NE(d.error().find(c.inError), std::string::npos) << c.what << ": " << d.error();
     }
+    // A bad value is reported at its own offset: bestScore is the last value, before the end byte.
+    auto nan = withRecord([](NrbfClass& c) { c.members[17].floatValue = std::nanf(""); });
+    auto d = DecodeSave(nan);
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.error().rfind("at byte " + std::to_string(nan.size() - 5) + ": member \"bestScore\"", 0), 0u)
+        << d.error();
 }
 
 class SaveRecovery : public ::testing::Test {
@@ -197,7 +226,12 @@ TEST_F(SaveRecovery, DamagedMainIsKeptAsideAndTheBackupUsed) {
     EXPECT_EQ(out.data->totalGold, 10);
     EXPECT_EQ(ReadAll(Main() + ".damaged"), cut) << "damaged file kept for inspection";
     EXPECT_EQ(out.keptAside, std::vector<std::string>{Main() + ".damaged"});
-    EXPECT_TRUE(LoggedError("save file damaged, kept as " + Main() + ".damaged"));
+    // The cut falls inside the class name, whose length prefix follows the library record.
+    const size_t classNameAt = 23 + std::strlen(kSaveLibraryName) + 5;
+    EXPECT_TRUE(Mentions(out.errors, fmt::format("save file damaged, kept as {}.damaged: {}: not a save file: at byte {}: "
+                                                 "file ends inside class name", Main(), Main(), classNameAt)))
+        << ::testing::PrintToString(out.errors);
+    EXPECT_TRUE(out.writable) << "the damaged file is out of the way";
     EXPECT_FALSE(std::filesystem::exists(Main()));
 
     // Saving again puts a complete file back; the damaged copy stays.
@@ -222,7 +256,7 @@ TEST_F(SaveRecovery, BothDamagedMeansDefaultsAndBothKept) {
     EXPECT_FALSE(out.data);
     EXPECT_EQ(out.keptAside.size(), 2u);
     EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"save01.dat.bak.damaged", "save01.dat.damaged"}));
-    EXPECT_TRUE(LoggedError("starting from the defaults"));
+    EXPECT_TRUE(Mentions(out.errors, "starting from the defaults"));
 }
 
 TEST_F(SaveRecovery, MissingMainWithGoodBackupUsesTheBackup) {
@@ -252,4 +286,164 @@ TEST(SaveDefaults, FreshPlayerStartsWithAuthoredPrices) {
         if (m.intField && std::string(m.name).find("Level") != std::string::npos) {
             EXPECT_EQ(d.*m.intField, 0) << m.name;
         }
+}
+
+namespace {
+
+// Runs `f` without root's right to read every file, so a permission check really fails.
+int WithoutPrivileges(const std::function<int()>& f) {
+    if (::geteuid() != 0) return f();
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+        ::_exit(f());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A save that is there but cannot be read is not damage: it stays where it is, the backup is
+// read if it can be, and nothing may be written over it.
+TEST_F(SaveRecovery, AFileThatCannotBeReadIsLeftInPlaceAndBlocksWrites) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const TempDir&)> setUp;  // makes the trouble; returns the save path
+        const char* inError;
+        bool backupReadable;
+    };
+    const std::vector<Case> cases = {
+        {"a folder at the save path",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.File("save01.dat/inside"));
+             return d.File("save01.dat");
+         },
+         "save file is not a file, left in place", true},
+        {"a FIFO at the save path (must not hang)",
+         [](const TempDir& d) {
+             EXPECT_EQ(::mkfifo(d.File("save01.dat").c_str(), 0600), 0);
+             return d.File("save01.dat");
+         },
+         "it is a FIFO", true},
+        {"a file where the folder belongs",
+         [](const TempDir& d) {
+             WriteText(d.File("notafolder"), "x");
+             return d.File("notafolder/save01.dat");
+         },
+         "Not a directory", false},
+        {"a link loop",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("save01.dat", d.File("save01.dat"));
+             return d.File("save01.dat");
+         },
+         "too many levels of symbolic links", false},
+    };
+    for (const auto& c : cases) {
+        TempDir d;
+        const std::string path = c.setUp(d);
+        PlayerData_Storage older = Sample();
+        older.totalGold = 77;
+        if (c.backupReadable) {
+            ASSERT_TRUE(WriteSaveFile(path + ".bak", older).ok()) << c.what;
+        }
+        const auto before = FilesIn(d.path());
+
+        auto out = LoadSaveWithRecovery(path);
+        EXPECT_FALSE(out.writable) << c.what;
+        EXPECT_TRUE(out.keptAside.empty()) << c.what;
+        EXPECT_TRUE(Mentions(out.errors, c.inError)) << c.what << ": " << ::testing::PrintToString(out.errors);
+        EXPECT_EQ(FilesIn(d.path()), before) << c.what << ": nothing moved";
+        if (c.backupReadable) {
+            EXPECT_EQ(out.source, SaveSource::Backup) << c.what;
+            ASSERT_TRUE(out.data) << c.what;
+            EXPECT_EQ(out.data->totalGold, 77) << c.what;
+        } else {
+            EXPECT_EQ(out.source, SaveSource::Defaults) << c.what;
+        }
+    }
+}
+
+TEST_F(SaveRecovery, PermissionDeniedIsUnreadableNotDamaged) {
+    ASSERT_TRUE(WriteSaveFile(Main(), Sample()).ok());
+    PlayerData_Storage older = Sample();
+    older.totalGold = 77;
+    ASSERT_TRUE(WriteSaveFile(Main() + ".bak", older).ok());
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Main().c_str(), 0), 0);
+    ASSERT_EQ(::chmod((Main() + ".bak").c_str(), 0644), 0);
+    const int code = WithoutPrivileges([&] {
+        auto out = LoadSaveWithRecovery(Main());
+        int bits = 0;
+        if (out.source == SaveSource::Backup && out.data && out.data->totalGold == 77) bits |= 1;
+        if (!out.writable) bits |= 2;
+        if (out.keptAside.empty()) bits |= 4;
+        if (Mentions(out.errors, "save file unreadable, left in place") && Mentions(out.errors, "Permission denied"))
+            bits |= 8;
+        return bits;
+    });
+    EXPECT_EQ(code, 15) << "1 backup read, 2 not writable, 4 nothing moved, 8 worded as unreadable";
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"save01.dat", "save01.dat.bak"}));
+}
+
+TEST_F(SaveRecovery, ALinkedSaveIsWrittenThroughToItsTarget) {
+    std::filesystem::create_directories(dir.File("real"));
+    std::filesystem::create_symlink("real/kept.dat", Main());  // relative, as a user would make it
+    PlayerData_Storage first = Sample(), second = Sample();
+    first.totalGold = 1;
+    second.totalGold = 2;
+    ASSERT_TRUE(WriteSaveFile(Main(), first).ok());
+    ASSERT_TRUE(WriteSaveFile(Main(), second).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(Main())) << "the link is not replaced by a file";
+    EXPECT_EQ(ReadAll(dir.File("real/kept.dat")), EncodeSave(second));
+    EXPECT_EQ(ReadAll(dir.File("real/kept.dat.bak")), EncodeSave(first)) << "the backup sits beside the target";
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"real", "save01.dat"}));
+
+    auto out = LoadSaveWithRecovery(Main());
+    ASSERT_TRUE(out.data);
+    EXPECT_EQ(out.data->totalGold, 2);
+
+    // Damage behind the link: the target is kept aside and its backup read.
+    WriteText(dir.File("real/kept.dat"), "junk");
+    out = LoadSaveWithRecovery(Main());
+    EXPECT_EQ(out.source, SaveSource::Backup);
+    ASSERT_TRUE(out.data);
+    EXPECT_EQ(out.data->totalGold, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("real/kept.dat.damaged")));
+    ASSERT_TRUE(WriteSaveFile(Main(), *out.data).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(Main()));
+    EXPECT_EQ(ReadAll(dir.File("real/kept.dat")), EncodeSave(first));
+}
+
+TEST(SaveRanges, ValuesTheGameCannotProduceAreBroughtIntoRange) {
+    SaveDefaults start;  // damage starts at 100, revive at 1000
+    PlayerData_Storage d = MakeDefaultPlayerData(start);
+    d.totalGold = -5;
+    d.damageUpgradeLevel = 9;
+    d.damageUpgradeCost = -2147478648;
+    d.cooldownUpgradeLevel = -1;
+    d.healthUpgradeCost = 0;
+    d.healthUpgradeLevel = 2;
+    d.ownRevive = 7;
+    d.reviveUpgradeCost = INT32_MIN;
+    d.luckUpgradeCost = INT32_MAX;  // a saturated price is one the game can reach
+    auto warnings = BringIntoRange(d, start);
+    EXPECT_EQ(d.totalGold, 0);
+    EXPECT_EQ(d.damageUpgradeLevel, 5);
+    EXPECT_EQ(d.damageUpgradeCost, 3200) << "starting price doubled per level";
+    EXPECT_EQ(d.cooldownUpgradeLevel, 0);
+    EXPECT_EQ(d.healthUpgradeCost, 400);
+    EXPECT_EQ(d.ownRevive, 2);
+    EXPECT_EQ(d.reviveUpgradeCost, 1000);
+    EXPECT_EQ(d.luckUpgradeCost, INT32_MAX);
+    EXPECT_EQ(warnings.size(), 7u) << ::testing::PrintToString(warnings);
+    EXPECT_TRUE(Mentions(warnings, "save member damageUpgradeCost=-2147478648 is out of range; using 3200"));
+    EXPECT_TRUE(BringIntoRange(d, start).empty()) << "a second pass finds nothing";
+
+    PlayerData_Storage fine = Sample();
+    for (const auto& m : SaveMembers())
+        if (m.intField) fine.*m.intField = std::string(m.name).find("Level") != std::string::npos ? 3 : 500;
+    fine.ownRevive = 1;
+    EXPECT_TRUE(BringIntoRange(fine, start).empty());
 }

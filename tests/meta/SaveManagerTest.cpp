@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include "meta/SaveDefaults.h"
 #include "meta/SaveManager.h"
 #include "meta/SaveStore.h"
 #include "platform/core/Log.h"
@@ -34,7 +37,9 @@ TEST(SaveManager, SaveWritesAllEighteenFieldsAndANewManagerReadsThemBack) {
                        &a->healthUpgradeCost, &a->healthUpgradeLevel, &a->movingSpeedUpgradeCost,
                        &a->movingSpeedUpgradeLevel, &a->goldIncomeUpgradeCost, &a->goldIncomeUpgradeLevel,
                        &a->expUpgradeCost, &a->expUpgradeLevel};
-    for (int i = 0; i < 17; ++i) *ints[i] = 1000 + i;
+    // Values the game can produce, all different where the range allows.
+    const int32_t values[] = {9000, 1250, 1, 1003, 2, 1005, 2, 1007, 3, 1009, 4, 1011, 5, 1013, 1, 1015, 3};
+    for (int i = 0; i < 17; ++i) *ints[i] = values[i];
     a->bestScore = 95.53f;
     a->playerCooldown = 0.3f;  // authored, not stored
     a->Save();
@@ -47,7 +52,7 @@ TEST(SaveManager, SaveWritesAllEighteenFieldsAndANewManagerReadsThemBack) {
                            b->healthUpgradeCost, b->healthUpgradeLevel, b->movingSpeedUpgradeCost,
                            b->movingSpeedUpgradeLevel, b->goldIncomeUpgradeCost, b->goldIncomeUpgradeLevel,
                            b->expUpgradeCost, b->expUpgradeLevel};
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(got[i], 1000 + i) << i;
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(got[i], values[i]) << i;
     EXPECT_EQ(b->bestScore, 95.53f);
     EXPECT_EQ(b->playerCooldown, 0) << "not part of the save";
 }
@@ -84,6 +89,83 @@ TEST(SaveManager, TheNewestReplacesTheCarriedOneAndReadsTheFileAgain) {
     EXPECT_EQ(second->damageUpgradeLevel, 2);
     EXPECT_EQ(second->damageUpgradeCost, 100);
     EXPECT_EQ(engine.FindObjectsOfType<SaveManager>(true).size(), 1u) << "the old one is gone";
+}
+
+TEST(SaveManager, ValuesOutOfRangeAreBroughtInWithAWarningAndNewerMembersSurviveASave) {
+    test::ResetGlobals();
+    PlayerData_Storage d = MakeDefaultPlayerData(LoadShopPrices());
+    d.totalGold = -5;
+    d.damageUpgradeLevel = 9;
+    d.damageUpgradeCost = -2147478648;
+    d.ownRevive = 0;
+    d.newerMembers = {platform::NrbfMember::Int("prestige", 3), platform::NrbfMember::Float("trail", 0.5f)};
+    ASSERT_TRUE(StoreSave(d));
+    platform::Log::Clear();
+
+    platform::Engine engine;
+    auto* s = CreateSaveManager(engine, LoadShopPrices());
+    EXPECT_EQ(s->totalGold, 0);
+    EXPECT_EQ(s->damageUpgradeLevel, 5);
+    EXPECT_EQ(s->damageUpgradeCost, LoadShopPrices().damageUpgradeCost * 32) << "the authored price, doubled per level";
+    EXPECT_EQ(s->ownRevive, 1);
+    size_t warnings = 0;
+    for (const auto& l : platform::Log::Lines())
+        if (l.level == platform::LogLevel::Warning && l.text.find("is out of range") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 4u);
+
+    s->Save();
+    PlayerData_Storage back;
+    ASSERT_TRUE(LoadSave(back));
+    ASSERT_EQ(back.newerMembers.size(), 2u) << "an older build keeps a newer build's members";
+    EXPECT_EQ(back.newerMembers[0].name, "prestige");
+    EXPECT_EQ(back.newerMembers[0].intValue, 3);
+    EXPECT_EQ(back.newerMembers[1].name, "trail");
+    EXPECT_EQ(back.totalGold, 0);
+}
+
+TEST(SaveManager, ASaveThatCannotBeReadIsShownAndNeverWrittenOver) {
+    test::ResetGlobals();
+    PlayerData_Storage older = MakeDefaultPlayerData();
+    older.totalGold = 500;
+    ASSERT_TRUE(WriteSaveFile(SaveStorePath() + ".bak", older).ok());
+    std::filesystem::create_directories(SaveStorePath() + "/inside");  // not a file: it cannot be read
+    platform::Log::Clear();
+
+    platform::Engine engine;
+    auto* s = CreateSaveManager(engine, LoadShopPrices());
+    EXPECT_EQ(s->totalGold, 500) << "plays on with what it could load";
+    EXPECT_FALSE(s->canSave());
+    EXPECT_TRUE(s->_errorPanel->activeSelf());
+    EXPECT_NE(s->_errorText->text.find("can't be read"), std::string::npos) << s->_errorText->text;
+    size_t logged = 0;
+    for (const auto& l : platform::Log::Lines()) logged += l.text.find("save file is not a file, left in place") == 0;
+    EXPECT_EQ(logged, 1u) << "each load problem is logged once";
+
+    s->totalGold = 900;
+    s->Save();
+    EXPECT_FALSE(platform::Log::Contains("Data Saved"));
+    EXPECT_TRUE(std::filesystem::is_directory(SaveStorePath() + "/inside"));
+    auto bak = ReadSaveFile(SaveStorePath() + ".bak");
+    ASSERT_TRUE(bak.ok());
+    EXPECT_EQ(bak.value().totalGold, 500) << "the backup is not replaced either";
+
+    // The panel closes in real time and the authored message comes back.
+    for (int i = 0; i < 60 * 6; ++i) engine.Step(test::kFrame);
+    EXPECT_FALSE(s->_errorPanel->activeSelf());
+    EXPECT_EQ(s->_errorText->text, "Not enough gold!");
+    std::filesystem::remove_all(SaveStorePath());
+}
+
+TEST(SaveManager, ADamagedSaveIsLoggedOnceWithItsCause) {
+    test::ResetGlobals();
+    std::ofstream(SaveStorePath()) << "junk";
+    platform::Log::Clear();
+    platform::Engine engine;
+    auto* s = CreateSaveManager(engine, LoadShopPrices());
+    EXPECT_TRUE(s->canSave()) << "the damaged file was moved aside";
+    size_t logged = 0;
+    for (const auto& l : platform::Log::Lines()) logged += l.text.find("save file damaged, kept as") == 0;
+    EXPECT_EQ(logged, 1u);
 }
 
 TEST(SaveManager, DerivedBonusesAreFivePercentPerLevel) {

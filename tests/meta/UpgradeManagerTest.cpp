@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include "meta/MenuRig.h"
+#include "meta/SaveDefaults.h"
+#include "meta/SaveStore.h"
 #include "platform/ui/Image.h"
 
 namespace hexfall::test {
@@ -166,6 +168,35 @@ TEST(UpgradeShop, MaxedLevelsFromTheSaveDisableTheirButtonsOnOpening) {
     EXPECT_FALSE(rig.shop().reviveUpgradeButton->interactable);
     EXPECT_TRUE(rig.shop().damageUpgradeButton->interactable);
     EXPECT_EQ(rig.shop().reviveUpgradeLevelText->text, "Max");
+}
+
+// A save the game could not have written (edited by hand): the shop shows sane numbers and
+// the arithmetic sticks at the edges instead of wrapping.
+TEST(UpgradeShop, OutOfRangeSavesShowNoNegativesAndPricesSaturate) {
+    MenuRig rig(1, [](MenuRig&) {
+        SetSaveFolder("");
+        PlayerData_Storage d = MakeDefaultPlayerData(LoadShopPrices());
+        d.totalGold = -2147483000;
+        d.damageUpgradeCost = -2147478648;
+        d.healthUpgradeLevel = -3;
+        d.reviveUpgradeCost = -1;
+        d.cooldownUpgradeCost = 1500000000;
+        ASSERT_TRUE(StoreSave(d));
+    });
+    EXPECT_EQ(rig.save().totalGold, 0);
+    rig.menu().ShowUpgradeMenu();
+    rig.engine.Step(kFrame);
+    auto& shop = rig.shop();
+    for (auto* label : {shop._goldText, shop.damageUpgradeCostText, shop.healthUpgradeLevelText,
+                        shop.reviveUpgradeCostText, shop.cooldownUpgradeCostText})
+        EXPECT_EQ(label->text.find('-'), std::string::npos) << label->text;
+    EXPECT_EQ(shop.damageUpgradeCostText->text, std::to_string(LoadShopPrices().damageUpgradeCost) + "G");
+
+    rig.save().totalGold = INT32_MAX;
+    ASSERT_TRUE(shop.cooldownUpgradeButton->Click());
+    EXPECT_EQ(rig.save().totalGold, INT32_MAX - 1500000000);
+    EXPECT_EQ(rig.save().cooldownUpgradeCost, INT32_MAX) << "doubling sticks at the largest price";
+    EXPECT_EQ(shop.cooldownUpgradeCostText->text, "2147483647G");
 }
 
 TEST(UpgradeShop, TabsSwapPanelsAndSprites) {

@@ -103,6 +103,33 @@ TEST(VolumeSettings, MenuAppliesStoredVolumesAtStartEvenWithTheOptionsNeverOpene
     EXPECT_NEAR(rig.MixerDb("SFXVolume"), -30.0f, 1e-4f);
 }
 
+platform::Button* CloseButton(MenuRig& rig) {
+    return rig.menu()._optionsMenu->FindChild("Panel")->FindChild("CloseButton")->GetComponent<platform::Button>();
+}
+
+// Starting the game, opening and closing the options without touching a slider writes nothing:
+// a hand-made line and a bad value stay as they are, and the bad key alone falls back.
+TEST(VolumeSettings, UntouchedSettingsLeaveTheFileAsItWas) {
+    const std::string text = "# mine\nMusicVolume=nan\nSFXVolume=0.1\n";
+    MenuRig rig(1, [&](MenuRig& r) { testing_support::WriteText(r.dir.File(platform::Preferences::kFileName), text); });
+    EXPECT_NEAR(rig.MixerDb("MusicVolume"), -9.0309f, 0.001f) << "the bad value falls back to 0.5";
+    EXPECT_NEAR(rig.MixerDb("SFXVolume"), -30.0f, 1e-4f) << "the good one is kept";
+    rig.menu().ShowOptions();
+    rig.engine.Step(kFrame);
+    CloseButton(rig)->Click();
+    rig.engine.Step(kFrame);
+    EXPECT_EQ(testing_support::ReadAll(rig.dir.File(platform::Preferences::kFileName)),
+              std::vector<uint8_t>(text.begin(), text.end()));
+
+    // A real change stores both sliders and keeps the line it does not understand.
+    rig.menu().ShowOptions();
+    rig.engine.Step(kFrame);
+    rig.volume().sfxSlider->SetValue(1.0f);
+    CloseButton(rig)->Click();
+    const auto bytes = testing_support::ReadAll(rig.dir.File(platform::Preferences::kFileName));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "# mine\nMusicVolume=0.5\nSFXVolume=1\n");
+}
+
 TEST(VolumeSettings, MenuOptionsStoreOnClose) {
     MenuRig rig;
     rig.menu().ShowOptions();
@@ -140,6 +167,53 @@ TEST(VolumeSettings, APressOnTheTrackMovesTheSlider) {
         router.Handle(e, 540, 960);
     }
     EXPECT_NEAR(slider->value(), 0.8f, 0.02f);
+}
+
+}  // namespace
+}  // namespace hexfall::test
+
+#include "support/GameSceneRig.h"
+
+namespace hexfall::test {
+namespace {
+
+// The options panel of the real menu, played with the mouse: a tap on the track jumps there,
+// a drag follows, and closing the panel keeps the new volume.
+TEST(VolumeSliders, FollowADragAndJumpToATapOnTheTrack) {
+    MenuRig rig;
+    PlayerInput input{rig.engine};
+    rig.menu().ShowOptions();
+    rig.engine.Step(kFrame);
+    platform::Slider* music = rig.volume().musicSlider;
+    platform::Slider* sfx = rig.volume().sfxSlider;
+    platform::SceneObject* track = music->object().FindChild("Track");
+    ASSERT_NE(track, nullptr);
+    auto frame = [&](auto events) {
+        platform::Input::BeginFrame();
+        events();
+        rig.engine.Step(kFrame);
+    };
+
+    frame([&] { input.Mouse(SDL_MOUSEBUTTONDOWN, input.PointOn(track, {0.2f, 0.5f})); });
+    EXPECT_NEAR(music->value(), 0.2f, 0.01f) << "a tap on the track";
+    EXPECT_NEAR(rig.MixerDb(VolumeSettings::MIXER_MUSIC), VolumeSettings::ToDecibels(music->value()), 1e-3f);
+    frame([&] { input.Mouse(SDL_MOUSEMOTION, input.PointOn(track, {0.8f, 0.5f})); });
+    EXPECT_NEAR(music->value(), 0.8f, 0.01f) << "the drag";
+    frame([&] { input.Mouse(SDL_MOUSEBUTTONUP, input.PointOn(track, {0.8f, 0.5f})); });
+    EXPECT_NEAR(sfx->value(), 0.5f, 1e-6f) << "the other slider moved too";
+
+    // The knob itself (drawn at the value, the middle), dragged to the far left.
+    frame([&] { input.Mouse(SDL_MOUSEBUTTONDOWN, input.PointOn(sfx->object().FindChild("Track"), {0.5f, 0.5f})); });
+    EXPECT_NEAR(sfx->value(), 0.5f, 0.01f);
+    frame([&] { input.Mouse(SDL_MOUSEMOTION, input.PointOn(sfx->object().FindChild("Track"), {0, 0.5f})); });
+    frame([&] { input.Mouse(SDL_MOUSEBUTTONUP, input.PointOn(sfx->object().FindChild("Track"), {0, 0.5f})); });
+    EXPECT_NEAR(sfx->value(), 0.0f, 0.01f);
+
+    rig.menu().CloseOptions();
+    rig.engine.Step(kFrame);
+    platform::Preferences stored(platform::Preferences::DefaultPath());
+    EXPECT_NEAR(stored.GetFloat(VolumeSettings::MIXER_MUSIC, -1), 0.8f, 0.01f);
+    EXPECT_NEAR(stored.GetFloat(VolumeSettings::MIXER_SFX, -1), 0.0f, 0.01f);
 }
 
 }  // namespace

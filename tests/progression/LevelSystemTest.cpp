@@ -144,3 +144,58 @@ TEST(LevelSystemStartUp, ExperienceUpgradeMultipliesEveryGain) {
 }
 
 }  // namespace hexfall::test
+
+#include "support/GameSceneRig.h"
+
+namespace hexfall::test {
+
+// The resume ramp on the game scene: whatever else stops the game during the ramp wins, and
+// the clock stands still from then on.
+TEST(ResumeRampInTheGame, AnythingElseThatStopsTheGameEndsTheRamp) {
+    struct Case {
+        const char* what;
+        void (*stop)(GameSceneRig&);
+    };
+    const Case cases[] = {
+        {"pause button", [](GameSceneRig& r) { r.Tap(r.Named("PauseButton")); }},
+        {"Escape", [](GameSceneRig& r) { r.PressKey(SDL_SCANCODE_ESCAPE); }},
+        {"hero falls", [](GameSceneRig& r) { r.HeroFalls(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSceneRig rig;
+        rig.LevelUpNow();
+        rig.levels().spellButtonsUI->SetActive(false);  // the card pick closed the panel
+        rig.levels().ResumeGame();
+        rig.Run(0.2f);
+        ASSERT_GT(rig.engine.timeScale(), 0.1f);
+        ASSERT_LT(rig.engine.timeScale(), 1.0f);
+        c.stop(rig);
+        float clock = rig.timer().timeDuration;
+        rig.Run(1.5f);
+        EXPECT_EQ(rig.engine.timeScale(), 0.0f);
+        EXPECT_EQ(rig.timer().timeDuration, clock) << "the clock ran on behind the stop";
+        EXPECT_FALSE(rig.levels()._levelUpping) << "the next level-up could never start";
+    }
+}
+
+TEST(ResumeRampInTheGame, TheSkillTreeButtonIsLockedWhileTheRampRuns) {
+    GameSceneRig rig;
+    platform::SceneObject* treeButton = rig.Named("SkillTreeButton");
+    ASSERT_NE(treeButton, nullptr);
+    EXPECT_EQ(rig.levels().skillTreeButton, treeButton->GetComponent<platform::Button>());
+    rig.LevelUpNow();
+    rig.levels().spellButtonsUI->SetActive(false);
+    rig.levels().ResumeGame();
+    rig.Run(0.2f);
+    rig.Tap(treeButton);
+    EXPECT_FALSE(rig.pause().skillTreeUI->activeSelf()) << "opened during the ramp";
+    rig.Run(1.0f);
+    EXPECT_EQ(rig.engine.timeScale(), 1.0f);
+    rig.Tap(treeButton);
+    EXPECT_TRUE(rig.pause().skillTreeUI->activeSelf());
+    rig.Run(0.5f);
+    EXPECT_EQ(rig.engine.timeScale(), 0.0f) << "the tree freezes the game";
+}
+
+}  // namespace hexfall::test

@@ -31,11 +31,12 @@ struct ContentCopy {
     ContentCopy() {
         std::filesystem::copy(std::string(HEXFALL_SOURCE_DIR) + "/content", dir.path() + "/content",
                               std::filesystem::copy_options::recursive);
+        std::filesystem::create_directory_symlink(std::string(HEXFALL_SOURCE_DIR) + "/assets", dir.path() + "/assets");
         std::ofstream out(dir.path() + "/content/enemies.toml");
         auto table = [&](const char* kind, const std::string& name, int tier) {
             out << "[[" << kind << "]]\nname = \"" << name << "\"\ntier = " << tier
-                << "\nframes = [\"a.svg\", \"b.svg\"]\nwalkCycle = 0.5\nspriteSize = [1.0, 1.0]\ncolliderRadius = 0.4\n"
-                   "mass = 1.0\nenemyBaseSpeed = 1.0\n_enemyAttackSpeed = 1.0\n_enemyMaxHealth = 48\n_enemyDamage = 5\n"
+                << "\nframes = [\"sprites/enemies/tier1_0.svg\", \"sprites/enemies/tier1_1.svg\"]\nwalkCycle = 0.5\nspriteSize = [1.0, 1.0]\ncolliderRadius = 0.4\n"
+                   "mass = 1.0\nlinearDamping = 5.0\nenemyBaseSpeed = 1.0\n_enemyAttackSpeed = 1.0\n_enemyMaxHealth = 48\n_enemyDamage = 5\n"
                    "_enemyExp = 50\n";
         };
         for (int t = 1; t <= 7; ++t) table("enemy", "Tier" + std::to_string(t), t);
@@ -140,7 +141,22 @@ TEST(HazardsScene, BadNumbersNameTheFileAndKey) {
     };
     for (auto& c : {Case{"_flowerAttackSpeed = 2.5", "_flowerAttackSpeed = 0", "_flowerAttackSpeed"},
                     Case{"_flowerProDuration = 3.0", "_flowerProDuration = \"long\"", "_flowerProDuration"},
-                    Case{"\"EmberCodex\", \"FrostLedger\"", "\"EmberCodex\", \"../x\"", "books"}}) {
+                    Case{"\"EmberCodex\", \"FrostLedger\"", "\"EmberCodex\", \"../x\"", "books"},
+                    Case{"\"EmberCodex\", \"FrostLedger\"", "\"EmberCodex\", \"GreyGrimoire\"", "books': no book record content/ScriptableObjects/Books/GreyGrimoire.toml"},
+                    Case{"triggerRadius = 2.5", "triggerRadius = 1e300", "flower.triggerRadius': must be greater than 0 and at most 100"},
+                    Case{"_flowerProSpeed = 6.0", "_flowerProSpeed = nan", "projectile._flowerProSpeed': must be a finite number"},
+                    Case{"_flowerProDamage = 6.0", "_flowerProDamage = -6", "projectile._flowerProDamage': must be between 0 and 1000000"},
+                    Case{"radius = 0.2", "radius = inf", "projectile.radius': must be a finite number"},
+                    Case{"attackClipLength = 0.6", "attackClipLength = -1", "flower.attackClipLength': must be greater than 0"},
+                    Case{"spriteSize = [0.5, 0.38]", "spriteSize = [0.5, -0.38]", "projectile.spriteSize': each part must be greater than 0"},
+                    Case{"flower_projectile.svg", "flower_missing.svg", "projectile.sprite': no file 'sprites/enemies/flower_missing.svg'"},
+                    Case{"\"sprites/enemies/flower_0.svg\"", "\"sprites/enemies/flower_9.svg\"", "flower.idleFrames': no file"},
+                    // Wave settings are checked in a timed run too: a later wave run must not find them broken.
+                    Case{"_waveMultiplier = 2", "_waveMultiplier = -1", "waves._waveMultiplier': must be between 0 and 100"},
+                    Case{"_poolNumber = 100", "_poolNumber = 100000000", "waves._poolNumber': must be between 1 and 1000"},
+                    Case{"banner = \"sprites/ui/banner.svg\"", "banner = \"sprites/ui/nothing.svg\"", "waves.banner': no file"},
+                    Case{"fontSize = 44", "fontSize = nan", "waves.fontSize': must be a finite number"},
+                    Case{"ownedSpellBook = \"EmberCodex\"", "ownedSpellBook = \"Necronomicon\"", "spellBook.ownedSpellBook': \"Necronomicon\" is not one of books"}}) {
         ContentCopy content;
         content.Replace("hazards.toml", c.from, c.to);
         platform::Engine engine;

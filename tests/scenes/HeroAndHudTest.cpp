@@ -12,7 +12,7 @@
 #include "platform/ui/UIRect.h"
 #include "scenes/HeroAndHud.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "scenes/UiKit.h"
 #include "support/HeroRig.h"
 
@@ -245,6 +245,27 @@ TEST(HeroContent, BrokenValuesNameFileAndKey) {
     std::string negative = good;
     negative.replace(negative.find("damage = 100"), 12, "damage = -5");
     EXPECT_THROW(parse(negative), platform::ContentError);
+
+    // Values the physics or the gold counter cannot take.
+    struct Bad { const char* from; const char* to; const char* expect; };
+    const Bad bad[] = {
+        {"playerMovSpeed = 4.0", "playerMovSpeed = 1e30", "content/hero.toml:2: key 'hero.playerMovSpeed': must be greater than 0 and at most 100, found 1e+30"},
+        {"playerMovSpeed = 4.0", "playerMovSpeed = nan", "content/hero.toml:2: key 'hero.playerMovSpeed': must be a finite number, found nan"},
+        {"playerMaxHealth = 100.0", "playerMaxHealth = inf", "content/hero.toml:3: key 'hero.playerMaxHealth': must be a finite number, found inf"},
+        {"smoothTime = 0.15", "smoothTime = -0.15", "content/hero.toml:6: key 'camera.smoothTime': must be greater than 0 and at most 60, found -0.15"},
+        {"orthographicSize = 9.0", "orthographicSize = nan", "content/hero.toml:5: key 'camera.orthographicSize': must be a finite number, found nan"},
+        {"luck = 250", "luck = 2000000000", "content/hero.toml:14: key 'prices.luck': must be between 1 and 10000000, found 2000000000"},
+    };
+    for (const auto& b : bad) {
+        std::string text = good;
+        text.replace(text.find(b.from), std::string(b.from).size(), b.to);
+        try {
+            parse(text);
+            ADD_FAILURE() << "accepted: " << b.to;
+        } catch (const platform::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), b.expect);
+        }
+    }
 }
 
 }  // namespace

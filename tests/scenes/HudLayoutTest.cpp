@@ -9,7 +9,7 @@
 #include "platform/ui/UIRect.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "support/TempDir.h"
 
 namespace hexfall {

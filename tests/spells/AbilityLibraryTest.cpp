@@ -11,9 +11,9 @@ asset = "Fireball"
 sound = "fireball"
 abilityName = "Fireball"
 abilityLevel = 1
-aSprite = "a.svg"
-abilityBorder = "b.svg"
-abilityBG = "c.svg"
+aSprite = "sprites/icons/spell_fireball.svg"
+abilityBorder = "sprites/icons/border_fire.svg"
+abilityBG = "sprites/icons/card_bg_fire.svg"
 colorCode = "#ff0000"
 damageColorCode = "#00ff00"
 abilityCooldown = 1.5
@@ -48,9 +48,9 @@ TEST(AbilityLibrary, ReadsEveryFieldAndTheEnumerationsByName) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->abilityName, "Fireball");
     EXPECT_EQ(a->abilityLevel, 1);
-    EXPECT_EQ(a->aSprite, "a.svg");
-    EXPECT_EQ(a->abilityBorder, "b.svg");
-    EXPECT_EQ(a->abilityBG, "c.svg");
+    EXPECT_EQ(a->aSprite, "sprites/icons/spell_fireball.svg");
+    EXPECT_EQ(a->abilityBorder, "sprites/icons/border_fire.svg");
+    EXPECT_EQ(a->abilityBG, "sprites/icons/card_bg_fire.svg");
     EXPECT_EQ(a->colorCode, "#ff0000");
     EXPECT_EQ(a->damageColorCode, "#00ff00");
     EXPECT_FLOAT_EQ(a->abilityCooldown, 1.5f);
@@ -101,6 +101,21 @@ TEST(AbilityLibrary, BrokenRecordsNameFileLineAndKey) {
         {std::string(kGood) + kGood, "spells.toml:25: key 'spell[1].asset': 'Fireball' is authored twice"},
         {With("abilityName", "abilityName = \"Fire"), "spells.toml:4:"},
         {"spell = 3\n", "spells.toml:1: key 'spell': expected a list of tables"},
+        // Numbers that would stall, abort or overflow a run.
+        {With("abilityCooldown", "abilityCooldown = nan"), "spells.toml:11: key 'spell[0].abilityCooldown': must be a finite number, found nan"},
+        {With("abilityDuration", "abilityDuration = -3"), "spells.toml:12: key 'spell[0].abilityDuration': must be between 0 and 3600, found -3"},
+        {With("abilityTickRate", "abilityTickRate = 0"), "spells.toml:13: key 'spell[0].abilityTickRate': must be greater than 0 and at most 3600, found 0"},
+        {With("abilitySize", "abilitySize = nan"), "spells.toml:14: key 'spell[0].abilitySize': must be a finite number, found nan"},
+        {With("abilitySize", "abilitySize = -100"), "spells.toml:14: key 'spell[0].abilitySize': must be between 0 and 1000, found -100"},
+        {With("abilitySpeed", "abilitySpeed = inf"), "spells.toml:15: key 'spell[0].abilitySpeed': must be a finite number, found inf"},
+        {With("abilitySpeed", "abilitySpeed = 1e300"), "spells.toml:15: key 'spell[0].abilitySpeed': must be between 0 and 100, found 1e+300"},
+        {With("abilityDamage", "abilityDamage = -12"), "spells.toml:16: key 'spell[0].abilityDamage': must be between 0 and 1000000, found -12"},
+        {With("abilityLevel", "abilityLevel = 6"), "spells.toml:5: key 'spell[0].abilityLevel': must be between 0 and 5, found 6"},
+        // Names that must name something.
+        {With("sound", "sound = \"fireblast\""), "spells.toml:3: key 'spell[0].sound': no sound 'fireblast' in content/sfx.toml"},
+        {With("aSprite", "aSprite = \"sprites/icons/none.svg\""), "spells.toml:6: key 'spell[0].aSprite': no file 'sprites/icons/none.svg' under assets/"},
+        {With("abilityBG", "abilityBG = \"\""), "spells.toml:8: key 'spell[0].abilityBG': no file '' under assets/"},
+        {With("colorCode", "colorCode = \"orange-ish\""), "spells.toml:9: key 'spell[0].colorCode': expected an HTML colour"},
     };
     for (auto& c : cases) {
         try {

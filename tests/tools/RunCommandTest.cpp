@@ -66,13 +66,42 @@ TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
     testing_support::TempDir dir;
     for (const char* args : {"run --bogus", "run --seed x", "run --seed", "run --duration 0", "run --duration -5",
                              "run --duration ten", "run --bot nobody", "run --upgrades damage=6", "run --upgrades speed=1",
-                             "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report",
+                             "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report", "run --mode sideways",
                              "bench", "bench sprint", "bench chase --enemies 0"}) {
         Result r = Hexfall(dir, std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.err.find("hexfall: "), std::string::npos) << args;
         EXPECT_NE(r.err.find("Usage: hexfall"), std::string::npos) << args;
     }
+}
+
+TEST(RunCommand, DurationAndAtNameTheirLimit) {
+    testing_support::TempDir dir;
+    for (const char* args : {"run --duration 1e30", "run --at 1e30", "run --duration 10000001"}) {
+        Result r = Hexfall(dir, std::string("--headless ") + args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.err.find("10000000"), std::string::npos) << r.err;
+    }
+}
+
+TEST(RunCommand, ScreenshotThatCannotBeWrittenExitsOne) {
+    testing_support::TempDir dir;
+    struct Case { std::string flags, message; };
+    const Case cases[] = {
+        {"--screenshot '" + dir.path() + "'", "cannot write '" + dir.path() + "': it is a folder"},
+        {"--screenshot '" + dir.path() + "/missing/shot.png'", "does not exist"},
+        {"--screenshot /proc/hexfall-shot.png", "'/proc/hexfall-shot.png'"},
+        {"--screenshot '" + dir.path() + "/late.png' --at 30", "the run ended at 2.0 s, before --at 30 s"},
+    };
+    for (const auto& c : cases) {
+        Result r = Hexfall(dir, "--data-dir '" + dir.path() + "' run --headless --duration 2 " + c.flags);
+        EXPECT_EQ(r.exitCode, 1) << c.flags;
+        EXPECT_NE(r.err.find("hexfall: run: --screenshot: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    Result ok = Hexfall(dir, "--data-dir '" + dir.path() + "' run --headless --duration 2 --screenshot '" + dir.path() + "/shot.png'");
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "/shot.png"));
 }
 
 TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
@@ -130,6 +159,14 @@ TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
     EXPECT_GT(Field(reportA, "frames"), 45 * 60 - 1);
 }
 
+// A change that alters the simulation shows here; when it is meant, the new hash goes in with it.
+TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
+    testing_support::TempDir dir;
+    Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "244bfaf3445cf186");
+}
+
 // The idle hero is overrun: the bot turns the revive offer down and the run ends at game over;
 // the same run invulnerable lasts its whole duration. Neither leaves a save file behind.
 TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
@@ -145,13 +182,49 @@ TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
     ASSERT_NE(over, std::string::npos);
     EXPECT_LT(offer, over);
     EXPECT_EQ(events.find("\"event\":\"revive\""), std::string::npos);
+    // The hits before the offer are the ones that took the hero's 100 health: the last of them
+    // takes it to 0 or below.
+    std::vector<double> amounts;
+    for (const std::string& line : Lines(events.substr(0, offer))) {
+        if (line.find("\"event\":\"hero_hit\"") == std::string::npos) continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, std::regex("\"source\":(\"tier\",\"tier\":[1-7]|\"flower\"),\"amount\":([0-9.]+)\\}$"))) << line;
+        amounts.push_back(std::stod(m[2]));
+    }
+    ASSERT_FALSE(amounts.empty());
+    double taken = 0;
+    for (double a : amounts) taken += a;
+    EXPECT_GE(taken, 100 - 1e-3);
+    EXPECT_LT(taken - amounts.back(), 100);
 
     Result immortal = Hexfall(dir, common + " --invulnerable --report '" + dir.File("i.json") + "' --events '" + dir.File("i.jsonl") + "'");
     ASSERT_EQ(immortal.exitCode, 0) << immortal.err;
     std::string reportI = Slurp(dir.File("i.json"));
     EXPECT_EQ(Text(reportI, "ended"), "duration");
-    EXPECT_EQ(Slurp(dir.File("i.jsonl")).find("revive_offer"), std::string::npos);
+    std::string eventsI = Slurp(dir.File("i.jsonl"));
+    EXPECT_EQ(eventsI.find("revive_offer"), std::string::npos);
+    // Still hit, and each hit logged as ignored.
+    size_t ignored = 0;
+    for (const std::string& line : Lines(eventsI))
+        if (line.find("\"event\":\"hero_hit\"") != std::string::npos) {
+            EXPECT_NE(line.find(",\"ignored\":true}"), std::string::npos) << line;
+            ++ignored;
+        }
+    EXPECT_GT(ignored, amounts.size());
     EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+}
+
+// Wave mode: waves clear only when their enemies die, so pushed enemies that drift off for good
+// hold a wave open for ever. With the solar aura pushing every half second, an idle hero still
+// gets through all nine waves into the endless one.
+TEST(RunCommand, WaveRunWithAPushingAuraClearsEveryWave) {
+    testing_support::TempDir dir, data;
+    Result r = Hexfall(dir, "--data-dir '" + data.path() + "' --spells SolarAura=5 --no-level-ups run --headless --mode waves "
+                            "--seed 2 --bot idle --invulnerable --duration 300 --report '" + dir.File("w.json") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string report = Slurp(dir.File("w.json"));
+    EXPECT_EQ(Text(report, "mode"), "waves");
+    EXPECT_EQ(Field(report, "wave"), 10) << report;
 }
 
 }  // namespace

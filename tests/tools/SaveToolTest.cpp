@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sstream>
+#include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
 #include "support/TempDir.h"
+#include "platform/io/FolderLock.h"
 #include "tools/SaveTool.h"
 
 using namespace hexfall;
@@ -103,19 +108,103 @@ TEST(SaveTool, BadRequestsChangeNothing) {
     EXPECT_EQ(Tool({}).code, 2);
 }
 
-TEST(SaveTool, UnreadableFilesAreReportedNotOverwritten) {
+TEST(SaveTool, ReadsWhatTheGameWouldLoadAndSaysWhich) {
     TempDir dir;
-    auto missing = Tool({"save", "show", "--file", dir.File("none.dat")});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.err.find("No such file"), std::string::npos) << missing.err;
-
     const std::string f = dir.File("save01.dat");
-    WriteText(f, "not a save");
-    auto show = Tool({"save", "show", "--file", f});
-    EXPECT_EQ(show.code, 1);
-    EXPECT_NE(show.err.find("not a save file"), std::string::npos) << show.err;
-    EXPECT_TRUE(show.out.empty());
+    auto fresh = Tool({"save", "show", "--file", f});
+    EXPECT_EQ(fresh.code, 0);
+    EXPECT_EQ(fresh.out, std::string(kDefaultsShown) + "bestScore=0\n");
+    EXPECT_NE(fresh.err.find("using the defaults"), std::string::npos) << fresh.err;
 
-    EXPECT_EQ(Tool({"save", "set", "--file", f, "totalGold=1"}).code, 1);
+    // Main file missing, good backup: both commands start from the backup.
+    PlayerData_Storage backup = MakeDefaultPlayerData();
+    backup.totalGold = 321;
+    ASSERT_TRUE(WriteSaveFile(f + ".bak", backup).ok());
+    auto show = Tool({"save", "show", "--file", f});
+    EXPECT_EQ(show.out.rfind("totalGold=321\n", 0), 0u);
+    EXPECT_NE(show.err.find("read the backup " + f + ".bak"), std::string::npos) << show.err;
+    auto set = Tool({"save", "set", "--file", f, "bestScore=7"});
+    ASSERT_EQ(set.code, 0) << set.err;
+    EXPECT_NE(set.err.find("read the backup"), std::string::npos) << set.err;
+    auto main = ReadSaveFile(f);
+    ASSERT_TRUE(main.ok());
+    EXPECT_EQ(main.value().totalGold, 321) << "the backup's progress carried over";
+    EXPECT_EQ(main.value().bestScore, 7.0f);
+    EXPECT_NE(Tool({"save", "show", "--file", f}).err.find("read the main file"), std::string::npos);
+
+    // A damaged main file: show reports it and leaves it; set keeps it aside, like the game.
+    WriteText(f, "not a save");
+    show = Tool({"save", "show", "--file", f});
+    EXPECT_EQ(show.code, 0);
+    EXPECT_NE(show.err.find("save file damaged"), std::string::npos) << show.err;
+    EXPECT_NE(show.err.find("read the backup"), std::string::npos) << show.err;
     EXPECT_EQ(ReadAll(f), std::vector<uint8_t>({'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}));
+    ASSERT_EQ(Tool({"save", "set", "--file", f, "totalGold=1"}).code, 0);
+    EXPECT_EQ(ReadAll(f + ".damaged"), std::vector<uint8_t>({'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}));
+    ASSERT_TRUE(ReadSaveFile(f).ok());
+}
+
+TEST(SaveTool, AFileThatCannotBeReadIsNeverWrittenOver) {
+    TempDir dir;
+    // A folder where the save belongs: there, but not a file.
+    const std::string f = dir.File("save01.dat");
+    std::filesystem::create_directories(f + "/inside");
+    auto set = Tool({"save", "set", "--file", f, "totalGold=1"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_NE(set.err.find("not a file, left in place"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find("nothing written"), std::string::npos) << set.err;
+    EXPECT_TRUE(std::filesystem::is_directory(f + "/inside"));
+    EXPECT_FALSE(std::filesystem::exists(f + ".bak"));
+}
+
+TEST(SaveTool, WaitsForTheDataLockThenFailsClearly) {
+    TempDir dir;
+    const std::string f = dir.File("save01.dat");
+    ASSERT_EQ(Tool({"save", "set", "--file", f, "totalGold=7"}).code, 0);
+    const auto before = ReadAll(f);
+    {
+        auto game = platform::FolderLock::Acquire(dir.path(), std::chrono::milliseconds(0));  // a running game
+        ASSERT_TRUE(game.ok());
+        auto set = Tool({"save", "set", "--file", f, "totalGold=8"});
+        EXPECT_EQ(set.code, 1);
+        EXPECT_NE(set.err.find("is in use by another running game or save command"), std::string::npos) << set.err;
+        EXPECT_EQ(ReadAll(f), before);
+        EXPECT_EQ(Tool({"save", "show", "--file", f}).code, 0) << "looking needs no lock";
+    }
+    ASSERT_EQ(Tool({"save", "set", "--file", f, "totalGold=8"}).code, 0);
+    EXPECT_EQ(ReadSaveFile(f).value().totalGold, 8);
+}
+
+// Parallel commands queue on the lock: every one of their changes arrives.
+TEST(SaveTool, ParallelSetsKeepEveryChange) {
+    TempDir dir;
+    const std::string f = dir.File("save01.dat");
+    const std::vector<std::string> members = {"damageUpgradeCost", "cooldownUpgradeCost", "healthUpgradeCost",
+                                              "movingSpeedUpgradeCost", "goldIncomeUpgradeCost", "expUpgradeCost",
+                                              "luckUpgradeCost"};
+    std::vector<pid_t> children;
+    for (size_t i = 0; i < members.size(); ++i) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            std::string assignment = members[i] + "=" + std::to_string(5000 + i);
+            ::execl(HEXFALL_BINARY, HEXFALL_BINARY, "save", "set", "--file", f.c_str(), assignment.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto stored = ReadSaveFile(f);
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    for (size_t i = 0; i < members.size(); ++i) {
+        const SaveMember* m = nullptr;
+        for (const auto& s : SaveMembers())
+            if (members[i] == s.name) m = &s;
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(stored.value().*m->intField, int32_t(5000 + i)) << members[i];
+    }
 }

@@ -18,7 +18,7 @@ struct SdkConfiguration {
 
 struct AdInfo {
     std::string adUnitIdentifier;
-    std::string networkName;
+    std::string networkName{};
     double revenue = 0;
 };
 

@@ -22,7 +22,7 @@ uint32_t LineOf(const toml::node& n) { return n.source().begin.line; }
 // Reads keys of one table and remembers which were seen, so unknown (often misspelt) keys are reported.
 class Reader {
 public:
-    Reader(const toml::table& t, const std::string& context) : t_(t), context_(context) {}
+    Reader(const toml::table& t, const std::string& context, const std::string& prefix) : t_(t), context_(context), prefix_(prefix) {}
 
     const toml::node* Find(const std::string& key) {
         known_.insert(key);
@@ -30,7 +30,7 @@ public:
     }
 
     [[noreturn]] void FailAt(const toml::node* n, const std::string& key, const std::string& what) const {
-        Fail(context_, n ? LineOf(*n) : LineOf(t_), key, what);
+        Fail(context_, n ? LineOf(*n) : LineOf(t_), prefix_ + key, what);
     }
 
     void Number(const std::string& key, float& out, double min, double max) {
@@ -38,7 +38,7 @@ public:
         if (!n) return;
         if (!n->is_number()) FailAt(n, key, "expected a number");
         const double v = n->value<double>().value_or(0.0);
-        if (!std::isfinite(v) || v < min || v > max) FailAt(n, key, fmt::format("must be between {} and {}", min, max));
+        if (!std::isfinite(v) || v < min || v > max) FailAt(n, key, fmt::format("must be between {} and {}, found {}", min, max, v));
         out = static_cast<float>(v);
     }
 
@@ -47,7 +47,7 @@ public:
         if (!n) return;
         if (!n->is_integer()) FailAt(n, key, "expected an integer");
         const int64_t v = n->value<int64_t>().value_or(0);
-        if (v < min || v > max) FailAt(n, key, fmt::format("must be between {} and {}", min, max));
+        if (v < min || v > max) FailAt(n, key, fmt::format("must be between {} and {}, found {}", min, max, v));
         out = static_cast<int>(v);
     }
 
@@ -77,6 +77,7 @@ public:
 private:
     const toml::table& t_;
     const std::string& context_;
+    std::string prefix_;
     std::set<std::string> known_;
 };
 
@@ -119,8 +120,8 @@ void ReadSteps(const toml::node* notes, Reader& r, VoiceKind kind, std::vector<S
     if (out.empty()) r.FailAt(notes, "notes", "no steps");
 }
 
-Track LoadTrack(const toml::table& t, const std::string& context) {
-    Reader r(t, context);
+Track LoadTrack(const toml::table& t, const std::string& context, const std::string& prefix) {
+    Reader r(t, context, prefix);
     Track track;
     r.String("name", track.name, true);
     std::string kind = "synth";
@@ -156,20 +157,20 @@ Track LoadTrack(const toml::table& t, const std::string& context) {
 
 template <typename T>
 std::map<std::string, T> LoadEach(const toml::table& root, const std::string& context,
-                                  const std::function<T(const toml::table&, const std::string&)>& load) {
+                                  const std::function<T(const toml::table&, const std::string&, const std::string&)>& load) {
     std::map<std::string, T> out;
     for (const auto& [k, v] : root) {
         const toml::table* t = v.as_table();
         if (!t) Fail(context, LineOf(v), std::string(k.str()), "expected a table");
-        out.emplace(std::string(k.str()), load(*t, context));
+        out.emplace(std::string(k.str()), load(*t, context, std::string(k.str()) + "."));
     }
     return out;
 }
 
 }  // namespace
 
-SfxParams LoadSfx(const toml::table& table, const std::string& context) {
-    Reader r(table, context);
+SfxParams LoadSfx(const toml::table& table, const std::string& context, const std::string& prefix) {
+    Reader r(table, context, prefix);
     SfxParams p;
     r.WaveKey("wave", p.wave, true);
     r.Number("attack", p.attack, 0, 5);
@@ -205,8 +206,8 @@ std::map<std::string, SfxParams> LoadSfxLibrary(const toml::table& root, const s
     return LoadEach<SfxParams>(root, context, LoadSfx);
 }
 
-Pattern LoadPattern(const toml::table& table, const std::string& context) {
-    Reader r(table, context);
+Pattern LoadPattern(const toml::table& table, const std::string& context, const std::string& prefix) {
+    Reader r(table, context, prefix);
     Pattern p;
     if (!r.Find("bpm")) r.FailAt(nullptr, "bpm", "missing");
     r.Number("bpm", p.bpm, 30, 300);
@@ -223,7 +224,7 @@ Pattern LoadPattern(const toml::table& table, const std::string& context) {
     for (const toml::node& n : *arr) {
         const toml::table* t = n.as_table();
         if (!t) r.FailAt(&n, "tracks", "expected an array of tables ([[tracks]])");
-        p.tracks.push_back(LoadTrack(*t, context));
+        p.tracks.push_back(LoadTrack(*t, context, fmt::format("{}tracks[{}].", prefix, p.tracks.size())));
     }
     int longest = 0;
     for (const Track& t : p.tracks) longest = std::max(longest, static_cast<int>(t.steps.size()));
@@ -232,7 +233,7 @@ Pattern LoadPattern(const toml::table& table, const std::string& context) {
         const int len = static_cast<int>(p.tracks[i].steps.size());
         if (p.steps % len != 0) {
             const toml::table& t = *(*arr)[i].as_table();
-            Fail(context, LineOf(*t.get("notes")), "notes",
+            Fail(context, LineOf(*t.get("notes")), fmt::format("{}tracks[{}].notes", prefix, i),
                  fmt::format("track '{}' has {} steps, which does not divide the pattern's {}", p.tracks[i].name, len, p.steps));
         }
     }

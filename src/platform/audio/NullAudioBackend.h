@@ -17,8 +17,8 @@ public:
         std::string group;
     };
     int Play(const AudioClip& clip, bool loop, float volume, const std::string& group) override;
-    void Stop(int channel) override {}
-    bool IsPlaying(int channel) const override { return false; }
+    void Stop(int /*channel*/) override {}
+    bool IsPlaying(int /*channel*/) const override { return false; }
     // Reads the gain of every group it has been asked to play into.
     void SetGroupGains() override;
 

@@ -28,12 +28,12 @@ public:
     virtual void OnAfterFrame() {}     // each frame, after all frame steps
     virtual void OnDeactivate() {}     // each time its object becomes inactive
     virtual void OnDestroyed() {}      // when its object is destroyed (only if it was created)
-    virtual void OnContactBegin(Collider2D& other) {}
-    virtual void OnContactEnd(Collider2D& other) {}
+    virtual void OnContactBegin(Collider2D& /*other*/) {}
+    virtual void OnContactEnd(Collider2D& /*other*/) {}
     virtual void OnParticleEffectFinished() {}
     // The app went to the background (true: tab hidden, page closing, phone locked) or came
     // back (false). Outside the frame: store what must survive, pause what must not run on.
-    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     SceneObject& object() const { return *object_; }
     bool enabled() const { return enabled_; }

@@ -1,8 +1,11 @@
 #include "platform/core/Content.h"
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -20,6 +23,9 @@ std::string ExecutableDir() {
     buf[n] = 0;
     return std::filesystem::path(buf).parent_path().string();
 }
+
+// Casting a double beyond the float range is undefined, so it is compared instead.
+bool FitsFloat(double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); }
 
 const char* TypeName(const toml::node& n) {
     switch (n.type()) {
@@ -94,13 +100,26 @@ void ContentTable::FailAt(const toml::node* node, const std::string& key, const 
 }
 void ContentTable::Fail(const std::string& key, const std::string& what) const { FailAt(Node(key), key, what); }
 
-float ContentTable::Float(const std::string& key) const {
+std::string Bounds::Describe() const {
+    if (aboveMin) return fmt::format("must be greater than {} and at most {}", min, max);
+    return fmt::format("must be between {} and {}", min, max);
+}
+
+float ContentTable::Float(const std::string& key) const { return Float(key, Bounds{}); }
+float ContentTable::Float(const std::string& key, float fb) const { return Has(key) ? Float(key) : fb; }
+
+float ContentTable::Float(const std::string& key, Bounds bounds) const {
     const toml::node* n = Node(key);
     if (!n) FailAt(nullptr, key, "is missing");
-    if (auto v = n->value<double>(); v && (n->is_floating_point() || n->is_integer())) return float(*v);
-    FailAt(n, key, fmt::format("expected a number, found {}", TypeName(*n)));
+    if (!n->is_number()) FailAt(n, key, fmt::format("expected a number, found {}", TypeName(*n)));
+    double v = *n->value<double>();
+    if (!std::isfinite(v)) FailAt(n, key, fmt::format("must be a finite number, found {}", v));
+    if (!bounds.Holds(v)) FailAt(n, key, fmt::format("{}, found {}", bounds.Describe(), v));
+    // 1e300 is a fine double but an infinite float.
+    if (!FitsFloat(v)) FailAt(n, key, fmt::format("is too large, found {}", v));
+    return float(v);
 }
-float ContentTable::Float(const std::string& key, float fb) const { return Has(key) ? Float(key) : fb; }
+float ContentTable::Float(const std::string& key, float fb, Bounds bounds) const { return Has(key) ? Float(key, bounds) : fb; }
 
 int ContentTable::Int(const std::string& key) const {
     const toml::node* n = Node(key);
@@ -111,6 +130,13 @@ int ContentTable::Int(const std::string& key) const {
     return int(v);
 }
 int ContentTable::Int(const std::string& key, int fb) const { return Has(key) ? Int(key) : fb; }
+
+int ContentTable::Int(const std::string& key, int min, int max) const {
+    int v = Int(key);
+    if (v < min || v > max) Fail(key, fmt::format("must be between {} and {}, found {}", min, max, v));
+    return v;
+}
+int ContentTable::Int(const std::string& key, int fb, int min, int max) const { return Has(key) ? Int(key, min, max) : fb; }
 
 bool ContentTable::Bool(const std::string& key, bool fb) const {
     const toml::node* n = Node(key);
@@ -140,31 +166,37 @@ std::vector<std::string> ContentTable::Strings(const std::string& key) const {
     return out;
 }
 
-Vec2 ContentTable::Vector2(const std::string& key, Vec2 fb) const {
+std::vector<float> ContentTable::Numbers(const std::string& key, size_t minCount, size_t maxCount, const char* shape) const {
     const toml::node* n = Node(key);
-    if (!n) return fb;
-    auto* arr = n->as_array();
-    if (!arr || arr->size() != 2) FailAt(n, key, "expected [x, y]");
-    float v[2];
-    for (size_t i = 0; i < 2; ++i) {
-        auto d = (*arr)[i].value<double>();
-        if (!d) FailAt(n, key, "expected [x, y] of numbers");
-        v[i] = float(*d);
+    auto* arr = n ? n->as_array() : nullptr;
+    if (!arr || arr->size() < minCount || arr->size() > maxCount) FailAt(n, key, fmt::format("expected {}", shape));
+    std::vector<float> out;
+    for (auto& e : *arr) {
+        if (!e.is_number()) FailAt(n, key, fmt::format("expected {} of numbers", shape));
+        double d = *e.value<double>();
+        if (!std::isfinite(d)) FailAt(n, key, fmt::format("must hold finite numbers, found {}", d));
+        if (!FitsFloat(d)) FailAt(n, key, fmt::format("holds a number too large, found {}", d));
+        out.push_back(float(d));
     }
+    return out;
+}
+
+Vec2 ContentTable::Vector2(const std::string& key, Vec2 fb) const { return Vector2(key, fb, Bounds{}); }
+Vec2 ContentTable::Vector2(const std::string& key, Vec2 fb, Bounds each) const {
+    if (!Has(key)) return fb;
+    auto v = Numbers(key, 2, 2, "[x, y]");
+    for (float x : v)
+        if (!each.Holds(x)) Fail(key, fmt::format("each part {}, found {}", each.Describe(), x));
     return {v[0], v[1]};
 }
 
-Vec3 ContentTable::Vector3(const std::string& key, Vec3 fb) const {
-    const toml::node* n = Node(key);
-    if (!n) return fb;
-    auto* arr = n->as_array();
-    if (!arr || (arr->size() != 3 && arr->size() != 2)) FailAt(n, key, "expected [x, y, z]");
-    float v[3] = {0, 0, 0};
-    for (size_t i = 0; i < arr->size(); ++i) {
-        auto d = (*arr)[i].value<double>();
-        if (!d) FailAt(n, key, "expected [x, y, z] of numbers");
-        v[i] = float(*d);
-    }
+Vec3 ContentTable::Vector3(const std::string& key, Vec3 fb) const { return Vector3(key, fb, Bounds{}); }
+Vec3 ContentTable::Vector3(const std::string& key, Vec3 fb, Bounds each) const {
+    if (!Has(key)) return fb;
+    auto v = Numbers(key, 2, 3, "[x, y, z]");
+    for (float x : v)
+        if (!each.Holds(x)) Fail(key, fmt::format("each part {}, found {}", each.Describe(), x));
+    v.resize(3, 0.0f);
     return {v[0], v[1], v[2]};
 }
 
@@ -176,15 +208,35 @@ Color ContentTable::ColorValue(const std::string& key, Color fb) const {
         if (!TryParseHtmlColor(*n->value<std::string>(), c)) FailAt(n, key, "expected an HTML colour such as \"#ff8800\"");
         return c;
     }
-    auto* arr = n->as_array();
-    if (!arr || (arr->size() != 3 && arr->size() != 4)) FailAt(n, key, "expected a colour text or [r, g, b, a]");
-    float v[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < arr->size(); ++i) {
-        auto d = (*arr)[i].value<double>();
-        if (!d) FailAt(n, key, "expected [r, g, b, a] of numbers");
-        v[i] = float(*d);
-    }
+    if (!n->is_array()) FailAt(n, key, "expected a colour text or [r, g, b, a]");
+    auto v = Numbers(key, 3, 4, "a colour text or [r, g, b, a]");
+    for (float x : v)
+        if (!(x >= 0 && x <= 1)) Fail(key, fmt::format("each part must be between 0 and 1, found {}", x));
+    v.resize(4, 1.0f);
     return {v[0], v[1], v[2], v[3]};
+}
+
+bool AssetExists(const std::string& relative) {
+    std::filesystem::path p(relative);
+    if (relative.empty() || p.is_absolute()) return false;
+    for (auto& part : p)
+        if (part == "..") return false;  // stays inside assets/
+    std::error_code ec;
+    return std::filesystem::is_regular_file(AssetPath(relative), ec);
+}
+
+std::string ContentTable::Asset(const std::string& key) const {
+    std::string v = String(key);
+    if (!AssetExists(v)) Fail(key, fmt::format("no file '{}' under assets/", v));
+    return v;
+}
+std::string ContentTable::Asset(const std::string& key, const std::string& fb) const { return Has(key) ? Asset(key) : fb; }
+
+std::vector<std::string> ContentTable::Assets(const std::string& key) const {
+    auto list = Strings(key);
+    for (auto& v : list)
+        if (!AssetExists(v)) Fail(key, fmt::format("no file '{}' under assets/", v));
+    return list;
 }
 
 ContentTable ContentTable::Table(const std::string& key) const {

@@ -16,6 +16,19 @@ std::string GameDataDir();
 void SetGameDataDir(const std::string& dir);
 std::string ContentPath(const std::string& relative);  // GameDataDir() + "/content/" + relative
 std::string AssetPath(const std::string& relative);    // GameDataDir() + "/assets/" + relative
+// A relative path without ".." that names a file under assets/.
+bool AssetExists(const std::string& relative);
+
+// The values a number may take. Whatever the bounds, a number must also be finite: nan, inf and
+// values too large for a float are refused everywhere.
+struct Bounds {
+    double min = -1e30, max = 1e30;
+    bool aboveMin = false;  // min itself is refused ("greater than 0")
+    static Bounds Between(double min, double max) { return {min, max, false}; }
+    static Bounds Above(double min, double max) { return {min, max, true}; }
+    bool Holds(double v) const { return (aboveMin ? v > min : v >= min) && v <= max; }
+    std::string Describe() const;  // "must be greater than 0 and at most 100", "must be between 0 and 1"
+};
 
 class ContentTable {
 public:
@@ -24,14 +37,24 @@ public:
     bool Has(const std::string& key) const;
     float Float(const std::string& key) const;
     float Float(const std::string& key, float fallback) const;
+    float Float(const std::string& key, Bounds bounds) const;
+    float Float(const std::string& key, float fallback, Bounds bounds) const;
     int Int(const std::string& key) const;
     int Int(const std::string& key, int fallback) const;
+    int Int(const std::string& key, int min, int max) const;
+    int Int(const std::string& key, int fallback, int min, int max) const;
     bool Bool(const std::string& key, bool fallback) const;
     std::string String(const std::string& key) const;
     std::string String(const std::string& key, const std::string& fallback) const;
     std::vector<std::string> Strings(const std::string& key) const;
     Vec2 Vector2(const std::string& key, Vec2 fallback) const;
+    Vec2 Vector2(const std::string& key, Vec2 fallback, Bounds each) const;
     Vec3 Vector3(const std::string& key, Vec3 fallback) const;
+    Vec3 Vector3(const std::string& key, Vec3 fallback, Bounds each) const;
+    // A path under assets/ that must name an existing file.
+    std::string Asset(const std::string& key) const;
+    std::string Asset(const std::string& key, const std::string& fallback) const;
+    std::vector<std::string> Assets(const std::string& key) const;
     Color ColorValue(const std::string& key, Color fallback) const;  // "#RRGGBB" or [r, g, b, a]
     ContentTable Table(const std::string& key) const;
     std::vector<ContentTable> Tables(const std::string& key) const;  // array of tables
@@ -46,6 +69,7 @@ public:
 private:
     const toml::node* Node(const std::string& key) const;
     [[noreturn]] void FailAt(const toml::node* node, const std::string& key, const std::string& what) const;
+    std::vector<float> Numbers(const std::string& key, size_t minCount, size_t maxCount, const char* shape) const;
     const toml::table* table_;
     std::string file_;
     std::string prefix_;

@@ -108,7 +108,12 @@ public:
 
     // ---- Time
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    void SetTimeScale(float s) {
+        timeScale_ = s < 0 ? 0 : s;
+        ++timeScaleWrites_;
+    }
+    // Counts every SetTimeScale, so a writer can tell whether someone else set it since.
+    uint64_t timeScaleWrites() const { return timeScaleWrites_; }
     float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
@@ -220,6 +225,7 @@ private:
     RandomGenerator random_;
 
     float timeScale_ = 1;
+    uint64_t timeScaleWrites_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     float fixedDeltaTime_ = 0.02f;
     double scaledTime_ = 0, realTime_ = 0, accumulator_ = 0;

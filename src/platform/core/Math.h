@@ -2,6 +2,7 @@
 // Small value types shared by every subsystem: 2D/3D vectors and RGBA colours, all 32-bit floats.
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -75,6 +76,20 @@ struct Color {
         return {c(r), c(g), c(b), c(a)};
     }
 };
+
+// Gold and prices stay within 32 bits: at the edge they stick instead of wrapping round.
+inline int32_t SaturatingAdd(int32_t a, int32_t b) {
+    int64_t r = int64_t(a) + int64_t(b);
+    return r > INT32_MAX ? INT32_MAX : r < INT32_MIN ? INT32_MIN : int32_t(r);
+}
+inline int32_t SaturatingSub(int32_t a, int32_t b) {
+    int64_t r = int64_t(a) - int64_t(b);
+    return r > INT32_MAX ? INT32_MAX : r < INT32_MIN ? INT32_MIN : int32_t(r);
+}
+inline int32_t SaturatingMul(int32_t a, int32_t b) {
+    int64_t r = int64_t(a) * int64_t(b);
+    return r > INT32_MAX ? INT32_MAX : r < INT32_MIN ? INT32_MIN : int32_t(r);
+}
 
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -4,6 +4,7 @@ namespace platform {
 namespace {
 struct State {
     bool pointerDown = false, pointerPressed = false;
+    unsigned long long presses = 0;
     Vec2 pointer{};
     bool keys[Input::KeyCount] = {};
     bool keyPressed[Input::KeyCount] = {};
@@ -13,12 +14,14 @@ State g;
 
 bool Input::PrimaryPointerPressedThisFrame() { return g.pointerPressed; }
 bool Input::PrimaryPointerDown() { return g.pointerDown; }
+unsigned long long Input::PrimaryPressCount() { return g.presses; }
 Vec2 Input::PrimaryPointerPosition() { return g.pointer; }
 Vec2 Input::KeyboardDirection() {
     Vec2 d{float(g.keys[Right]) - float(g.keys[Left]), float(g.keys[Up]) - float(g.keys[Down])};
     return d.Normalized();
 }
 bool Input::PausePressedThisFrame() { return g.keyPressed[Pause]; }
+bool Input::BackPressedThisFrame() { return g.keyPressed[Back]; }
 bool Input::DebugTogglePressedThisFrame() { return g.keyPressed[DebugToggle]; }
 
 void Input::BeginFrame() {
@@ -26,7 +29,10 @@ void Input::BeginFrame() {
     for (auto& k : g.keyPressed) k = false;
 }
 void Input::FeedPointerDown(Vec2 p) {
-    if (!g.pointerDown) g.pointerPressed = true;
+    if (!g.pointerDown) {
+        g.pointerPressed = true;
+        ++g.presses;
+    }
     g.pointerDown = true;
     g.pointer = p;
 }

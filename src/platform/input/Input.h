@@ -10,10 +10,13 @@ public:
     // The primary pointer (first mouse button or first touch) went down this frame.
     static bool PrimaryPointerPressedThisFrame();
     static bool PrimaryPointerDown();
+    // Presses of the primary pointer so far: tells the press that opened something from a later one.
+    static unsigned long long PrimaryPressCount();
     static Vec2 PrimaryPointerPosition();   // pixels, origin top-left
     // Arrow keys and WASD as a unit vector (zero when none held).
     static Vec2 KeyboardDirection();
     static bool PausePressedThisFrame();      // Escape / Back
+    static bool BackPressedThisFrame();       // the phone's Back button only
     static bool DebugTogglePressedThisFrame();  // F3
 
     // Fed by back ends.
@@ -22,7 +25,7 @@ public:
     static void FeedPointerMove(Vec2 pixels);
     static void FeedPointerUp(Vec2 pixels);
     static void FeedKey(int key, bool down);  // one of the Key values
-    enum Key { Up, Down, Left, Right, Pause, DebugToggle, KeyCount };
+    enum Key { Up, Down, Left, Right, Pause, DebugToggle, Back, KeyCount };
     static void Reset();
 };
 

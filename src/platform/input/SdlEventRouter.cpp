@@ -12,12 +12,13 @@ int KeyOf(SDL_Scancode sc, SDL_Keycode key) {
     case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: return Input::Down;
     case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: return Input::Left;
     case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: return Input::Right;
-    case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: return Input::Pause;
+    case SDL_SCANCODE_ESCAPE: return Input::Pause;
+    case SDL_SCANCODE_AC_BACK: return Input::Back;
     case SDL_SCANCODE_F3: return Input::DebugToggle;
     default: break;
     }
     // Android's back button may come only as a key code.
-    if (key == SDLK_AC_BACK) return Input::Pause;
+    if (key == SDLK_AC_BACK) return Input::Back;
     return -1;
 }
 
@@ -67,6 +68,8 @@ bool SdlEventRouter::Handle(const SDL_Event& e, int w, int h, float scale) {
     case SDL_KEYUP: {
         int k = KeyOf(e.key.keysym.scancode, e.key.keysym.sym);
         if (k >= 0) Input::FeedKey(k, e.type == SDL_KEYDOWN);
+        // Back also does all that Escape does.
+        if (k == Input::Back) Input::FeedKey(Input::Pause, e.type == SDL_KEYDOWN);
         return true;
     }
     default: return false;

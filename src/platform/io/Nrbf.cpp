@@ -105,32 +105,31 @@ public:
     }
     std::string String(const char* what) {
         if (failed()) return {};
+        const size_t start = pos_;  // errors point at the string's length prefix
         // 7-bit length, at most five bytes, value a non-negative Int32.
         uint64_t len = 0;
         for (int i = 0;; ++i) {
-            if (i == 5) { Fail(fmt::format("length of {} has too many bytes", what)); return {}; }
+            if (i == 5) { FailAt(start, fmt::format("length of {} has too many bytes", what)); return {}; }
             uint8_t b = Byte(what);
             if (failed()) return {};
             len |= uint64_t(b & 0x7F) << (7 * i);
             if (!(b & 0x80)) break;
         }
-        if (len > 0x7FFFFFFF) { Fail(fmt::format("length of {} is out of range", what)); return {}; }
+        if (len > 0x7FFFFFFF) { FailAt(start, fmt::format("length of {} is out of range", what)); return {}; }
         if (len > kNrbfMaxStringBytes) {
-            Fail(fmt::format("{} is {} bytes long, more than {}", what, len, kNrbfMaxStringBytes));
+            FailAt(start, fmt::format("{} is {} bytes long, more than {}", what, len, kNrbfMaxStringBytes));
             return {};
         }
-        if (len > remaining()) { Fail(fmt::format("file ends inside {}", what)); return {}; }
-        if (!ValidUtf8(p_ + pos_, size_t(len))) { Fail(fmt::format("{} is not valid UTF-8", what)); return {}; }
+        if (len > remaining()) { FailAt(start, fmt::format("file ends inside {}", what)); return {}; }
+        if (!ValidUtf8(p_ + pos_, size_t(len))) { FailAt(start, fmt::format("{} is not valid UTF-8", what)); return {}; }
         std::string s(reinterpret_cast<const char*>(p_ + pos_), size_t(len));
         pos_ += size_t(len);
         return s;
     }
 
-    void Expect(uint8_t got, uint8_t want, const char* what) {
-        if (!failed() && got != want) Fail(fmt::format("{} is {}, expected {}", what, got, want));
-    }
-    void Expect(int32_t got, int32_t want, const char* what) {
-        if (!failed() && got != want) Fail(fmt::format("{} is {}, expected {}", what, got, want));
+    // `at` is where the value was read: errors point at the value, not past it.
+    void Expect(size_t at, int32_t got, int32_t want, const char* what) {
+        if (!failed() && got != want) FailAt(at, fmt::format("{} is {}, expected {}", what, got, want));
     }
 
 private:
@@ -204,41 +203,50 @@ Result<NrbfClass> ReadNrbf(const uint8_t* bytes, size_t size) {
     NrbfClass out;
 
     ExpectRecord(r, kSerializedStreamHeader);
+    const size_t rootAt = r.offset();
     int32_t rootId = r.Int32("RootId");
+    const size_t headerAt = r.offset();
     int32_t headerId = r.Int32("HeaderId");
+    const size_t majorAt = r.offset();
     int32_t major = r.Int32("MajorVersion");
+    const size_t minorAt = r.offset();
     int32_t minor = r.Int32("MinorVersion");
-    r.Expect(headerId, kHeaderId, "HeaderId");
-    r.Expect(major, 1, "MajorVersion");
-    r.Expect(minor, 0, "MinorVersion");
-    if (!r.failed() && rootId <= 0) r.Fail(fmt::format("RootId {} is not a valid object id", rootId));
+    if (!r.failed() && rootId <= 0) r.FailAt(rootAt, fmt::format("RootId {} is not a valid object id", rootId));
+    r.Expect(headerAt, headerId, kHeaderId, "HeaderId");
+    r.Expect(majorAt, major, 1, "MajorVersion");
+    r.Expect(minorAt, minor, 0, "MinorVersion");
 
     ExpectRecord(r, kBinaryLibrary);
+    const size_t libraryAt = r.offset();
     int32_t libraryId = r.Int32("LibraryId");
     if (!r.failed() && (libraryId <= 0 || libraryId == rootId))
-        r.Fail(fmt::format("LibraryId {} is not a valid id", libraryId));
+        r.FailAt(libraryAt, fmt::format("LibraryId {} is not a valid id", libraryId));
     out.libraryName = r.String("LibraryName");
 
     ExpectRecord(r, kClassWithMembersAndTypes);
+    const size_t objectAt = r.offset();
     int32_t objectId = r.Int32("ObjectId");
-    r.Expect(objectId, rootId, "ObjectId of the class record (the root)");
+    r.Expect(objectAt, objectId, rootId, "ObjectId of the class record (the root)");
+    out.classNameOffset = r.offset();
     out.className = r.String("class name");
+    const size_t countAt = r.offset();
     int32_t count = r.Int32("MemberCount");
     if (!r.failed()) {
         // Each member costs at least 7 bytes (name length, type, info, value): a count
         // that cannot fit in what is left is rejected before anything is allocated.
         if (count < 0 || size_t(count) > kNrbfMaxMembers || size_t(count) * 7 > r.remaining())
-            r.Fail(fmt::format("MemberCount {} is out of range", count));
+            r.FailAt(countAt, fmt::format("MemberCount {} is out of range", count));
     }
     if (r.failed()) return R::Fail(r.error());
 
     out.members.resize(size_t(count));
     std::set<std::string> seen;
     for (auto& m : out.members) {
+        const size_t at = r.offset();
         m.name = r.String("member name");
         if (r.failed()) return R::Fail(r.error());
-        if (m.name.empty()) r.Fail("member name is empty");
-        else if (!seen.insert(m.name).second) r.Fail(fmt::format("member \"{}\" appears twice", m.name));
+        if (m.name.empty()) r.FailAt(at, "member name is empty");
+        else if (!seen.insert(m.name).second) r.FailAt(at, fmt::format("member \"{}\" appears twice", m.name));
     }
     for (auto& m : out.members) {
         size_t at = r.offset();
@@ -248,17 +256,21 @@ Result<NrbfClass> ReadNrbf(const uint8_t* bytes, size_t size) {
                                      m.name, bt));
     }
     for (auto& m : out.members) {
+        m.typeOffset = r.offset();
         uint8_t pt = r.Byte("member primitive type");
         if (r.failed()) break;
         if (pt == uint8_t(NrbfPrimitive::Int32)) m.type = NrbfPrimitive::Int32;
         else if (pt == uint8_t(NrbfPrimitive::Single)) m.type = NrbfPrimitive::Single;
-        else r.Fail(fmt::format("member \"{}\" has primitive type {}, only Int32 (8) and Single (11) are supported",
-                                m.name, pt));
+        else r.FailAt(m.typeOffset,
+                      fmt::format("member \"{}\" has primitive type {}, only Int32 (8) and Single (11) are supported",
+                                  m.name, pt));
     }
+    const size_t classLibraryAt = r.offset();
     int32_t classLibrary = r.Int32("LibraryId of the class record");
-    r.Expect(classLibrary, libraryId, "LibraryId of the class record");
+    r.Expect(classLibraryAt, classLibrary, libraryId, "LibraryId of the class record");
 
     for (auto& m : out.members) {
+        m.valueOffset = r.offset();
         if (m.type == NrbfPrimitive::Single) m.floatValue = r.Single("member value");
         else m.intValue = r.Int32("member value");
     }

@@ -26,6 +26,8 @@ struct NrbfMember {
     NrbfPrimitive type = NrbfPrimitive::Int32;
     int32_t intValue = 0;    // when type is Int32
     float floatValue = 0;    // when type is Single
+    size_t valueOffset = 0;  // set by the reader: where the value starts in the stream
+    size_t typeOffset = 0;   // set by the reader: where its primitive type byte is
 
     static NrbfMember Int(std::string name, int32_t v) { return {std::move(name), NrbfPrimitive::Int32, v, 0}; }
     static NrbfMember Float(std::string name, float v) { return {std::move(name), NrbfPrimitive::Single, 0, v}; }
@@ -35,6 +37,7 @@ struct NrbfClass {
     std::string className;
     std::string libraryName;
     std::vector<NrbfMember> members;
+    size_t classNameOffset = 0;  // set by the reader
 };
 
 // Limits the reader enforces; the writer's callers stay within them.
@@ -46,8 +49,8 @@ std::vector<uint8_t> WriteNrbf(const NrbfClass& record);
 
 // Accepts exactly the shape above. Every length and record type is checked; truncation,
 // trailing bytes, other record types, non-primitive or other primitive members, invalid
-// UTF-8, duplicate member names and over-long strings are errors. Never reads outside
-// `bytes`.
+// UTF-8, duplicate member names and over-long strings are errors, each reported as
+// "at byte N: ..." with N the offset of the item at fault. Never reads outside `bytes`.
 Result<NrbfClass> ReadNrbf(const uint8_t* bytes, size_t size);
 inline Result<NrbfClass> ReadNrbf(const std::vector<uint8_t>& bytes) { return ReadNrbf(bytes.data(), bytes.size()); }
 

@@ -30,31 +30,65 @@ bool Preferences::IsValidKey(std::string_view key) {
 void Preferences::Load() {
     auto bytes = ReadFileBytes(path_, kMaxFileBytes);
     if (!bytes) {
-        if (!bytes.notFound()) Log::Warning("preferences ignored, using defaults: " + bytes.error());
+        if (!bytes.notFound()) {
+            unreadable_ = true;
+            Log::Warning("preferences ignored, using defaults: " + bytes.error());
+        }
         return;
     }
-    std::string_view text(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size());
-    std::map<std::string, float> parsed;
+    Parse(std::string_view(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size()));
+}
+
+std::vector<std::string> Preferences::Parse(std::string_view text) {
+    std::vector<std::string> warnings;
+    lines_.clear();
+    values_.clear();
+    changed_.clear();
+    dirty_ = false;
     int lineNo = 0;
     while (!text.empty()) {
         ++lineNo;
         auto nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
+        std::string_view raw = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        std::string_view line = raw;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
+        Line kept{std::string(raw), {}};
         auto eq = line.find('=');
-        float value = 0;
-        if (eq == std::string_view::npos || !IsValidKey(line.substr(0, eq)) ||
-            !ParseFloat(line.substr(eq + 1), value)) {
-            // One bad line means the file was not written by us: trust none of it.
-            Log::Warning(fmt::format("preferences ignored, using defaults: {} line {} is not key=number",
-                                     path_, lineNo));
-            return;
+        if (!line.empty() && eq != std::string_view::npos && IsValidKey(line.substr(0, eq))) {
+            kept.key = std::string(line.substr(0, eq));
+            float value = 0;
+            if (ParseFloat(line.substr(eq + 1), value)) values_[kept.key] = value;
+            else warnings.push_back(fmt::format("preferences: {} line {}: '{}' is not a finite number, using its default",
+                                                path_, lineNo, kept.key));
+        } else if (!line.empty()) {
+            warnings.push_back(fmt::format("preferences: {} line {} is not key=number; kept as it is", path_, lineNo));
         }
-        parsed[std::string(line.substr(0, eq))] = value;
+        lines_.push_back(std::move(kept));
     }
-    values_ = std::move(parsed);
+    for (const auto& w : warnings) Log::Warning(w);
+    return warnings;
+}
+
+std::string Preferences::Text() const {
+    std::string text;
+    std::set<std::string> written;
+    for (const auto& line : lines_) {
+        if (!line.key.empty() && changed_.count(line.key)) {
+            // A changed key takes its first line; later lines of the same key are dropped.
+            if (written.insert(line.key).second) text += fmt::format("{}={}\n", line.key, values_.at(line.key));
+            continue;
+        }
+        text += line.raw;
+        text += '\n';
+    }
+    for (const auto& key : changed_)
+        if (!written.count(key)) {
+            bool inFile = false;
+            for (const auto& line : lines_) inFile = inFile || line.key == key;
+            if (!inFile) text += fmt::format("{}={}\n", key, values_.at(key));
+        }
+    return text;
 }
 
 float Preferences::GetFloat(const std::string& key, float defaultValue) const {
@@ -69,14 +103,16 @@ bool Preferences::SetFloat(const std::string& key, float value) {
     if (it != values_.end() && std::signbit(it->second) == std::signbit(value) && it->second == value)
         return true;
     values_[key] = value;
+    changed_.insert(key);
     dirty_ = true;
     return true;
 }
 
 Status Preferences::Save() {
     if (!dirty_) return Status::Ok();
-    std::string text;
-    for (const auto& [key, value] : values_) text += fmt::format("{}={}\n", key, value);
+    if (unreadable_)
+        return Status::Fail("preferences file " + path_ + " could not be read at start; it is not written over");
+    std::string text = Text();
     Status s = WriteFileAtomic(path_, std::vector<uint8_t>(text.begin(), text.end()), false);
     if (s) dirty_ = false;
     return s;

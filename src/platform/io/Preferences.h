@@ -1,9 +1,12 @@
 #pragma once
 // Float preferences by key (music and effect volumes), kept in a small text file:
 // one `key=value` line each, values in shortest round-trip form, written atomically.
+// Lines this build does not understand are kept as they are when the file is rewritten.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 #include "platform/io/Result.h"
 
 namespace platform {
@@ -12,9 +15,10 @@ class Preferences {
 public:
     static constexpr const char* kFileName = "prefs.txt";
 
-    // Reads `filePath` now. A missing file is a fresh install; an unreadable or
-    // malformed one logs a warning and every key reads as its default until the next
-    // change is saved over it.
+    // Reads `filePath` now. A missing file is a fresh install. A line that is not
+    // key=number is kept as it is, and a key whose value is not a finite number reads as
+    // its default; each logs a warning. A file that is there but cannot be read logs a
+    // warning, reads as defaults and is never written over.
     explicit Preferences(std::string filePath);
     // The preferences file in the persistent data folder.
     static std::string DefaultPath();
@@ -25,8 +29,15 @@ public:
     bool SetFloat(const std::string& key, float value);
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-    // Writes the file if anything changed since it was read or last saved.
+    // Writes the file if a value changed since it was read or last saved.
     Status Save();
+
+    // Takes `text` as the file's content, replacing what was read (Load uses it).
+    // Returns the warnings, also logged.
+    std::vector<std::string> Parse(std::string_view text);
+    // The file as Save would write it: the lines read, with changed values put in
+    // place, then keys new to the file in order.
+    std::string Text() const;
 
     // Letters, digits, '_', '-' and '.', 1 to 64 characters: nothing that could break
     // the line format.
@@ -37,9 +48,16 @@ public:
 private:
     void Load();
 
+    struct Line {
+        std::string raw;  // as read, without its line break
+        std::string key;  // empty: not a key=... line
+    };
     std::string path_;
+    std::vector<Line> lines_;
     std::map<std::string, float> values_;  // ordered: the same values give the same file
+    std::set<std::string> changed_;
     bool dirty_ = false;
+    bool unreadable_ = false;
 };
 
 }  // namespace platform

@@ -7,9 +7,21 @@
 
 namespace platform {
 
+// Why a file could not be had: the callers treat each differently (a missing save is a
+// fresh start, an unreadable one must be left alone, a damaged one may be set aside).
+enum class IoFault {
+    None,
+    NotFound,    // simply not there
+    Unreadable,  // there, but opening or reading it failed (permissions, I/O error, ...)
+    NotAFile,    // a folder, FIFO, device or socket stands at the path
+    TooLarge,    // a regular file far larger than expected
+    Damaged,     // read in full, but its content is not what it should be
+    Busy,        // locked by another process
+};
+
 struct IoError {
     std::string message;
-    bool notFound = false;  // the file is simply not there, as opposed to unreadable
+    IoFault fault = IoFault::None;
 };
 
 template <class T>
@@ -20,9 +32,9 @@ public:
         r.value_ = std::move(value);
         return r;
     }
-    static Result Fail(std::string message, bool notFound = false) {
+    static Result Fail(std::string message, IoFault fault = IoFault::Damaged) {
         Result r;
-        r.error_ = IoError{std::move(message), notFound};
+        r.error_ = IoError{std::move(message), fault};
         return r;
     }
     static Result Fail(IoError error) {
@@ -37,7 +49,8 @@ public:
     T& value() { return *value_; }
     // Empty when ok().
     const std::string& error() const { return error_.message; }
-    bool notFound() const { return error_.notFound; }
+    bool notFound() const { return error_.fault == IoFault::NotFound; }
+    IoFault fault() const { return error_.fault; }
     const IoError& ioError() const { return error_; }
 
 private:

@@ -28,6 +28,12 @@ void Collider2D::OnDeactivate() {
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
+    if (agent_ >= 0) {
+        auto* w = CurrentPhysics();
+        if (!w->crowd.enabled(agent_)) return false;
+        float r = w->crowd.radius(agent_);
+        return (p - w->crowd.position(agent_)).SqrLength() <= r * r;
+    }
     if (!fixture_ || !fixture_->GetBody()->IsEnabled()) return false;
     return fixture_->TestPoint({p.x, p.y});
 }
@@ -117,6 +123,10 @@ void PhysicsWorld::Impl::ActivateCollider(Collider2D& c) {
     if (!c.isActiveAndEnabled()) return;
     SceneObject& o = c.object();
     Rigidbody2D* rb = o.GetComponentInParent<Rigidbody2D>();
+    if (c.agent_ >= 0) {
+        if (rb == c.rigidbody_) return;
+        DetachCollider(c);
+    }
     if (c.fixture_) {
         if (rb == c.rigidbody_) {
             if (c.ownBody_) {
@@ -138,7 +148,11 @@ void PhysicsWorld::Impl::ActivateCollider(Collider2D& c) {
     b2Body* body;
     if (rb) {
         EnsureBody(*rb);
-        if (c.fixture_) return;  // adopted while the body was made
+        if (c.fixture_ || c.agent_ >= 0) return;  // adopted while the body was made
+        if (rb->agent_ >= 0) {
+            AttachAgentShape(c, *rb);
+            return;
+        }
         body = rb->body_;
         c.rigidbody_ = rb;
     } else {
@@ -174,8 +188,9 @@ void PhysicsWorld::Impl::ActivateCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::Impl::DeactivateCollider(Collider2D& c) {
-    if (!c.fixture_) return;
+    if (!c.fixture_ && c.agent_ < 0) return;
     if (c.ownBody_) {
+        EndTriggerContacts(c);
         c.ownBody_->SetEnabled(false);  // kept for the next activation
         return;
     }
@@ -186,6 +201,11 @@ void PhysicsWorld::Impl::DeactivateCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::Impl::DetachCollider(Collider2D& c) {
+    if (c.agent_ >= 0) {
+        DetachAgentShape(c);
+        return;
+    }
+    if (c.fixture_ && c.fixture_->IsSensor()) EndTriggerContacts(c);
     if (c.ownBody_) {
         world.DestroyBody(c.ownBody_);
     } else if (c.fixture_) {

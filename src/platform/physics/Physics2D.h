@@ -8,6 +8,11 @@
 // step (and when a body is disabled or destroyed) and dispatched after the step, never inside
 // Box2D's callbacks. Only contacts that involve a trigger are reported. A contact begin/end goes
 // to the behaviours of the collider's object and, when different, of its rigidbody's object.
+//
+// Crowd bodies (BodyType::Crowd) are not Box2D bodies: they are agents of a crowd store, solid
+// circles that push each other apart and nothing else. A crowd body carries one solid circle
+// collider on its own object; triggers learn their overlaps with agents after each step and
+// report them like any other contact. Agents do not collide with Box2D's solid bodies.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -25,7 +30,7 @@ namespace platform {
 
 class Collider2D;
 
-enum class BodyType { Dynamic, Kinematic, Static };
+enum class BodyType { Dynamic, Kinematic, Static, Crowd };
 
 class Rigidbody2D : public Behaviour {
 public:
@@ -56,11 +61,13 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
 
-    b2Body* b2body() const { return body_; }
+    b2Body* b2body() const { return body_; }  // null for crowd bodies
+    bool isCrowdAgent() const { return agent_ >= 0; }
 
 private:
     friend class PhysicsWorld;
     b2Body* body_ = nullptr;
+    int32_t agent_ = -1;  // index in the crowd store
     Vec2 pendingVelocity_{0, 0};
     uint32_t syncedVersion_ = 0;
     int32_t denseIndex_ = -1;  // slot in the world's array of live bodies
@@ -88,6 +95,7 @@ protected:
     virtual bool isCircle() const = 0;
     virtual Vec2 shapeSize() const = 0;  // radius in x for circles
     b2Fixture* fixture_ = nullptr;
+    int32_t agent_ = -1;  // the crowd agent whose shape this is, instead of a fixture
     Rigidbody2D* rigidbody_ = nullptr;
     b2Body* ownBody_ = nullptr;  // hidden kinematic body when no Rigidbody2D is above
     Vec3 builtScale_{0, 0, 0};
@@ -143,13 +151,16 @@ public:
     void SetLayerCollision(int layerA, int layerB, bool collide);
     // Sees the bodies where the latest step left them; results are ordered by object creation.
     std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) const;
-    size_t bodyCount() const;
+    size_t bodyCount() const;  // Box2D bodies; crowd agents are counted apart
+    size_t crowdCount() const;
     b2World& world();
     bool LayersCollide(int layerA, int layerB) const;
 
     // Solver iterations per step; fewer is cheaper in big crowds at the cost of softer stacking.
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Passes that push overlapping crowd agents apart in each step.
+    int crowdSeparationPasses = 5;
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }

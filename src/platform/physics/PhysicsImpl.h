@@ -4,6 +4,8 @@
 #include <box2d/box2d.h>
 #include <cstdint>
 #include <vector>
+#include "platform/physics/CrowdContacts.h"
+#include "platform/physics/CrowdStore.h"
 #include "platform/physics/Physics2D.h"
 
 namespace platform {
@@ -37,6 +39,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     uint32_t collisionMatrix[32];
 
+    // The crowd: agents by index, their bodies and shapes, and which triggers touch them.
+    CrowdStore crowd;
+    CrowdContacts crowdContacts;
+    std::vector<Rigidbody2D*> agentBodies;    // by agent; null when the index is free
+    std::vector<Collider2D*> agentColliders;  // by agent; null while it has no shape
+    std::vector<CrowdContacts::Change> crowdChanges;
+    std::vector<int32_t> scratchAgents, scratchTouching;
+    std::vector<Rigidbody2D*> kindChanges;  // bodies moving between Box2D and the crowd
+    bool warnedCrowdShape = false;
+
     std::vector<Collider2D*> scratchColliders;
     mutable std::vector<b2Fixture*> scratchFixtures;
 
@@ -53,11 +65,31 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     // Bodies.
     void EnsureBody(Rigidbody2D& rb);
+    void MakeB2Body(Rigidbody2D& rb);
+    void AdoptColliders(Rigidbody2D& rb);
     void ActivateBody(Rigidbody2D& rb);
     void DeactivateBody(Rigidbody2D& rb);
     void DestroyBody(Rigidbody2D& rb, bool objectAlive);
     void RefreshMass(Rigidbody2D& rb);
     void ApplySettings(Rigidbody2D& rb);  // authored fields changed since the body was made
+
+    void RebuildBody(Rigidbody2D& rb);  // after its kind changed (Box2D or crowd)
+
+    // Crowd agents.
+    void EnsureAgent(Rigidbody2D& rb);
+    void ActivateAgent(Rigidbody2D& rb);
+    void DeactivateAgent(Rigidbody2D& rb);
+    void DestroyAgent(Rigidbody2D& rb, bool objectAlive);
+    void AttachAgentShape(Collider2D& c, Rigidbody2D& rb);
+    void DetachAgentShape(Collider2D& c);
+    void RefreshAgentShape(Collider2D& c);
+    void EndAgentContacts(int32_t agent);
+    void EndTriggerContacts(Collider2D& trigger);
+    void QueueCrowdChanges();
+    void SyncAgentsBeforeStep();
+    void SyncAgentsAfterStep();
+    void UpdateCrowdTriggers();
+    void OverlapAgents(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
 
     // Colliders.
     void RegisterSlot(Collider2D& c);
@@ -83,6 +115,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
 // The live world's internals, or null when there is no world.
 PhysicsWorld::Impl* CurrentPhysics();
+
+bool WouldBeActiveWithBody(const Collider2D& c, const SceneObject& bodyObject);
 
 inline int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
 

@@ -58,8 +58,14 @@ void PhysicsWorld::Impl::DetachEverything() {
         rb->denseIndex_ = -1;
         if (rb->object().body() == rb) rb->object().SetBody(nullptr);
     }
+    for (auto* rb : agentBodies) {
+        if (!rb) continue;
+        rb->agent_ = -1;
+        if (rb->object().body() == rb) rb->object().SetBody(nullptr);
+    }
     for (auto* c : slots) {
         if (!c) continue;
+        c->agent_ = -1;
         c->fixture_ = nullptr;
         c->ownBody_ = nullptr;
         c->rigidbody_ = nullptr;
@@ -68,6 +74,9 @@ void PhysicsWorld::Impl::DetachEverything() {
     }
     bodies.clear();
     colliders.clear();
+    agentBodies.clear();
+    agentColliders.clear();
+    crowdContacts.Clear();
     slots.clear();
     events.clear();
 }
@@ -77,17 +86,24 @@ void PhysicsWorld::Impl::DetachEverything() {
 void PhysicsWorld::StepWorld(float dt) {
     Impl& w = *impl_;
     w.SyncBeforeStep();
+    w.crowd.separationPasses = crowdSeparationPasses;
+    w.crowd.Step(dt, w.collisionMatrix);
     w.world.Step(dt, velocityIterations, positionIterations);
     w.SyncAfterStep();
+    w.UpdateCrowdTriggers();
     w.Dispatch();
 }
 
 // Pushes every transform that changed since the last sync into its body.
 void PhysicsWorld::Impl::SyncBeforeStep() {
+    // The time-of-impact pass only matters for bullets and for solid shapes that do not move by
+    // the solver (static, kinematic); without them it walks every contact to find nothing.
+    bool continuous = false;
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->body_;
         if (!body->IsEnabled()) continue;
         ApplySettings(*rb);
+        continuous |= rb->bullet;
         SceneObject& o = rb->object();
         uint32_t v = o.transformVersion();
         if (v == rb->syncedVersion_) continue;
@@ -99,6 +115,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
     for (Collider2D* c : colliders) {
         b2Body* body = c->fixture_->GetBody();
         if (!body->IsEnabled()) continue;
+        continuous |= !c->isTrigger && body->GetType() != b2_dynamicBody;
         SceneObject& o = c->object();
         if (o.layer != c->builtLayer_) Refilter(*c);
         bool authoredShape = ApplySettings(*c);
@@ -116,6 +133,11 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         }
         if (reshaped && c->rigidbody_) RefreshMass(*c->rigidbody_);
     }
+    if (world.GetContinuousPhysics() != continuous) world.SetContinuousPhysics(continuous);
+    SyncAgentsBeforeStep();
+    // Bodies whose kind changed: rebuilt outside the loops that walk them.
+    for (size_t i = 0; i < kindChanges.size(); ++i) RebuildBody(*kindChanges[i]);
+    kindChanges.clear();
 }
 
 // Pulls the result of the step into the objects that Box2D moved.
@@ -130,6 +152,7 @@ void PhysicsWorld::Impl::SyncAfterStep() {
         if (!rb->fixedRotation) o.SetRotation(body->GetAngle() * kRad2Deg);
         rb->syncedVersion_ = o.transformVersion();
     }
+    SyncAgentsAfterStep();
 }
 
 void PhysicsWorld::Impl::Record(b2Contact* contact, bool begin) {
@@ -200,7 +223,8 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         w.collisionMatrix[a] &= ~bitB;
         w.collisionMatrix[b] &= ~bitA;
     }
-    // Existing contacts between these layers are re-checked in the next step.
+    // Existing contacts between these layers are re-checked in the next step (crowd contacts
+    // are compared afresh in every step anyway).
     for (auto* c : w.colliders)
         if (ClampLayer(c->builtLayer_) == a || ClampLayer(c->builtLayer_) == b) w.Refilter(*c);
 }
@@ -240,6 +264,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radiu
         if (layer < 0 || layer >= 32 || !((layerMask >> layer) & 1u)) continue;
         if (b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) out.push_back(c);
     }
+    w.OverlapAgents(center, radius, layerMask, out);
     // The tree's order follows its history; callers get a stable one.
     std::sort(out.begin(), out.end(), [](const Collider2D* x, const Collider2D* y) {
         if (x->object().id() != y->object().id()) return x->object().id() < y->object().id();

@@ -9,9 +9,11 @@ b2BodyType ToB2(BodyType t) {
         case BodyType::Dynamic: return b2_dynamicBody;
         case BodyType::Kinematic: return b2_kinematicBody;
         case BodyType::Static: return b2_staticBody;
+        case BodyType::Crowd: return b2_dynamicBody;  // never made: crowd bodies live in the store
     }
     return b2_dynamicBody;
 }
+}  // namespace
 
 // Walks up from a collider's object to the body's object: the fixture only belongs on the
 // body while every object on that path is active and the collider is enabled.
@@ -23,12 +25,11 @@ bool WouldBeActiveWithBody(const Collider2D& c, const SceneObject& bodyObject) {
     }
     return false;
 }
-}  // namespace
 
 // ---------------------------------------------------------------- component
 
 Rigidbody2D::~Rigidbody2D() {
-    if (auto* w = CurrentPhysics(); w && body_) w->DestroyBody(*this, false);
+    if (auto* w = CurrentPhysics(); w && (body_ || agent_ >= 0)) w->DestroyBody(*this, false);
 }
 
 void Rigidbody2D::OnActivate() {
@@ -40,6 +41,7 @@ void Rigidbody2D::OnDeactivate() {
 }
 
 Vec2 Rigidbody2D::velocity() const {
+    if (agent_ >= 0) return CurrentPhysics()->crowd.velocity(agent_);
     if (!body_) return pendingVelocity_;
     b2Vec2 v = body_->GetLinearVelocity();
     return {v.x, v.y};
@@ -48,25 +50,35 @@ Vec2 Rigidbody2D::velocity() const {
 void Rigidbody2D::SetVelocity(Vec2 v) {
     // Kept until the body exists (or for good when no physics world runs), then handed over.
     pendingVelocity_ = v;
+    if (agent_ >= 0) CurrentPhysics()->crowd.SetVelocity(agent_, v);
     if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
 
 void Rigidbody2D::AddForce(Vec2 f) {
+    if (agent_ >= 0) CurrentPhysics()->crowd.AddForce(agent_, f);
     if (body_) body_->ApplyForceToCenter({f.x, f.y}, true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 f, Vec2 p) {
+    if (agent_ >= 0) CurrentPhysics()->crowd.AddForce(agent_, f);  // agents never turn
     if (body_) body_->ApplyForce({f.x, f.y}, {p.x, p.y}, true);
 }
 
 void Rigidbody2D::SetBodyType(BodyType type) {
     bodyType = type;
+    auto* w = CurrentPhysics();
+    if (!w || (!body_ && agent_ < 0)) return;
+    if ((type == BodyType::Crowd) != (agent_ >= 0)) {
+        w->RebuildBody(*this);
+        return;
+    }
     if (!body_) return;
     body_->SetType(ToB2(type));
-    if (auto* w = CurrentPhysics()) w->RefreshMass(*this);
+    w->RefreshMass(*this);
 }
 
 Vec2 Rigidbody2D::position() const {
+    if (agent_ >= 0) return CurrentPhysics()->crowd.position(agent_);
     if (body_) {
         b2Vec2 p = body_->GetPosition();
         return {p.x, p.y};
@@ -77,7 +89,18 @@ Vec2 Rigidbody2D::position() const {
 // ---------------------------------------------------------------- world side
 
 void PhysicsWorld::Impl::EnsureBody(Rigidbody2D& rb) {
-    if (rb.body_) return;
+    if (rb.body_ || rb.agent_ >= 0) return;
+    SceneObject& o = rb.object();
+    if (rb.bodyType == BodyType::Crowd) {
+        EnsureAgent(rb);
+        o.SetBody(&rb);
+    } else {
+        MakeB2Body(rb);
+    }
+    AdoptColliders(rb);
+}
+
+void PhysicsWorld::Impl::MakeB2Body(Rigidbody2D& rb) {
     SceneObject& o = rb.object();
     Vec3 p = o.position();
     b2BodyDef def;
@@ -97,7 +120,10 @@ void PhysicsWorld::Impl::EnsureBody(Rigidbody2D& rb) {
     rb.denseIndex_ = int32_t(bodies.size());
     bodies.push_back(&rb);
     o.SetBody(&rb);
+}
 
+void PhysicsWorld::Impl::AdoptColliders(Rigidbody2D& rb) {
+    SceneObject& o = rb.object();
     // Colliders that went live before this body existed (a hidden body of their own, or a
     // rigidbody further up) move onto it.
     std::vector<SceneObject*> stack{&o};
@@ -118,8 +144,16 @@ void PhysicsWorld::Impl::EnsureBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Impl::ActivateBody(Rigidbody2D& rb) {
-    if (!rb.body_) {
+    if (!rb.body_ && rb.agent_ < 0) {
         EnsureBody(rb);
+        return;
+    }
+    if ((rb.bodyType == BodyType::Crowd) != (rb.agent_ >= 0)) {
+        RebuildBody(rb);  // the kind was changed while it was off
+        return;
+    }
+    if (rb.agent_ >= 0) {
+        ActivateAgent(rb);
         return;
     }
     // Fixtures kept while the body was off may belong to colliders that stayed off.
@@ -141,15 +175,28 @@ void PhysicsWorld::Impl::ActivateBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Impl::DeactivateBody(Rigidbody2D& rb) {
-    // Disabling ends the body's contacts; the listener queues their ends.
-    if (rb.body_) rb.body_->SetEnabled(false);
+    if (rb.agent_ >= 0) {
+        DeactivateAgent(rb);
+        return;
+    }
+    if (!rb.body_) return;
+    // Disabling ends the body's contacts; the listener queues their ends, crowd contacts go here.
+    for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext())
+        if (f->IsSensor()) EndTriggerContacts(*reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
+    rb.body_->SetEnabled(false);
 }
 
 void PhysicsWorld::Impl::DestroyBody(Rigidbody2D& rb, bool objectAlive) {
+    if (rb.agent_ >= 0) {
+        DestroyAgent(rb, objectAlive);
+        return;
+    }
     if (!rb.body_) return;
     scratchColliders.clear();
     for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext())
         scratchColliders.push_back(reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
+    for (auto* c : scratchColliders)
+        if (c->isTrigger) EndTriggerContacts(*c);
     // Contacts end here (events still see the colliders' rigidbody), then the fields clear.
     world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
@@ -175,6 +222,10 @@ void PhysicsWorld::Impl::DestroyBody(Rigidbody2D& rb, bool objectAlive) {
 }
 
 void PhysicsWorld::Impl::ApplySettings(Rigidbody2D& rb) {
+    if (rb.bodyType == BodyType::Crowd) {
+        kindChanges.push_back(&rb);
+        return;
+    }
     b2Body* body = rb.body_;
     bool massDirty = false;
     if (body->GetType() != ToB2(rb.bodyType)) {
@@ -193,6 +244,25 @@ void PhysicsWorld::Impl::ApplySettings(Rigidbody2D& rb) {
         std::fabs(body->GetMass() - rb.mass) > 1e-5f * rb.mass)
         massDirty = true;
     if (massDirty) RefreshMass(rb);
+}
+
+// Moves a body between Box2D and the crowd: its contacts end, then it starts again as the
+// new kind with the colliders that were on it.
+void PhysicsWorld::Impl::RebuildBody(Rigidbody2D& rb) {
+    std::vector<Collider2D*> shapes;
+    if (rb.agent_ >= 0) {
+        if (Collider2D* c = agentColliders[size_t(rb.agent_)]) shapes.push_back(c);
+    } else if (rb.body_) {
+        for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext())
+            shapes.push_back(reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
+    }
+    Vec2 v = rb.velocity();
+    DestroyBody(rb, true);
+    rb.pendingVelocity_ = v;
+    if (!rb.isActiveAndEnabled()) return;  // made again when it comes back
+    EnsureBody(rb);
+    for (auto* c : shapes)
+        if (c->isActiveAndEnabled()) ActivateCollider(*c);
 }
 
 // Mass comes from density: spread the authored mass over the fixtures' area so the total is exact.

@@ -27,14 +27,14 @@ struct AnimationClip {
     std::string name;
     float length = 1.0f;          // seconds
     bool loop = true;
-    std::vector<std::string> frames;  // sprites shown evenly over the length
+    std::vector<std::string> frames{};  // sprites shown evenly over the length
     // Property tracks, linear between keys; empty tracks leave the property alone.
-    std::vector<Keyframe<Vec3>> localPosition;
-    std::vector<Keyframe<Vec3>> localScale;
-    std::vector<Keyframe<float>> rotation;
-    std::vector<Keyframe<float>> alpha;
-    std::vector<AnimationEvent> events;
-    std::string next;             // a clip that follows when a non-looping clip ends
+    std::vector<Keyframe<Vec3>> localPosition{};
+    std::vector<Keyframe<Vec3>> localScale{};
+    std::vector<Keyframe<float>> rotation{};
+    std::vector<Keyframe<float>> alpha{};
+    std::vector<AnimationEvent> events{};
+    std::string next{};             // a clip that follows when a non-looping clip ends
     // Tracks add to the position and multiply the scale the object had when the clip started;
     // otherwise they set them.
     bool relative = false;

@@ -2,8 +2,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -238,7 +242,7 @@ void Presentation::Render() {
     if (!window_) {
         if (shot) {
             screenshotDone_ = true;
-            if (!SaveScreenshot(config_.screenshotPath)) Log::Error("screenshot failed: " + config_.screenshotPath);
+            screenshotFailed_ = !SaveScreenshot(config_.screenshotPath);
         }
         return;
     }
@@ -260,8 +264,9 @@ void Presentation::Render() {
     if (shot) {
         screenshotDone_ = true;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
-            IMG_SavePNG(s, config_.screenshotPath.c_str());
+        screenshotFailed_ = !(s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+                              IMG_SavePNG(s, config_.screenshotPath.c_str()) == 0);
+        if (screenshotFailed_) Log::Error("screenshot could not be written: " + config_.screenshotPath + " (" + SDL_GetError() + ")");
         if (s) SDL_FreeSurface(s);
     }
     SDL_RenderPresent(renderer_);
@@ -287,6 +292,20 @@ SDL_Surface* Presentation::Capture() {
     }
     resources_->EndFrame();
     return s;
+}
+
+std::string Presentation::ScreenshotPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path.empty()) return "no path given";
+    if (fs::is_directory(path, ec)) return "it is a folder";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::exists(folder, ec)) return "folder '" + folder.string() + "' does not exist";
+    if (!fs::is_directory(folder, ec)) return "'" + folder.string() + "' is not a folder";
+    if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(folder.c_str(), W_OK) != 0)
+        return std::string("no permission to write it (") + std::strerror(errno) + ")";
+    return "";
 }
 
 bool Presentation::SaveScreenshot(const std::string& path) {

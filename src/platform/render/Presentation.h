@@ -43,7 +43,7 @@ struct PresentationConfig {
     bool highDpi = true;            // draw at the drawable size on high-DPI screens
     bool vsync = true;
     bool audio = true;              // false: the null audio back end even with a window
-    std::string title = "Hexfall";
+    std::string title;  // the window's; the app names itself
     // Saved as PNG when frame `screenshotFrame` is rendered (empty: none).
     std::string screenshotPath;
     uint64_t screenshotFrame = 1;
@@ -60,6 +60,9 @@ public:
     void Render();
     // Draws the current state and writes it as PNG. Works headless (offscreen target).
     bool SaveScreenshot(const std::string& path);
+    // Why no PNG can be written at `path` (a folder, a missing or read-only folder), or "" when
+    // nothing stands in the way that can be seen before trying.
+    static std::string ScreenshotPathProblem(const std::string& path);
     // Draws the current state and returns it as an ARGB8888 surface the caller frees.
     SDL_Surface* Capture();
     // Real seconds since the previous call; waits for the frame rate when vsync is not doing
@@ -70,6 +73,7 @@ public:
     bool headless() const { return config_.headless; }
     bool hasWindow() const { return window_ != nullptr; }
     bool screenshotDone() const { return screenshotDone_; }
+    bool screenshotFailed() const { return screenshotFailed_; }  // done, but nothing was written
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
     UIInput& ui() { return *ui_; }
@@ -100,6 +104,7 @@ private:
     bool vsyncActive_ = false;
     bool videoInit_ = false;
     bool screenshotDone_ = false;
+    bool screenshotFailed_ = false;
     uint64_t lastTicks_ = 0;
     uint64_t frameStart_ = 0;
 };

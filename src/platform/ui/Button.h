@@ -34,6 +34,8 @@ public:
         for (auto& h : copy) h();
         return true;
     }
+    // Hidden mid-press: the release will not come here, so drop the pressed look now.
+    void OnDeactivate() override { pressed = false; }
 
 private:
     static void PlayClickSound();

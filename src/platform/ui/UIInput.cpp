@@ -19,7 +19,7 @@ enum class Take { No, Control, Block };
 Take Takes(const SceneObject& o) {
     if (auto* b = o.GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled()) return Take::Control;
     if (auto* s = o.GetComponent<Slider>(); s && s->interactable && s->isActiveAndEnabled()) return Take::Control;
-    if (auto* p = o.GetComponent<PointerArea>(); p && p->interactable && p->isActiveAndEnabled()) return Take::Control;
+    if (auto* p = o.GetComponent<PointerArea>(); p && p->interactable() && p->isActiveAndEnabled()) return Take::Control;
     if (auto* i = o.GetComponent<Image>(); i && i->raycastTarget && i->isActiveAndEnabled()) return Take::Block;
     return Take::No;
 }
@@ -71,7 +71,14 @@ UIInput::Hit UIInput::HitTest(Vec2 px) {
         Canvas* c = canvases[i];
         Vec2 cp = c->ScreenToCanvas(px);
         bool blocked = false;
-        if (SceneObject* o = Pick(c->object(), cp, true, blocked)) return {o, c, cp, blocked};
+        SceneObject* o = Pick(c->object(), cp, true, blocked);
+        if (!o) continue;
+        // A picture that is part of a control (a slider's track, a button's art) hands the
+        // press to that control.
+        if (blocked)
+            for (SceneObject* up = o->parent(); up && up != &c->object(); up = up->parent())
+                if (Takes(*up) == Take::Control) return {up, c, cp, false};
+        return {o, c, cp, blocked};
     }
     return {};
 }
@@ -104,13 +111,18 @@ void UIInput::PointerDown(Vec2 px) {
         b->pressed = true;
     } else if (auto* s = o.GetComponent<Slider>(); s && s->interactable) {
         SlideTo(*s, h.canvasPoint);
-    } else if (auto* p = o.GetComponent<PointerArea>(); p && p->onPointerDown) {
-        p->onPointerDown(h.canvasPoint);
+    } else if (auto* p = o.GetComponent<PointerArea>()) {
+        p->Press(h.canvasPoint);
     }
 }
 
 void UIInput::Drag(Vec2 px, bool release) {
     if (!TargetAlive()) {
+        target_ = {};
+        return;
+    }
+    if (auto* p = target_.object->GetComponent<PointerArea>(); p && !p->pressed()) {
+        // Its press ended when it was switched off; the finger's later moves are no one's.
         target_ = {};
         return;
     }
@@ -124,11 +136,8 @@ void UIInput::Drag(Vec2 px, bool release) {
     } else if (auto* s = o.GetComponent<Slider>(); s && s->interactable) {
         SlideTo(*s, cp);
     } else if (auto* p = o.GetComponent<PointerArea>()) {
-        if (release) {
-            if (p->onPointerUp) p->onPointerUp(cp);
-        } else if (p->onDrag) {
-            p->onDrag(cp);
-        }
+        if (release) p->Release(cp);
+        else p->DragTo(cp);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "meta/SaveManager.h"
 #include "meta/SpellBook.h"
 #include "platform/core/Random.h"
+#include "platform/core/TextFormat.h"
 #include "spells/Ability.h"
 #include "spells/AbilityManager.h"
 #include "spells/AbilityPooler.h"
@@ -45,6 +46,15 @@ float AbilityParent::CalculateDamage() {
     float base = (float(abilitySO->abilityDamage) + 1.3f * float(abilityLevel)) * (1.0f + bonus);
     float r = Random::Range(0.88f * base, 1.12f * base);
     return std::trunc(r);
+}
+
+Hit AbilityParent::MakeHit(float amount) const {
+    Hit hit;
+    hit.amount = amount;
+    platform::Color c;
+    if (abilitySO && platform::TryParseHtmlColor(abilitySO->damageColorCode, c)) hit.numberColor = c;
+    hit.slows = slowsOnHit;
+    return hit;
 }
 
 Vec2 AbilityParent::GetRandomLocation() {

@@ -1,5 +1,6 @@
 #pragma once
 // The base of every spell behaviour: its record and level, the damage roll, random spots.
+#include "enemies/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 
@@ -23,7 +24,6 @@ public:
     AbilityManager* abilityManagerRef = nullptr;
     AudioManager* audioManagerRef = nullptr;
     platform::Collider2D* playerCollider = nullptr;
-    Enemies* enemyScript = nullptr;
     platform::Vec3 abilityScale{1, 1, 1};
     int32_t abilityLevel = 0;
     float changeableCooldown = 0;
@@ -31,11 +31,13 @@ public:
     const Ability* abilitySO = nullptr;  // authored
     uint32_t enemyLayer = 0;
     bool isCopy = false;
+    bool slowsOnHit = false;  // the storm's hits slow
 
     void OnCreate() override;
     void OnActivate() override;
     void OnFirstFrame() override;
     virtual float CalculateDamage();
+    Hit MakeHit(float amount) const;  // in the record's number colour
     platform::Vec2 GetRandomLocation();
     platform::Vec2 GetRandomLocationTornado();
 

@@ -28,7 +28,7 @@ platform::Routine Aura::DamageList() {
         for (size_t i = 0; i < enemies.size(); ++i) {
             platform::SceneObject* e = enemies[i];
             if (!e->activeInHierarchy()) continue;
-            if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeDamage(CalculateDamage(), abilitySO);
+            if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(CalculateDamage()));
         }
         co_await damageTick;
     }

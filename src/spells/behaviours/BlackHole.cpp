@@ -23,7 +23,7 @@ void BlackHole::OnActivate() {
 
 void BlackHole::DamageOnExplosion() {
     for (size_t i = 0; i < enemies.size(); ++i)
-        if (auto* enemy = enemies[i]->GetComponent<Enemies>()) enemy->TakeDamage(4.0f * CalculateDamage(), abilitySO);
+        if (auto* enemy = enemies[i]->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(4.0f * CalculateDamage()));
     StopAreaRoutines();
 }
 

@@ -4,10 +4,11 @@
 
 namespace hexfall {
 
-// A snow storm on a random spot: quarter-roll ticks that slow (the record is named "Blizzard"),
+// A snow storm on a random spot: quarter-roll ticks that slow,
 // icicles falling inside it and a turning swirl. Child 0 holds the icicles, child 1 the swirl.
 class Blizzard : public Puddle {
 public:
+    Blizzard() { slowsOnHit = true; }
     std::deque<platform::SceneObject*> IciclesList;
     platform::RoutineHandle _icicleRoutine;
 

@@ -42,7 +42,7 @@ void ChainLightning::OnActivate() {
             child->target = _targetList[size_t(i)];
             child->transformTarget = i == 0 ? (playerRef ? &playerRef->object() : nullptr) : _targetList[size_t(i - 1)];
         }
-        if (auto* enemy = _targetList[size_t(i)]->GetComponent<Enemies>()) enemy->TakeDamage(CalculateDamage(), abilitySO);
+        if (auto* enemy = _targetList[size_t(i)]->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(CalculateDamage()));
         segment->SetActive(true);
         if (auto* child = segment->GetComponent<ChainLightningChild>()) child->Follow();
     }

@@ -8,8 +8,7 @@ namespace hexfall {
 void DarkHand::OnContactBegin(platform::Collider2D& other) {
     Enemies* enemy = EnemyOf(other);
     if (!enemy) return;
-    enemyScript = enemy;
-    enemy->TakeDamage(CalculateDamage(), abilitySO);
+    enemy->TakeHit(MakeHit(CalculateDamage()));
     float heal = CalculateDamage() * 0.035f;
     if (playerRef) playerRef->PlayerTakeHeal(heal);
 }

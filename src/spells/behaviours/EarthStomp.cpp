@@ -27,8 +27,7 @@ void EarthStomp::OnActivate() {
 void EarthStomp::OnContactBegin(platform::Collider2D& other) {
     Enemies* enemy = EnemyOf(other);
     if (!enemy) return;
-    enemyScript = enemy;
-    enemy->TakeDamage(CalculateDamage(), abilitySO);
+    enemy->TakeHit(MakeHit(CalculateDamage()));
     if (abilityLevel != 5 || !enemy->_rb) return;
     platform::Vec2 hero = playerRef ? playerRef->object().position().xy() : platform::Vec2{};
     platform::Vec2 away = (object().position().xy() - hero).Normalized() * (enemy->isBoss ? 500.0f : 1000.0f);

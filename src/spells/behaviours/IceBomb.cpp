@@ -19,8 +19,9 @@ platform::Routine IceBomb::DamageOnImpact() {
         if (e->destroyed()) continue;
         auto* enemy = e->GetComponent<Enemies>();
         if (!enemy || !enemy->isActiveAndEnabled()) continue;
-        if (abilityLevel == 5) enemy->StartRoutine(enemy->FreezeSelf(2.0f));
-        enemy->TakeDamage(2.0f * CalculateDamage(), abilitySO);
+        Hit hit = MakeHit(2.0f * CalculateDamage());
+        if (abilityLevel == 5) hit.freezeSeconds = 2.0f;
+        enemy->TakeHit(hit);
     }
     co_return;
 }

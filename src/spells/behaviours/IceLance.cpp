@@ -14,8 +14,7 @@ void IceLance::OnActivate() {
 void IceLance::OnContactBegin(platform::Collider2D& other) {
     Enemies* enemy = EnemyOf(other);
     if (!enemy) return;
-    enemyScript = enemy;
-    enemy->TakeDamage(CalculateDamage(), abilitySO);
+    enemy->TakeHit(MakeHit(CalculateDamage()));
     Invoke(&Projectile::SetDeactive, "SetDeactive", abilitySO->abilityDuration);
     if (isCopy || Roll <= 70 || !abilityPoolerRef->HasCopy(abilitySO)) return;
     platform::SceneObject* copy = abilityPoolerRef->Take(abilitySO);

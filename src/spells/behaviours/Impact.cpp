@@ -19,7 +19,7 @@ void Impact::OnDeactivate() {
 }
 
 void Impact::OnContactBegin(platform::Collider2D& other) {
-    if (Enemies* enemy = EnemyOf(other)) enemy->TakeDamage(CalculateDamage(), abilitySO);
+    if (Enemies* enemy = EnemyOf(other)) enemy->TakeHit(MakeHit(CalculateDamage()));
 }
 
 void Impact::SetDeactive() { ReturnToPool(); }

@@ -7,8 +7,7 @@ namespace hexfall {
 void Lightning::HitAndLinger(Projectile& self, platform::Collider2D& other) {
     Enemies* enemy = AbilityParent::EnemyOf(other);
     if (!enemy) return;
-    self.enemyScript = enemy;
-    enemy->TakeDamage(self.CalculateDamage(), self.abilitySO);
+    enemy->TakeHit(self.MakeHit(self.CalculateDamage()));
     self.Invoke(&Projectile::SetDeactive, "SetDeactive", self.abilitySO->abilityDuration);
 }
 

@@ -73,7 +73,7 @@ void LightningShield::SparkHit() {
         spark->SetParent(nullptr, true);
         spark->SetActive(true);
     }
-    if (auto* enemy = target->GetComponent<Enemies>()) enemy->TakeDamage(CalculateDamage(), abilitySO);
+    if (auto* enemy = target->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(CalculateDamage()));
 }
 
 void LightningShield::SetAbilityUpgraded() {

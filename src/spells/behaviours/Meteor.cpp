@@ -39,7 +39,7 @@ void Meteor::DamageOnImpact() {
     for (size_t i = 0; i < enemies.size(); ++i) {
         SceneObject* e = enemies[i];
         if (e->destroyed()) continue;
-        if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeDamage(CalculateDamage(), abilitySO);
+        if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(CalculateDamage()));
     }
 }
 

@@ -21,8 +21,7 @@ void Orbit::OnPhysicsStep() {
 void Orbit::OnContactBegin(platform::Collider2D& other) {
     Enemies* enemy = EnemyOf(other);
     if (!enemy) return;
-    enemyScript = enemy;
-    enemy->TakeDamage(CalculateDamage(), abilitySO);
+    enemy->TakeHit(MakeHit(CalculateDamage()));
     PlaySpellSound();
 }
 

@@ -33,7 +33,7 @@ platform::Routine Puddle::DamageList() {
         for (size_t i = 0; i < enemies.size(); ++i) {
             SceneObject* e = enemies[i];
             if (!e->activeInHierarchy()) continue;
-            if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeDamage(0.25f * CalculateDamage(), abilitySO);
+            if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(0.25f * CalculateDamage()));
         }
         co_await damageTick;
     }
@@ -48,9 +48,7 @@ platform::Routine Puddle::PullEnemies() {
             if (!e || !e->isActiveAndEnabled() || e->isBoss) continue;
             platform::Vec3 toward = (object().position() - e->object().position()).Normalized() * 100.0f;
             if (e->_rb) e->_rb->AddForceAtPosition(toward.xy(), object().position().xy());
-            // Run by the puddle: a pull that ends early leaves the enemy unable to attack
-            // until its next spawn.
-            enemyCanAttack = StartRoutine(e->CanAttack());
+            e->BlockAttacks(e->_enemyAttackSpeed);
         }
         co_await kPullWait;
     }

@@ -11,7 +11,6 @@ public:
     platform::WaitSeconds damageTick;
     platform::RoutineHandle pullRoutine;
     platform::RoutineHandle AOEDamageRoutine;
-    platform::RoutineHandle enemyCanAttack;
     std::vector<platform::SceneObject*> enemies;
 
     void OnActivate() override;

@@ -76,12 +76,12 @@ volume = 0.6
 TEST(AudioContent, EffectErrorsNameFileLineAndKey) {
     struct Case { const char* text; const char* message; };
     const Case cases[] = {
-        {"[a]\nwave = \"sine\"\ndecay = \"long\"\n", "content/sfx.toml:3: key 'decay': expected a number"},
-        {"[a]\nwave = \"sine\"\n\ndecy = 0.2\n", "content/sfx.toml:4: key 'decy': unknown key"},
-        {"[a]\nwave = \"sine\"\nvolume = 2\n", "content/sfx.toml:3: key 'volume': must be between 0 and 1"},
-        {"\n[a]\ndecay = 0.2\n", "content/sfx.toml:2: key 'wave': missing"},
-        {"[a]\nwave = \"sqare\"\n", "content/sfx.toml:2: key 'wave': unknown wave 'sqare'"},
-        {"[a]\nwave = 3\n", "content/sfx.toml:2: key 'wave': expected a string"},
+        {"[a]\nwave = \"sine\"\ndecay = \"long\"\n", "content/sfx.toml:3: key 'a.decay': expected a number"},
+        {"[a]\nwave = \"sine\"\n\ndecy = 0.2\n", "content/sfx.toml:4: key 'a.decy': unknown key"},
+        {"[a]\nwave = \"sine\"\nvolume = 2\n", "content/sfx.toml:3: key 'a.volume': must be between 0 and 1"},
+        {"\n[a]\ndecay = 0.2\n", "content/sfx.toml:2: key 'a.wave': missing"},
+        {"[a]\nwave = \"sqare\"\n", "content/sfx.toml:2: key 'a.wave': unknown wave 'sqare'"},
+        {"[a]\nwave = 3\n", "content/sfx.toml:2: key 'a.wave': expected a string"},
         {"[a]\nwave = \"sine\"\nsustain = 0\ndecay = 0\n", "content/sfx.toml:1: attack + sustain + decay"},
         {"a = 1\n", "content/sfx.toml:1: key 'a': expected a table"},
     };
@@ -134,24 +134,24 @@ TEST(AudioContent, PatternErrorsNameFileLineAndKey) {
     const std::string head = "[song]\nbpm = 120\n[[song.tracks]]\nname = \"a\"\nwave = \"sine\"\n";
     struct Case { std::string text; const char* message; };
     const Case cases[] = {
-        {head + "notes = \"C4 H4\"\n", "content/music.toml:6: key 'notes': bad note 'H4' at step 2"},
-        {head + "notes = [\"C4 -\",\n  \"- C#\"]\n", "content/music.toml:7: key 'notes': bad note 'C#' at step 4"},
+        {head + "notes = \"C4 H4\"\n", "content/music.toml:6: key 'song.tracks[0].notes': bad note 'H4' at step 2"},
+        {head + "notes = [\"C4 -\",\n  \"- C#\"]\n", "content/music.toml:7: key 'song.tracks[0].notes': bad note 'C#' at step 4"},
         {head + "notes = \"C4 - -\"\n[[song.tracks]]\nname = \"b\"\nkind = \"hat\"\nnotes = \"x - - -\"\n",
-         "content/music.toml:6: key 'notes': track 'a' has 3 steps, which does not divide the pattern's 4"},
-        {head + "notes = 5\n", "content/music.toml:6: key 'notes': expected a string of steps"},
-        {head + "notes = \"\"\n", "content/music.toml:6: key 'notes': no steps"},
-        {head, "content/music.toml:3: key 'notes': missing"},
-        {"[song]\n[[song.tracks]]\nname = \"a\"\nwave = \"sine\"\nnotes = \"C4\"\n", "content/music.toml:1: key 'bpm': missing"},
-        {"[song]\nbpm = 120\nsteps_per_beat = 2.5\ntracks = []\n", "content/music.toml:3: key 'steps_per_beat': expected an integer"},
-        {"[song]\nbpm = 120\ntracks = []\n", "content/music.toml:3: key 'tracks': expected an array of tables"},
+         "content/music.toml:6: key 'song.tracks[0].notes': track 'a' has 3 steps, which does not divide the pattern's 4"},
+        {head + "notes = 5\n", "content/music.toml:6: key 'song.tracks[0].notes': expected a string of steps"},
+        {head + "notes = \"\"\n", "content/music.toml:6: key 'song.tracks[0].notes': no steps"},
+        {head, "content/music.toml:3: key 'song.tracks[0].notes': missing"},
+        {"[song]\n[[song.tracks]]\nname = \"a\"\nwave = \"sine\"\nnotes = \"C4\"\n", "content/music.toml:1: key 'song.bpm': missing"},
+        {"[song]\nbpm = 120\nsteps_per_beat = 2.5\ntracks = []\n", "content/music.toml:3: key 'song.steps_per_beat': expected an integer"},
+        {"[song]\nbpm = 120\ntracks = []\n", "content/music.toml:3: key 'song.tracks': expected an array of tables"},
         {"[song]\nbpm = 120\n[[song.tracks]]\nname = \"k\"\nkind = \"kick\"\nwave = \"sine\"\nnotes = \"x\"\n",
-         "content/music.toml:6: key 'wave': unknown key"},
+         "content/music.toml:6: key 'song.tracks[0].wave': unknown key"},
         {"[song]\nbpm = 120\n[[song.tracks]]\nname = \"k\"\nkind = \"tom\"\nnotes = \"x\"\n",
-         "content/music.toml:5: key 'kind': unknown kind 'tom'"},
+         "content/music.toml:5: key 'song.tracks[0].kind': unknown kind 'tom'"},
         {"[song]\nbpm = 120\n[[song.tracks]]\nname = \"k\"\nkind = \"kick\"\nnotes = \"x C4\"\n",
-         "content/music.toml:6: key 'notes': bad hit 'C4' at step 2"},
+         "content/music.toml:6: key 'song.tracks[0].notes': bad hit 'C4' at step 2"},
         {"[song]\nbpm = 30\nsteps = 4096\n[[song.tracks]]\nname = \"k\"\nkind = \"kick\"\nnotes = \"x\"\n",
-         "content/music.toml:1: key 'steps': the loop is longer than two minutes"},
+         "content/music.toml:1: key 'song.steps': the loop is longer than two minutes"},
     };
     for (const Case& c : cases) EXPECT_EQ(MusicError(c.text).rfind(c.message, 0), 0u) << MusicError(c.text);
 }

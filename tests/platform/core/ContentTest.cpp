@@ -1,8 +1,9 @@
 // Content errors name the file, the line and the key.
 #include <gtest/gtest.h>
-#include "platform/core/Content.h"
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include "platform/core/Content.h"
 #include "support/TempDir.h"
 
 using namespace platform;
@@ -58,6 +59,71 @@ TEST(Content, ErrorsNameFileLineAndKey) {
         {"bad choice", [&] { root.Choice("name", {"Bat", "Ghost"}); }, "content/enemies.toml:2: key 'name': 'Slime' is not one of Bat, Ghost"},
     };
     for (auto& c : cases) EXPECT_EQ(ErrorOf(c.read), c.expected) << c.what;
+}
+
+// Each case reads one key of a small file; the error must say which key, on which line, and why.
+TEST(Content, NumbersMustBeFiniteAndWithinTheirBounds) {
+    ContentFile f = ContentFile::Parse(
+        "nan_ = nan\ninf_ = inf\nneg_inf = -inf\nhuge = 1e300\nover_float = 1e39\nzero = 0\nneg = -1.5\nten = 10\n"
+        "big_int = 2000000\nv_nan = [1, nan]\nv_huge = [1e300, 1]\nv_neg = [1, -2]\nv3 = [0, 0, 1e300]\n"
+        "col = [1, 0, 2]\ncol_nan = [nan, 0, 0]\n",
+        "content/n.toml");
+    ContentTable r = f.root();
+    const Bounds positive = Bounds::Above(0, 10);
+    struct Case { const char* what; std::function<void()> read; std::string expected; };
+    const Case cases[] = {
+        {"nan", [&] { r.Float("nan_", positive); }, "content/n.toml:1: key 'nan_': must be a finite number, found nan"},
+        {"nan, no bounds", [&] { r.Float("nan_"); }, "content/n.toml:1: key 'nan_': must be a finite number, found nan"},
+        {"nan with fallback", [&] { r.Float("nan_", 1.0f); }, "content/n.toml:1: key 'nan_': must be a finite number, found nan"},
+        {"inf", [&] { r.Float("inf_"); }, "content/n.toml:2: key 'inf_': must be a finite number, found inf"},
+        {"-inf", [&] { r.Float("neg_inf", Bounds::Between(-1, 1)); }, "content/n.toml:3: key 'neg_inf': must be a finite number, found -inf"},
+        {"huge against bounds", [&] { r.Float("huge", positive); }, "content/n.toml:4: key 'huge': must be greater than 0 and at most 10, found 1e+300"},
+        {"huge, no bounds", [&] { r.Float("huge"); }, "content/n.toml:4: key 'huge': must be between -1e+30 and 1e+30, found 1e+300"},
+        {"beyond a float", [&] { r.Float("over_float", Bounds::Between(0, 1e40)); }, "content/n.toml:5: key 'over_float': is too large, found 1e+39"},
+        {"zero is not above 0", [&] { r.Float("zero", positive); }, "content/n.toml:6: key 'zero': must be greater than 0 and at most 10, found 0"},
+        {"negative", [&] { r.Float("neg", Bounds::Between(0, 5)); }, "content/n.toml:7: key 'neg': must be between 0 and 5, found -1.5"},
+        {"integer too large", [&] { r.Int("big_int", 1, 10000); }, "content/n.toml:9: key 'big_int': must be between 1 and 10000, found 2000000"},
+        {"integer fallback form", [&] { r.Int("neg", 3, 0, 5); }, "content/n.toml:7: key 'neg': expected an integer, found a number"},
+        {"nan in a vector", [&] { r.Vector2("v_nan", {}); }, "content/n.toml:10: key 'v_nan': must hold finite numbers, found nan"},
+        {"huge in a vector", [&] { r.Vector2("v_huge", {}); }, "content/n.toml:11: key 'v_huge': holds a number too large, found 1e+300"},
+        {"vector part out of bounds", [&] { r.Vector2("v_neg", {}, positive); }, "content/n.toml:12: key 'v_neg': each part must be greater than 0 and at most 10, found -2"},
+        {"huge in a 3-vector", [&] { r.Vector3("v3", {}); }, "content/n.toml:13: key 'v3': holds a number too large, found 1e+300"},
+        {"colour part above 1", [&] { r.ColorValue("col", {}); }, "content/n.toml:14: key 'col': each part must be between 0 and 1, found 2"},
+        {"nan colour", [&] { r.ColorValue("col_nan", {}); }, "content/n.toml:15: key 'col_nan': must hold finite numbers, found nan"},
+    };
+    for (auto& c : cases) EXPECT_EQ(ErrorOf(c.read), c.expected) << c.what;
+
+    // The bounds themselves are kept: both ends of Between, the top of Above.
+    EXPECT_FLOAT_EQ(r.Float("ten", positive), 10.0f);
+    EXPECT_FLOAT_EQ(r.Float("zero", Bounds::Between(0, 1)), 0.0f);
+    EXPECT_EQ(r.Int("ten", 10, 10), 10);
+    EXPECT_FLOAT_EQ(r.Float("absent", 2.0f, positive), 2.0f);  // a fallback is not checked again
+}
+
+TEST(Content, AssetNamesMustNameAFileUnderAssets) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/assets/sprites");
+    std::ofstream(dir.path() + "/assets/sprites/a.svg") << "<svg/>";
+    std::ofstream(dir.path() + "/secret.svg") << "<svg/>";
+    std::string previous = GameDataDir();
+    SetGameDataDir(dir.path());
+    ContentFile f = ContentFile::Parse("good = \"sprites/a.svg\"\nmissing = \"sprites/b.svg\"\nfolder = \"sprites\"\n"
+                                       "outside = \"sprites/../../secret.svg\"\nabsolute = \"" + dir.path() + "/assets/sprites/a.svg\"\n"
+                                       "list = [\"sprites/a.svg\", \"sprites/c.svg\"]\n",
+                                       "content/a.toml");
+    ContentTable r = f.root();
+    EXPECT_EQ(r.Asset("good"), "sprites/a.svg");
+    EXPECT_EQ(r.Asset("absent", ""), "");
+    struct Case { const char* key; std::function<void()> read; std::string expected; };
+    const Case cases[] = {
+        {"missing", [&] { r.Asset("missing"); }, "content/a.toml:2: key 'missing': no file 'sprites/b.svg' under assets/"},
+        {"folder", [&] { r.Asset("folder"); }, "content/a.toml:3: key 'folder': no file 'sprites' under assets/"},
+        {"outside", [&] { r.Asset("outside"); }, "content/a.toml:4: key 'outside': no file 'sprites/../../secret.svg' under assets/"},
+        {"absolute", [&] { r.Asset("absolute"); }, "content/a.toml:5: key 'absolute': no file '" + dir.path() + "/assets/sprites/a.svg' under assets/"},
+        {"list", [&] { r.Assets("list"); }, "content/a.toml:6: key 'list': no file 'sprites/c.svg' under assets/"},
+    };
+    for (auto& c : cases) EXPECT_EQ(ErrorOf(c.read), c.expected) << c.key;
+    SetGameDataDir(previous);
 }
 
 TEST(Content, ParseErrorNamesFileAndLine) {

@@ -19,6 +19,8 @@ struct LifecycleCase {
     const char* name;
     std::function<void(Engine&, Journal&)> run;
     std::vector<std::string> expected;
+    // GoogleTest shows the case by name rather than as raw bytes.
+    friend void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LifecycleOrder : public ::testing::TestWithParam<LifecycleCase> {};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include "platform/io/AtomicFile.h"
 #include "support/TempDir.h"
@@ -88,4 +89,24 @@ TEST(AtomicFile, MoveAsideNeverReplacesAnExistingFile) {
     EXPECT_EQ(ReadAll(f + ".damaged.2"), Bytes("damaged 2"));
 
     EXPECT_FALSE(MoveAsideNoReplace(dir.File("none"), dir.File("none.damaged")).ok());
+}
+
+TEST(AtomicFile, RemovesOnlyItsOwnLeftoverTemporaries) {
+    TempDir dir;
+    const std::string f = dir.File("save01.dat");
+    const std::vector<std::string> ours = {"save01.dat.tmp4242", "save01.dat.tmp", "save01.dat.bak.tmp",
+                                           "save01.dat.bak.tmp17"};
+    const std::vector<std::string> others = {"notes.txt",          "save01.dat",        "save01.dat.bak",
+                                             "save01.dat.tmpX",    "save01.dat.tmp1.old", "other.dat.tmp5",
+                                             "save01.dat.damaged", "xsave01.dat.tmp1"};
+    for (const auto& n : ours) WriteText(dir.File(n), "partial");
+    for (const auto& n : others) WriteText(dir.File(n), "keep");
+    std::filesystem::create_directory(dir.File("save01.dat.tmp9"));  // a folder is never ours
+
+    auto removed = platform::RemoveStaleTemporaries(f);
+    EXPECT_EQ(removed.size(), ours.size());
+    std::vector<std::string> expected = others;
+    expected.push_back("save01.dat.tmp9");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(dir.path()), expected);
 }

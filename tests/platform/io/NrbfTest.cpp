@@ -29,7 +29,7 @@ void ExpectSame(const NrbfClass& a, const NrbfClass& b) {
     for (size_t i = 0; i < a.members.size(); ++i) {
         EXPECT_EQ(a.members[i].name, b.members[i].name);
         EXPECT_EQ(a.members[i].type, b.members[i].type);
-        if (a.members[i].type == NrbfPrimitive::Int32) EXPECT_EQ(a.members[i].intValue, b.members[i].intValue);
+        if (a.members[i].type == NrbfPrimitive::Int32) { EXPECT_EQ(a.members[i].intValue, b.members[i].intValue); }
         else EXPECT_EQ(Bits(a.members[i].floatValue), Bits(b.members[i].floatValue));
     }
 }
@@ -82,30 +82,31 @@ TEST(Nrbf, RejectsEveryTruncation) {
 }
 
 TEST(Nrbf, RejectsDamagedStreams) {
-    // Offsets into the stream of Small(): see WritesTheRecordsByteForByte.
-    struct Case { const char* what; std::function<void(std::vector<uint8_t>&)> damage; const char* inError; };
+    // Offsets into the stream of Small(): see WritesTheRecordsByteForByte. `at` is where the item
+    // at fault starts (a string's length prefix, a value's first byte), not where reading stopped.
+    struct Case { const char* what; std::function<void(std::vector<uint8_t>&)> damage; const char* inError; size_t at; };
     const std::vector<Case> cases = {
-        {"trailing byte", [](auto& b) { b.push_back(0); }, "follow the end"},
-        {"header record type", [](auto& b) { b[0] = 1; }, "SerializedStreamHeader"},
-        {"header id", [](auto& b) { b[5] = 0; }, "HeaderId"},
-        {"major version", [](auto& b) { b[9] = 2; }, "MajorVersion"},
-        {"root id 0", [](auto& b) { b[1] = 0; }, "RootId"},
-        {"library record type", [](auto& b) { b[17] = 6; }, "BinaryObjectString"},
-        {"library id equals root", [](auto& b) { b[18] = 1; }, "LibraryId"},
-        {"system class record", [](auto& b) { b[24] = 4; }, "SystemClassWithMembersAndTypes"},
-        {"object id is not the root", [](auto& b) { b[25] = 3; }, "ObjectId"},
-        {"member count too big", [](auto& b) { b[31] = b[32] = b[33] = 0xFF; b[34] = 0x7F; }, "MemberCount"},
-        {"negative member count", [](auto& b) { b[34] = 0x80; }, "MemberCount"},
-        {"string member", [](auto& b) { b[39] = 1; }, "binary type 1"},
-        {"class member", [](auto& b) { b[40] = 4; }, "binary type 4"},
-        {"double member", [](auto& b) { b[41] = 6; }, "primitive type 6"},
-        {"class library id", [](auto& b) { b[43] = 9; }, "LibraryId"},
-        {"duplicate member name", [](auto& b) { b[38] = 'x'; }, "twice"},
-        {"invalid UTF-8", [](auto& b) { b[30] = 0xFF; }, "UTF-8"},
+        {"trailing byte", [](auto& b) { b.push_back(0); }, "follow the end", 56},
+        {"header record type", [](auto& b) { b[0] = 1; }, "SerializedStreamHeader", 0},
+        {"header id", [](auto& b) { b[5] = 0; }, "HeaderId", 5},
+        {"major version", [](auto& b) { b[9] = 2; }, "MajorVersion", 9},
+        {"root id 0", [](auto& b) { b[1] = 0; }, "RootId", 1},
+        {"library record type", [](auto& b) { b[17] = 6; }, "BinaryObjectString", 17},
+        {"library id equals root", [](auto& b) { b[18] = 1; }, "LibraryId", 18},
+        {"system class record", [](auto& b) { b[24] = 4; }, "SystemClassWithMembersAndTypes", 24},
+        {"object id is not the root", [](auto& b) { b[25] = 3; }, "ObjectId", 25},
+        {"member count too big", [](auto& b) { b[31] = b[32] = b[33] = 0xFF; b[34] = 0x7F; }, "MemberCount", 31},
+        {"negative member count", [](auto& b) { b[34] = 0x80; }, "MemberCount", 31},
+        {"string member", [](auto& b) { b[39] = 1; }, "binary type 1", 39},
+        {"class member", [](auto& b) { b[40] = 4; }, "binary type 4", 40},
+        {"double member", [](auto& b) { b[41] = 6; }, "primitive type 6", 41},
+        {"class library id", [](auto& b) { b[43] = 9; }, "LibraryId", 43},
+        {"duplicate member name", [](auto& b) { b[38] = 'x'; }, "twice", 37},
+        {"invalid UTF-8", [](auto& b) { b[30] = 0xFF; }, "UTF-8", 29},
         {"length prefix never ends", [](auto& b) { b[22] = 0xFF; b.insert(b.begin() + 23, {0xFF, 0xFF, 0xFF, 0xFF}); },
-         "too many bytes"},
-        {"message end missing", [](auto& b) { b.back() = 0; }, "MessageEnd"},
-        {"garbage", [](auto& b) { b.assign(64, 0xAB); }, "SerializedStreamHeader"},
+         "too many bytes", 22},
+        {"message end missing", [](auto& b) { b.back() = 0; }, "MessageEnd", 55},
+        {"garbage", [](auto& b) { b.assign(64, 0xAB); }, "SerializedStreamHeader", 0},
     };
     const auto good = WriteNrbf(Small());
     ASSERT_TRUE(ReadNrbf(good).ok());
@@ -115,6 +116,7 @@ TEST(Nrbf, RejectsDamagedStreams) {
         auto r = ReadNrbf(bytes);
         ASSERT_FALSE(r.ok()) << c.what;
         EXPECT_NE(r.error().find(c.inError), std::string::npos) << c.what << ": " << r.error();
+        EXPECT_EQ(r.error().rfind("at byte " + std::to_string(c.at) + ": ", 0), 0u) << c.what << ": " << r.error();
     }
 }
 

@@ -45,34 +45,59 @@ TEST(Preferences, RoundTripsFloatsExactly) {
               "MusicVolume=0.1\nSFXVolume=0.25\nbig=3.4e+38\nneg.zero=-0\nthird=0.33333334\ntiny=1e-38\n");
 }
 
-TEST(Preferences, MalformedFileFallsBackToDefaultsAndIsRewritten) {
-    const std::vector<std::string> bad = {
-        "garbage\n",
-        "MusicVolume=loud\n",
-        "MusicVolume=0.8\nSFXVolume=\n",
-        "MusicVolume=nan\n",
-        "MusicVolume=inf\n",
-        "MusicVolume=1e999\n",
-        "MusicVolume=0.8 \n",
-        "Music Volume=0.8\n",
-        "=0.8\n",
-        std::string("MusicVolume=0.8\n\0\xff\xfe", 19),
+// A bad line costs only its own key; everything else in the file survives a rewrite.
+TEST(Preferences, BadLinesAreKeptAndABadValueFallsBackForItsKeyAlone) {
+    struct Case {
+        std::string text;
+        float music;            // MusicVolume read back, default 0.5
+        std::string rewritten;  // the file after SFXVolume is set to 0.75
     };
-    for (const auto& text : bad) {
+    const std::vector<Case> cases = {
+        {"garbage\nMusicVolume=0.8\n", 0.8f, "garbage\nMusicVolume=0.8\nSFXVolume=0.75\n"},
+        {"MusicVolume=loud\n", 0.5f, "MusicVolume=loud\nSFXVolume=0.75\n"},
+        {"MusicVolume=0.8\nSFXVolume=\n", 0.8f, "MusicVolume=0.8\nSFXVolume=0.75\n"},
+        {"MusicVolume=nan\nSFXVolume=0.1\n", 0.5f, "MusicVolume=nan\nSFXVolume=0.75\n"},
+        {"MusicVolume=inf\n", 0.5f, "MusicVolume=inf\nSFXVolume=0.75\n"},
+        {"MusicVolume=1e999\n", 0.5f, "MusicVolume=1e999\nSFXVolume=0.75\n"},
+        {"MusicVolume=0.8 \n", 0.5f, "MusicVolume=0.8 \nSFXVolume=0.75\n"},
+        {"Music Volume=0.8\n", 0.5f, "Music Volume=0.8\nSFXVolume=0.75\n"},
+        {"=0.8\n", 0.5f, "=0.8\nSFXVolume=0.75\n"},
+        {"SFXVolume=0.2\r\nfuture.key=3\r\nSFXVolume=0.3\n", 0.5f, "SFXVolume=0.75\nfuture.key=3\r\n"},
+        {std::string("MusicVolume=0.8\n\0\xff\xfe", 19), 0.8f,
+         std::string("MusicVolume=0.8\n\0\xff\xfe\nSFXVolume=0.75\n", 35)},
+    };
+    for (const auto& c : cases) {
         TempDir dir;
         const std::string f = dir.File(Preferences::kFileName);
-        WriteText(f, text);
+        WriteText(f, c.text);
         platform::Log::Clear();
         Preferences p(f);
-        EXPECT_EQ(p.GetFloat("MusicVolume", 0.5f), 0.5f) << text;
-        EXPECT_FALSE(p.HasKey("SFXVolume")) << text;
-        EXPECT_TRUE(LoggedWarningContaining("preferences ignored")) << text;
+        EXPECT_EQ(p.GetFloat("MusicVolume", 0.5f), c.music) << c.text;
+        const bool clean = c.text.find("future") != std::string::npos;
+        EXPECT_EQ(LoggedWarningContaining("preferences: " + f + " line"), !clean) << c.text;
 
+        ASSERT_TRUE(p.Save().ok());
+        EXPECT_EQ(ReadAll(f), std::vector<uint8_t>(c.text.begin(), c.text.end())) << "no change, no write: " << c.text;
         ASSERT_TRUE(p.SetFloat("SFXVolume", 0.75f));
         ASSERT_TRUE(p.Save().ok());
         const auto bytes = ReadAll(f);
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "SFXVolume=0.75\n") << text;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.rewritten) << c.text;
     }
+}
+
+TEST(Preferences, AFileThatCannotBeReadIsNotWrittenOver) {
+    TempDir dir;
+    const std::string f = dir.File(Preferences::kFileName);
+    std::filesystem::create_directories(f);  // a folder where the file belongs
+    platform::Log::Clear();
+    Preferences p(f);
+    EXPECT_TRUE(LoggedWarningContaining("preferences ignored"));
+    EXPECT_EQ(p.GetFloat("MusicVolume", 0.5f), 0.5f);
+    ASSERT_TRUE(p.SetFloat("MusicVolume", 0.2f));
+    auto s = p.Save();
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.error().find("not written over"), std::string::npos) << s.error();
+    EXPECT_TRUE(std::filesystem::is_directory(f));
 }
 
 TEST(Preferences, AcceptsBlankLinesAndWindowsLineEnds) {

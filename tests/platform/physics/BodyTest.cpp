@@ -95,6 +95,8 @@ struct MaskCase {
     const char* name;
     uint32_t mask;
     std::vector<std::string> expected;
+    // GoogleTest shows the case by name rather than as raw bytes.
+    friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OverlapTest : public PhysicsTest, public ::testing::WithParamInterface<MaskCase> {};

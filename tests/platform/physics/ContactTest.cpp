@@ -44,6 +44,9 @@ struct EndCase {
     const char* name;
     bool removeTrigger;  // which party goes: the trigger or the body in it
     Gone how;
+    BodyType kind = BodyType::Dynamic;  // of the body in the trigger
+    // GoogleTest shows the case by name rather than as raw bytes.
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ContactEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
@@ -54,7 +57,7 @@ TEST_P(ContactEndTest, EndIsReportedToTheRemainingParty) {
     auto* zoneCollider = Circle(zone, 1, true);
     Logged(zone);
     SceneObject* enemy = Object("enemy", {0.5f, 0});
-    Body(enemy);
+    Body(enemy, k.kind);
     auto* enemyCollider = Circle(enemy, 0.25f);
     Logged(enemy);
     Frames(1);
@@ -92,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(Parties, ContactEndTest,
                                            EndCase{"TriggerDestroyed", true, Gone::Destroyed},
                                            EndCase{"BodyDestroyed", false, Gone::Destroyed},
                                            EndCase{"TriggerColliderDisabled", true, Gone::ColliderDisabled},
-                                           EndCase{"BodyColliderDisabled", false, Gone::ColliderDisabled}),
+                                           EndCase{"BodyColliderDisabled", false, Gone::ColliderDisabled},
+                                           EndCase{"CrowdTriggerDeactivated", true, Gone::Deactivated, BodyType::Crowd},
+                                           EndCase{"CrowdAgentDeactivated", false, Gone::Deactivated, BodyType::Crowd},
+                                           EndCase{"CrowdTriggerDestroyed", true, Gone::Destroyed, BodyType::Crowd},
+                                           EndCase{"CrowdAgentDestroyed", false, Gone::Destroyed, BodyType::Crowd},
+                                           EndCase{"CrowdTriggerColliderDisabled", true, Gone::ColliderDisabled, BodyType::Crowd},
+                                           EndCase{"CrowdAgentColliderDisabled", false, Gone::ColliderDisabled, BodyType::Crowd}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The end of a destroyed party arrives after the frame that destroyed it, with the other

@@ -175,6 +175,39 @@ TEST(UIInput, SliderReportsOnlyRealChangesWhileDragged) {
     EXPECT_EQ(reported.size(), 3u);
 }
 
+// Hidden, disabled or switched off while pressed, a touch area gets its release at once, and
+// the finger's own release later is not a second one.
+TEST(UIInput, APointerAreaSwitchedOffMidPressIsReleasedAtOnce) {
+    struct Case {
+        const char* what;
+        void (*off)(PointerArea&);
+    };
+    const Case cases[] = {
+        {"object hidden", [](PointerArea& a) { a.object().SetActive(false); }},
+        {"canvas hidden", [](PointerArea& a) { a.object().parent()->SetActive(false); }},
+        {"behaviour disabled", [](PointerArea& a) { a.SetEnabled(false); }},
+        {"not interactable", [](PointerArea& a) { a.SetInteractable(false); }},
+    };
+    for (const Case& c : cases) {
+        UIFixture f;
+        auto* canvas = f.MakeCanvas("c", 0);
+        auto* area = f.Rect("touch", canvas, 540, 600, 1080, 1200)->AddComponent<PointerArea>();
+        int downs = 0, ups = 0, drags = 0;
+        area->onPointerDown = [&](Vec2) { ++downs; };
+        area->onDrag = [&](Vec2) { ++drags; };
+        area->onPointerUp = [&](Vec2) { ++ups; };
+        f.ui.PointerDown(Px(100, 200));
+        c.off(*area);
+        EXPECT_EQ(ups, 1) << c.what;
+        EXPECT_FALSE(area->pressed()) << c.what;
+        f.ui.PointerMove(Px(150, 250));
+        f.ui.PointerUp(Px(150, 250));
+        EXPECT_EQ(ups, 1) << c.what << ": released twice";
+        EXPECT_EQ(drags, 0) << c.what;
+        EXPECT_EQ(downs, 1) << c.what;
+    }
+}
+
 TEST(UIInput, PointerAreaGetsPressDragAndRelease) {
     UIFixture f;
     auto* canvas = f.MakeCanvas("c", 0);

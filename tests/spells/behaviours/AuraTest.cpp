@@ -117,7 +117,7 @@ TEST_F(AuraTest, ASolarAuraPushesOnlyNearFullSize) {
         bool big = sun->object().localScale().x > 0.97f;
         engine.Step(kStep);
         float dx = e->object().position().x - x0;
-        if (!big && sun->object().localScale().x < 0.95f) EXPECT_LT(std::abs(dx), 0.2f) << "frame " << f;
+        if (!big && sun->object().localScale().x < 0.95f) { EXPECT_LT(std::abs(dx), 0.2f) << "frame " << f; }
         moved += dx;
         e->object().SetPosition({2, 0, 0});  // keep it inside
         e->_rb->SetVelocity({0, 0});

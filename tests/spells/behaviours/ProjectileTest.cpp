@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
 #include "spells/AbilityAudio.h"
+#include "spells/behaviours/Blizzard.h"
 #include "spells/behaviours/DarkHand.h"
 #include "spells/behaviours/Fireball.h"
 #include "spells/behaviours/IceLance.h"
@@ -43,6 +44,30 @@ TEST_F(BaseTest, DamageRollsStayInsideTheirRange) {
         EXPECT_EQ(*seen.rbegin(), float(c.hi)) << "level " << c.level;
         EXPECT_EQ(seen.size(), size_t(c.hi - c.lo + 1));
         spell->saveManagerRef = nullptr;
+    }
+}
+
+TEST_F(BaseTest, HitsCarryTheRecordsNumberColourAndOnlyTheStormSlows) {
+    Fireball fire;
+    Blizzard storm;
+    struct Case {
+        const char* colour;
+        AbilityParent* spell;
+        std::optional<platform::Color> shown;
+        bool slows;
+    } cases[] = {{"#ff0000", &fire, platform::Color{1, 0, 0, 1}, false},
+                 {"not a colour", &fire, std::nullopt, false},
+                 {"#00ffff", &storm, platform::Color{0, 1, 1, 1}, true}};
+    for (const Case& c : cases) {
+        Ability record;
+        record.damageColorCode = c.colour;
+        c.spell->abilitySO = &record;
+        Hit hit = c.spell->MakeHit(7.5f);
+        EXPECT_EQ(hit.amount, 7.5f) << c.colour;
+        EXPECT_EQ(hit.numberColor, c.shown) << c.colour;
+        EXPECT_EQ(hit.slows, c.slows) << c.colour;
+        EXPECT_EQ(hit.freezeSeconds, 0) << c.colour;
+        c.spell->abilitySO = nullptr;
     }
 }
 
@@ -159,7 +184,7 @@ TEST_F(ProjectileTest, ACopyThatFindsNoTargetIsNotLeftMarked) {
     only->enemyHealth = 1;  // the hit kills it: the range list is empty when the copy starts
     lance->OnContactBegin(*only->object().GetComponent<platform::Collider2D>());
     for (auto* o : PoolObject("LancePool")->children())
-        if (o != &lance->object()) EXPECT_FALSE(o->GetComponent<IceLance>()->isCopy);
+        if (o != &lance->object()) { EXPECT_FALSE(o->GetComponent<IceLance>()->isCopy); }
 }
 
 TEST_F(ProjectileTest, DarkHandHealsByASecondRollAndFliesOn) {

@@ -1,10 +1,11 @@
-// Hexfall: the game, and its command-line tools.
+// The game, and its command-line tools.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include "platform/core/CommandLine.h"
+#include "app/CommandLine.h"
+#include "app/AppName.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -13,9 +14,10 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Presentation.h"
 #include "platform/ui/Button.h"
+#include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneIndex.h"
+#include "game/SceneId.h"
 #include "tools/DevPanels.h"
 #include "game/RunSettings.h"
 #include "game/SoundBank.h"
@@ -23,11 +25,14 @@
 #include "tools/DebugOverlay.h"
 #include "tools/RunCommand.h"
 #include "tools/SaveTool.h"
+#include "meta/SaveStore.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/Preferences.h"
 
 namespace {
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "hexfall: %s\n\n%s", message.c_str(), platform::Usage().c_str());
+    std::fprintf(stderr, "hexfall: %s\n\n%s", message.c_str(), hexfall::Usage().c_str());
     return 2;
 }
 
@@ -35,15 +40,22 @@ int Fail(const std::string& message) {
 // Set up once, then stepped one frame at a time: the browser calls the frame, main does not loop.
 class GameRun {
 public:
-    explicit GameRun(const platform::CommandLine& cl) : cl_(cl), physics_(engine_) {}
+    explicit GameRun(const hexfall::CommandLine& cl) : cl_(cl), physics_(engine_) {}
 
     // -1 when the game is ready to run, else the exit code.
     int Start() {
         using namespace platform;
-        const CommandLine& cl = cl_;
+        const hexfall::CommandLine& cl = cl_;
         uint64_t seed = cl.seed ? *cl.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
         engine_.random().Seed(seed);
         Log::Debug("seed " + std::to_string(seed));  // so a run can be repeated
+
+        try {
+            hexfall::CheckGameContent();
+        } catch (const ContentError& e) {
+            std::fprintf(stderr, "hexfall: %s\n", e.what());
+            return 1;
+        }
 
         if (!cl.panel.empty()) {
             panel_ = hexfall::FindDevPanel(cl.panel);
@@ -51,21 +63,37 @@ public:
             hexfall::PrepareDevPanel(*panel_);
         }
 
+        // One game per data folder: a second one (or a save command) would overwrite its saves.
+        // A brief wait lets a save command that is just writing finish.
+        auto dataLock = hexfall::ClaimSaveFolder(hexfall::SaveStorePath(), std::chrono::milliseconds(1500));
+        if (!dataLock && dataLock.fault() == IoFault::Busy) {
+            std::fprintf(stderr, "hexfall: %s\n", dataLock.error().c_str());
+            return 1;
+        }
+        // A folder that cannot even be opened: play on; every save will say why it failed.
+        if (!dataLock) Log::Error(dataLock.error());
+        else dataLock_ = std::make_unique<FolderLock>(std::move(dataLock.value()));
+        for (const auto& f : platform::RemoveStaleTemporaries(platform::Preferences::DefaultPath()))
+            Log::Warning("removed " + f + ", left by a write that did not finish");
+
         PresentationConfig config;
+        config.title = hexfall::kAppTitle;
         config.headless = cl.headless;
         config.audio = !cl.headless;
         hexfall::SoundBank::SetRenderSamples(!cl.headless);
-        if (!cl.headless) {
-            try {
-                platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
-            } catch (const ContentError& e) {
-                std::fprintf(stderr, "hexfall: %s\n", e.what());
+        if (!cl.headless) platform::Button::clickSound = hexfall::SoundBank::Effect("ui_click");
+        if (!cl.screenshot.empty()) {
+            // Found out now, not after the frames have been played.
+            if (std::string why = Presentation::ScreenshotPathProblem(cl.screenshot); !why.empty()) {
+                std::fprintf(stderr, "hexfall: option '--screenshot': cannot write '%s': %s\n", cl.screenshot.c_str(), why.c_str());
                 return 1;
             }
         }
+        const hexfall::DevPanelFrames panelFrames = hexfall::DevPanelSchedule(cl.frames);
         if (!cl.screenshot.empty()) {
             config.screenshotPath = cl.screenshot;
-            config.screenshotFrame = cl.frames ? uint64_t(*cl.frames) : 1;
+            // A panel is pictured once it is fully open, not at the first frame.
+            config.screenshotFrame = panel_ ? panelFrames.shotAt : cl.frames ? uint64_t(*cl.frames) : 1;
         }
         presentation_ = std::make_unique<Presentation>(engine_, config);
         engine_.onRender = [this] {
@@ -84,14 +112,14 @@ public:
             std::fprintf(stderr, "hexfall: %s\n", e.what());
             return 1;
         }
-        // The panel opens a little before the last frame, so its opening animation has played out.
-        openAt_ = cl.frames ? uint64_t(std::max(1, *cl.frames - 70)) : 30;
+        // The panel opens a little before the picture, so its opening has played out.
+        openAt_ = panelFrames.openAt;
         return -1;
     }
 
     // One frame; false when the game is over (exitCode() says how).
     bool Frame() {
-        if (engine_.quitRequested || !presentation_->PumpEvents()) return false;
+        if (engine_.quitRequested || !presentation_->PumpEvents()) return Finish();
         float dt = presentation_->FrameDelta(engine_.targetFrameRate);
         try {
             if (!presentation_->paused()) {
@@ -105,23 +133,34 @@ public:
             // A scene loaded later found a broken content file: say which, and stop cleanly.
             std::fprintf(stderr, "hexfall: %s\n", e.what());
             exitCode_ = 1;
-            return false;
+            return Finish();
         }
         ++frames_;
         bool opening = panel_ && (frames_ == openAt_ || frames_ == openAt_ + 30);
         if (opening && !hexfall::OpenDevPanel(engine_, *panel_, frames_ == openAt_ ? 0 : 1))
             std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel_->name.c_str());
-        if (presentation_->screenshotDone()) return false;
-        if (cl_.frames && frames_ >= uint64_t(*cl_.frames)) return false;
+        if (presentation_->screenshotDone()) return Finish();
+        if (cl_.frames && frames_ >= uint64_t(*cl_.frames)) return Finish();
         return true;
     }
 
     int exitCode() const { return exitCode_; }
 
 private:
-    platform::CommandLine cl_;
+    // The end of the run: a screenshot asked for and not written is a failure.
+    bool Finish() {
+        if (exitCode_ == 0 && !cl_.screenshot.empty() && (!presentation_->screenshotDone() || presentation_->screenshotFailed())) {
+            std::fprintf(stderr, "hexfall: option '--screenshot': %s '%s'\n",
+                         presentation_->screenshotFailed() ? "could not write" : "the game ended before taking", cl_.screenshot.c_str());
+            exitCode_ = 1;
+        }
+        return false;
+    }
+
+    hexfall::CommandLine cl_;
     platform::Engine engine_;
     platform::PhysicsWorld physics_;
+    std::unique_ptr<platform::FolderLock> dataLock_;
     std::unique_ptr<platform::Presentation> presentation_;
     const hexfall::DevPanel* panel_ = nullptr;
     double renderMs_ = 0;
@@ -129,7 +168,7 @@ private:
     int exitCode_ = 0;
 };
 
-int RunGame(const platform::CommandLine& cl) {
+int RunGame(const hexfall::CommandLine& cl) {
     auto run = std::make_shared<GameRun>(cl);
     if (int code = run->Start(); code >= 0) return code;
     platform::RunMainLoop([run] { return run->Frame(); });
@@ -140,7 +179,9 @@ int RunGame(const platform::CommandLine& cl) {
 
 int main(int argc, char** argv) {
     using namespace platform;
-    ParseResult parsed = ParseCommandLine(argc, argv);
+    using hexfall::CommandLine;
+    SetAppName(hexfall::kAppName);
+    hexfall::ParseResult parsed = hexfall::ParseCommandLine(argc, argv);
     if (!parsed.ok()) return Fail(parsed.error);
     const CommandLine& cl = parsed.commandLine;
     if (cl.panel == "list") {
@@ -148,7 +189,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.help) {
-        std::fputs(Usage().c_str(), stdout);
+        std::fputs(hexfall::Usage().c_str(), stdout);
         return 0;
     }
     if (!cl.dataDir.empty()) SetDataFolder(cl.dataDir);

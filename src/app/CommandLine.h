@@ -1,12 +1,13 @@
 #pragma once
 // Start-up flags. Flags come first; the first plain word (a command such as `save` or `run`)
-// and everything after it are passed on untouched in `rest`.
+// and everything after it are passed on in `rest`, except --data-dir, which is global and is
+// taken wherever it stands (up to a "--").
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace hexfall {
 
 struct CommandLine {
     bool headless = false;
@@ -31,4 +32,4 @@ struct ParseResult {
 ParseResult ParseCommandLine(int argc, char** argv);
 std::string Usage();
 
-}  // namespace platform
+}  // namespace hexfall

@@ -1,8 +1,8 @@
-#include "platform/core/CommandLine.h"
+#include "app/CommandLine.h"
 #include <climits>
 #include <fmt/format.h>
 
-namespace platform {
+namespace hexfall {
 namespace {
 
 // Digits only: no sign, no spaces, no hex; false on overflow of `max`.
@@ -28,9 +28,11 @@ std::string Usage() {
            "Options:\n"
            "  --headless         run without window or sound, with a fixed frame time\n"
            "  --seed N           seed the random generator (default: from the clock)\n"
-           "  --data-dir DIR     folder for the save file and preferences (default: the user's data folder)\n"
+           "  --data-dir DIR     folder for the save file and preferences (default: the user's data folder);\n"
+           "                     may also follow the command\n"
            "  --frames N         stop after N frames\n"
-           "  --screenshot PATH  save a PNG of the frame given by --frames (default: the first)\n"
+           "  --screenshot PATH  save a PNG of the frame given by --frames (default: the first, or with\n"
+           "                     --panel the frame the panel has finished opening)\n"
            "  --game             start in the game scene instead of the main menu\n"
            "  --panel NAME       developer aid: open a screen or panel a little before the screenshot\n"
            "                     (--panel list names them)\n"
@@ -61,7 +63,25 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             break;
         }
         if (arg.empty() || arg[0] != '-') {
-            for (; i < argc; ++i) cl.rest.emplace_back(argv[i] ? argv[i] : "");
+            // The command's own words, except the global --data-dir, which may follow the
+            // command too (`save show --data-dir D`); after a "--" nothing is ours.
+            for (; i < argc; ++i) {
+                std::string word = argv[i] ? argv[i] : "";
+                if (word == "--") {
+                    for (; i < argc; ++i) cl.rest.emplace_back(argv[i] ? argv[i] : "");
+                    break;
+                }
+                if (word == "--data-dir") {
+                    if (i + 1 >= argc || !argv[i + 1] || !*argv[i + 1] || std::string(argv[i + 1]).rfind("--", 0) == 0)
+                        return fail("option '--data-dir' needs a value");
+                    cl.dataDir = argv[++i];
+                } else if (word.rfind("--data-dir=", 0) == 0) {
+                    if (word.size() == 11) return fail("option '--data-dir' needs a value");
+                    cl.dataDir = word.substr(11);
+                } else {
+                    cl.rest.push_back(word);
+                }
+            }
             break;
         }
         std::string name = arg, inlineValue;
@@ -114,4 +134,4 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     return r;
 }
 
-}  // namespace platform
+}  // namespace hexfall

@@ -1,8 +1,8 @@
 // Start-up flags as a table of argument lists.
 #include <gtest/gtest.h>
-#include "platform/core/CommandLine.h"
+#include "app/CommandLine.h"
 
-using namespace platform;
+using namespace hexfall;
 
 namespace {
 
@@ -40,6 +40,10 @@ TEST(CommandLine, UnderstoodArgumentLists) {
         {{"run", "--seed", "3"}, false, {}, "", {}, "", false, {"run", "--seed", "3"}},
         {{"--", "--not-a-flag"}, false, {}, "", {}, "", false, {"--not-a-flag"}},
         {{"bench", ""}, false, {}, "", {}, "", false, {"bench", ""}},
+        // --data-dir is global: after the command it is still ours, up to a "--".
+        {{"save", "show", "--data-dir", "/tmp/d"}, false, {}, "/tmp/d", {}, "", false, {"save", "show"}},
+        {{"run", "--data-dir=/tmp/d", "--seed", "3"}, false, {}, "/tmp/d", {}, "", false, {"run", "--seed", "3"}},
+        {{"save", "--", "--data-dir", "x"}, false, {}, "", {}, "", false, {"save", "--", "--data-dir", "x"}},
     };
     for (auto& c : cases) {
         ParseResult r = Parse(c.args);
@@ -76,6 +80,9 @@ TEST(CommandLine, BadFlagsGiveAnError) {
         {{"--seed", "18446744073709551616"}, "option '--seed': '18446744073709551616' is too large (at most 18446744073709551615)"},
         {{"--frames", "2147483648"}, "option '--frames': '2147483648' is too large (at most 2147483647)"},
         {{"--headless=yes"}, "option '--headless' takes no value"},
+        {{"save", "show", "--data-dir"}, "option '--data-dir' needs a value"},
+        {{"run", "--data-dir", "--headless"}, "option '--data-dir' needs a value"},
+        {{"save", "show", "--data-dir="}, "option '--data-dir' needs a value"},
     };
     for (auto& [args, error] : cases) EXPECT_EQ(Parse(args).error, error) << args[0];
 }

@@ -1,0 +1,6 @@
+#pragma once
+// The app's name: the data folder and its environment variable take it, the window its title.
+namespace hexfall {
+inline constexpr const char* kAppName = "hexfall";
+inline constexpr const char* kAppTitle = "Hexfall";
+}  // namespace hexfall

@@ -1,0 +1,96 @@
+#include "scenes/HazardsContent.h"
+#include <algorithm>
+#include <filesystem>
+#include "meta/SpellBookSO.h"
+#include "platform/core/Content.h"
+
+namespace hexfall {
+
+namespace {
+
+using platform::Bounds;
+using platform::ContentTable;
+
+const Bounds kSeconds = Bounds::Above(0, 3600);
+const Bounds kSpriteSize = Bounds::Above(0, 50);
+const Bounds kCanvas = Bounds::Between(-10000, 10000);  // control canvas units
+
+std::vector<std::string> Frames(const ContentTable& t, const std::string& key) {
+    if (t.Strings(key).empty()) t.Fail(key, "needs at least one sprite");
+    return t.Assets(key);
+}
+
+HazardsContent::Flower ReadFlower(const ContentTable& f) {
+    HazardsContent::Flower s;
+    s.attackSpeed = f.Float("_flowerAttackSpeed", kSeconds);
+    s.triggerRadius = f.Float("triggerRadius", Bounds::Above(0, 100));
+    s.attackClipLength = f.Float("attackClipLength", kSeconds);
+    s.spriteSize = f.Vector2("spriteSize", s.spriteSize, kSpriteSize);
+    s.idleFrames = Frames(f, "idleFrames");
+    s.attackFrames = Frames(f, "attackFrames");
+    return s;
+}
+
+HazardsContent::Projectile ReadProjectile(const ContentTable& p) {
+    HazardsContent::Projectile s;
+    s.speed = p.Float("_flowerProSpeed", Bounds::Above(0, 100));
+    s.damage = p.Float("_flowerProDamage", Bounds::Between(0, 1e6));
+    s.duration = p.Float("_flowerProDuration", kSeconds);
+    s.radius = p.Float("radius", Bounds::Above(0, 10));
+    s.sprite = p.Asset("sprite");
+    s.spriteSize = p.Vector2("spriteSize", s.spriteSize, kSpriteSize);
+    return s;
+}
+
+HazardsContent::Waves ReadWaves(const ContentTable& w) {
+    HazardsContent::Waves s;
+    s.spawnRate = w.Float("_spawnRate", kSeconds);
+    s.minDistance = w.Float("_minDistance", Bounds::Above(0, 1000));
+    s.maxDistance = w.Float("_maxDistance", Bounds::Above(0, 1000));
+    if (s.maxDistance < s.minDistance) w.Fail("_maxDistance", "must not be below _minDistance");
+    s.poolNumber = w.Int("_poolNumber", 1, 1000);
+    // A wave brings multiplier x its number of each tier.
+    s.multiplier = w.Int("_waveMultiplier", 0, 100);
+    s.banner = w.Asset("banner");
+    s.bannerSize = w.Vector2("bannerSize", s.bannerSize, Bounds::Above(0, 10000));
+    s.bannerOffset = w.Vector2("bannerOffset", s.bannerOffset, kCanvas);
+    s.fontSize = w.Float("fontSize", Bounds::Above(0, 1000));
+    return s;
+}
+
+HazardsContent::Books ReadBooks(const ContentTable& t) {
+    HazardsContent::Books s;
+    s.names = t.Strings("books");
+    for (const std::string& name : s.names) {
+        if (!SpellBookSO::IsSafeAssetName(name)) t.Fail("books", "\"" + name + "\" is not a plain file name");
+        std::error_code ec;
+        std::string relative = SpellBookSO::kResourceFolder + name + ".toml";
+        if (!std::filesystem::is_regular_file(platform::ContentPath(relative), ec)) t.Fail("books", "no book record content/" + relative);
+        // A broken record names its own file and line.
+        SpellBookSO::Load(name);
+    }
+    s.owned = t.String("ownedSpellBook", "");
+    if (!s.owned.empty() && std::find(s.names.begin(), s.names.end(), s.owned) == s.names.end())
+        t.Fail("ownedSpellBook", "\"" + s.owned + "\" is not one of books");
+    return s;
+}
+
+}  // namespace
+
+HazardsContent HazardsContent::Load(const std::string& relativePath) { return From(platform::ContentFile::Load(relativePath)); }
+
+HazardsContent HazardsContent::Parse(const std::string& text, const std::string& fileName) {
+    return From(platform::ContentFile::Parse(text, fileName));
+}
+
+HazardsContent HazardsContent::From(const platform::ContentFile& file) {
+    HazardsContent c;
+    auto root = file.root();
+    c.flower = ReadFlower(root.Table("flower"));
+    c.projectile = ReadProjectile(root.Table("projectile"));
+    c.waves = ReadWaves(root.Table("waves"));
+    c.books = ReadBooks(root.Table("spellBook"));
+    return c;
+}
+
+}  // namespace hexfall
