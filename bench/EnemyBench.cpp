@@ -3,14 +3,14 @@
 // enemies' own logic (chase, facing, walk animation) and the engine's frame around it.
 #include <cmath>
 #include <benchmark/benchmark.h>
-#include "enemies/EnemySpawner.h"
-#include "enemies/Enemies.h"
-#include "enemies/MonstersInRange.h"
+#include "enemies/TimedSpawner.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "scenes/GameScene.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 
 namespace {
 
@@ -32,15 +32,15 @@ struct Battlefield {
         for (int i = 0; i < 2048; ++i) b->StartRoutine(IdleOneFrame());
         slots->SetActive(false);
 
-        MonstersInRange::MonsterListInRange.clear();
+        EnemiesInRange::inRange.clear();
         ctx.hero = engine.CreateObject("Hero");
         ctx.hero->tag = "Player";
         ctx.player = ctx.hero->AddComponent<Player>();
         BuildEnemies(ctx);
         engine.Step(1.0f / 60);  // pools filled
         // Take every pooled enemy out at once instead of waiting for the schedule.
-        auto* spawner = EnemySpawner::Instance();
-        for (auto& [tier, queue] : spawner->EnemyDataBase) {
+        auto* spawner = TimedSpawner::Instance();
+        for (auto& [tier, queue] : spawner->tierPools) {
             while (!queue.empty()) {
                 auto* e = queue.front();
                 queue.pop_front();
@@ -74,9 +74,9 @@ BENCHMARK(BM_EnemyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FindBestTarget(benchmark::State& state) {
     Battlefield field;
-    for (auto* e : field.active) MonstersInRange::MonsterListInRange.push_back(e);
-    for (auto _ : state) benchmark::DoNotOptimize(MonstersInRange::FindBestTarget());
-    state.counters["listed"] = double(MonstersInRange::MonsterListInRange.size());
+    for (auto* e : field.active) EnemiesInRange::inRange.push_back(e);
+    for (auto _ : state) benchmark::DoNotOptimize(EnemiesInRange::FindBestTarget());
+    state.counters["listed"] = double(EnemiesInRange::inRange.size());
 }
 BENCHMARK(BM_FindBestTarget)->Unit(benchmark::kMicrosecond);
 
@@ -87,14 +87,14 @@ void BM_FrameWithKills(benchmark::State& state) {
     Hit fire;
     fire.amount = 1e6f;
     fire.numberColor = platform::Color{1, 0.53f, 0, 1};
-    auto* spawner = EnemySpawner::Instance();
+    auto* spawner = TimedSpawner::Instance();
     size_t i = 0;
     for (auto _ : state) {
         for (int k = 0; k < 35; ++k) {
             auto* e = field.active[i++ % field.active.size()];
-            auto* enemy = e->GetComponent<Enemies>();
+            auto* enemy = e->GetComponent<Enemy>();
             enemy->TakeHit(fire);
-            auto& queue = spawner->EnemyDataBase[enemy->tier];
+            auto& queue = spawner->tierPools[enemy->tier];
             auto* back = queue.front();
             queue.pop_front();
             platform::Vec2 at = spawner->EnemySpawnLocation();

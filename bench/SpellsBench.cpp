@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <benchmark/benchmark.h>
-#include "enemies/EnemySpawner.h"
-#include "enemies/MonstersInRange.h"
+#include "enemies/TimedSpawner.h"
+#include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
 #include "game/RunSettings.h"
 #include "meta/SaveStore.h"
@@ -36,19 +36,19 @@ struct SpellField {
             for (auto& name : RunSettings::SpellNames()) run.startSpells[name] = 5;
         engine.RegisterScene(kGameScene, BuildGameScene);
         engine.LoadSceneNow(kGameScene);
-        auto* spawner = EnemySpawner::Instance();
+        auto* spawner = TimedSpawner::Instance();
         spawner->scheduleSpawns = false;
-        spawner->_poolNumber = (enemyCount + 6) / 7;
+        spawner->poolNumber = (enemyCount + 6) / 7;
         engine.Step(1.0f / 60);
         Player::Instance()->playerMaxHealth = 1e12f;
-        for (auto& [tier, queue] : spawner->EnemyDataBase)
+        for (auto& [tier, queue] : spawner->tierPools)
             for (auto* e : queue) enemies.push_back(e);
         Refill();
     }
     // Every pooled enemy back in, on the spawn ring.
     void Refill() {
-        auto* spawner = EnemySpawner::Instance();
-        for (auto& [tier, queue] : spawner->EnemyDataBase) {
+        auto* spawner = TimedSpawner::Instance();
+        for (auto& [tier, queue] : spawner->tierPools) {
             while (!queue.empty()) {
                 auto* e = queue.front();
                 queue.pop_front();
@@ -78,7 +78,7 @@ void BM_SpellsFrame(benchmark::State& state) {
     for (int i = 0; i < 240; ++i) field.Frame();  // past the first casts and the crowding
     for (auto _ : state) field.Frame();
     state.counters["enemies"] = double(field.Alive());
-    state.counters["inRange"] = double(MonstersInRange::MonsterListInRange.size());
+    state.counters["inRange"] = double(EnemiesInRange::inRange.size());
     state.counters["objects"] = double(field.engine.objectCount());
     state.counters["timeScale"] = field.engine.timeScale();
     state.counters["heroOn"] = Player::Instance()->object().activeSelf();

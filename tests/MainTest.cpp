@@ -67,7 +67,7 @@ TEST(MainBinary, BrokenContentExitsOneNamingFileLineAndKey) {
         {"music.toml", "bpm = 124", "bpm = ", "hexfall: content/music.toml:11: "},
         {"sfx.toml", "[ui_click]", "[ui_clack]", "hexfall: content/sfx.toml:1: key 'ui_click': is missing"},
         // A value that used to hang the first run for good.
-        {"enemies.toml", "colliderRadius = 0.35", "colliderRadius = 1e300", "key 'enemy[0].colliderRadius': must be greater than 0 and at most 10"},
+        {"enemies.toml", "collider_radius = 0.35", "collider_radius = 1e300", "key 'enemy[0].collider_radius': must be greater than 0 and at most 10"},
     };
     testing_support::TempDir saves;
     for (const auto& c : cases) {

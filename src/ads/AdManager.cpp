@@ -11,40 +11,40 @@ float AdManager::RetryDelay(int32_t failures) {
 }
 
 void AdManager::OnCreate() {
-    if (!_instance || _instance->object().destroyed()) _instance = this;
-    else if (_instance != this) object().engine().Destroy(&object());
-    if (_mediation) {
-        _mediation->sdkInitialized.Add([](const platform::SdkConfiguration&) {});
-        _mediation->SetSdkKey(sdkKey);
-        _mediation->SetUserId(kUserId);
-        _mediation->Initialize();
+    if (!current || current->object().destroyed()) current = this;
+    else if (current != this) object().engine().Destroy(&object());
+    if (mediation) {
+        mediation->sdkInitialized.Add([](const platform::SdkConfiguration&) {});
+        mediation->SetSdkKey(sdkKey);
+        mediation->SetUserId(kUserId);
+        mediation->Initialize();
     }
-    _gameManagerRef = GameManager::instance();
+    gameManagerRef = GameManager::instance();
 }
 
 void AdManager::OnFirstFrame() {
     // Loads go out a second into the run whether or not the SDK has reported in; an early
     // load fails and falls into the retry.
     Invoke(&AdManager::InitializeAds, "InitializeAds", 1.0f);
-    _gameManagerRef = GameManager::instance();
+    gameManagerRef = GameManager::instance();
 }
 
 void AdManager::OnDestroyed() {
-    if (_instance == this) _instance = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void AdManager::InitializeAds() {
-    if (!_mediation) return;
-    _mediation->sdkInitialized.Add([](const platform::SdkConfiguration&) {});
+    if (!mediation) return;
+    mediation->sdkInitialized.Add([](const platform::SdkConfiguration&) {});
     InitializeBannerAds();
     InitializeInterstitialAds();
     InitializeRewardedAds();
 }
 
 void AdManager::InitializeBannerAds() {
-    _mediation->CreateBanner(bannerinterAdID, platform::BannerPosition::BottomCenter);
-    _mediation->SetBannerBackgroundColor(bannerinterAdID, platform::Color{0, 0, 0, 1});
-    auto& b = _mediation->banner;
+    mediation->CreateBanner(bannerinterAdID, platform::BannerPosition::BottomCenter);
+    mediation->SetBannerBackgroundColor(bannerinterAdID, platform::Color{0, 0, 0, 1});
+    auto& b = mediation->banner;
     b.loaded.Add([](const std::string&, const platform::AdInfo&) {});
     b.loadFailed.Add([](const std::string&, const platform::AdErrorInfo&) {});
     b.clicked.Add([](const std::string&, const platform::AdInfo&) {});
@@ -54,7 +54,7 @@ void AdManager::InitializeBannerAds() {
 }
 
 void AdManager::InitializeInterstitialAds() {
-    auto& e = _mediation->interstitial;
+    auto& e = mediation->interstitial;
     e.loaded.Add([this](const std::string&, const platform::AdInfo&) { retryAttempt = 0; });
     e.loadFailed.Add([this](const std::string&, const platform::AdErrorInfo&) {
         RetryLater(&AdManager::LoadInterstitial, "LoadInterstitial");
@@ -67,24 +67,24 @@ void AdManager::InitializeInterstitialAds() {
 }
 
 void AdManager::InitializeRewardedAds() {
-    auto& e = _mediation->rewarded;
+    auto& e = mediation->rewarded;
     e.loaded.Add([this](const std::string&, const platform::AdInfo&) { retryAttempt = 0; });
     e.loadFailed.Add([this](const std::string&, const platform::AdErrorInfo&) {
         RetryLater(&AdManager::LoadRewardedAd, "LoadRewardedAd");
     });
     e.displayed.Add([](const std::string&, const platform::AdInfo&) {});
     e.displayFailed.Add([this](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) {
-        _rewardedShowing = false;
+        rewardedShowing = false;
         LoadRewardedAd();
     });
     e.clicked.Add([](const std::string&, const platform::AdInfo&) {});
     e.hidden.Add([this](const std::string&, const platform::AdInfo&) {
-        _rewardedShowing = false;
+        rewardedShowing = false;
         LoadRewardedAd();
     });
     e.rewardReceived.Add([this](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
-        if (!_gameManagerRef) _gameManagerRef = GameManager::instance();
-        if (_gameManagerRef) _gameManagerRef->GiveAdReward();
+        if (!gameManagerRef) gameManagerRef = GameManager::instance();
+        if (gameManagerRef) gameManagerRef->GiveAdReward();
     });
     e.revenuePaid.Add([](const std::string&, const platform::AdInfo&) {});
     LoadRewardedAd();
@@ -97,33 +97,33 @@ void AdManager::RetryLater(void (AdManager::*load)(), const char* name) {
 }
 
 void AdManager::LoadRewardedAd() {
-    if (_mediation) _mediation->LoadRewarded(rewardAdID);
+    if (mediation) mediation->LoadRewarded(rewardAdID);
 }
 
 void AdManager::LoadInterstitial() {
-    if (_mediation) _mediation->LoadInterstitial(interAdID);
+    if (mediation) mediation->LoadInterstitial(interAdID);
 }
 
 void AdManager::ShowRewardedAd() {
-    if (_mediation && _mediation->IsRewardedReady(rewardAdID)) {
-        _rewardedShowing = true;
-        ++_rewardedShown;
-        _mediation->ShowRewarded(rewardAdID);
+    if (mediation && mediation->IsRewardedReady(rewardAdID)) {
+        rewardedShowing = true;
+        ++rewardedShown;
+        mediation->ShowRewarded(rewardAdID);
         return;
     }
     if (auto* gm = GameManager::instance()) gm->NoAdsToShow();
 }
 
 void AdManager::ShowInterstitial() {
-    if (_mediation && _mediation->IsInterstitialReady(interAdID)) _mediation->ShowInterstitial(interAdID);
+    if (mediation && mediation->IsInterstitialReady(interAdID)) mediation->ShowInterstitial(interAdID);
 }
 
 void AdManager::ShowBanner() {
-    if (_mediation) _mediation->ShowBanner(bannerinterAdID);
+    if (mediation) mediation->ShowBanner(bannerinterAdID);
 }
 
 void AdManager::HideBanner() {
-    if (_mediation) _mediation->HideBanner(bannerinterAdID);
+    if (mediation) mediation->HideBanner(bannerinterAdID);
 }
 
 }  // namespace hexfall

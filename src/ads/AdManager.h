@@ -13,16 +13,16 @@ class GameManager;
 
 class AdManager : public platform::Behaviour {
 public:
-    static AdManager* instance() { return _instance; }
+    static AdManager* instance() { return current; }
 
-    GameManager* _gameManagerRef = nullptr;
+    GameManager* gameManagerRef = nullptr;
     std::string interAdID;
     std::string bannerinterAdID;
     std::string rewardAdID;
     int32_t retryAttempt = 0;
 
     // Set by the scene before creation: the mediation and the account's SDK key.
-    platform::AdMediation* _mediation = nullptr;
+    platform::AdMediation* mediation = nullptr;
     std::string sdkKey;
     static constexpr const char* kUserId = "USER_ID";
 
@@ -39,9 +39,9 @@ public:
 
     // A rewarded advertisement is on screen: from the show until it is hidden or fails to
     // display. The revive countdown holds meanwhile.
-    bool RewardedAdShowing() const { return _rewardedShowing; }
+    bool RewardedAdShowing() const { return rewardedShowing; }
     // Rewarded advertisements shown so far.
-    uint32_t RewardedAdsShown() const { return _rewardedShown; }
+    uint32_t RewardedAdsShown() const { return rewardedShown; }
 
     // Seconds until the next retry after `failures` loads failed in a row.
     static float RetryDelay(int32_t failures);
@@ -50,11 +50,11 @@ public:
     void OnFirstFrame() override;
     void OnDestroyed() override;
 
-    static inline AdManager* _instance = nullptr;
+    static inline AdManager* current = nullptr;
 
 private:
-    bool _rewardedShowing = false;
-    uint32_t _rewardedShown = 0;
+    bool rewardedShowing = false;
+    uint32_t rewardedShown = 0;
     void RetryLater(void (AdManager::*load)(), const char* name);
 };
 

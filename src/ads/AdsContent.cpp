@@ -32,22 +32,22 @@ float Seconds(const platform::ContentTable& t, const std::string& key, float fal
 AdsContent ParseAdsContent(const platform::ContentTable& root) {
     AdsContent c;
     auto account = root.Table("account");
-    c.account.sdkKey = account.String("sdkKey");
+    c.account.sdkKey = account.String("sdk_key");
     if (!IsValidSdkKey(c.account.sdkKey))
-        account.Fail("sdkKey", "the SDK key is 86 characters of letters, digits, '-' and '_'");
-    c.account.interAdID = AdUnit(account, "interAdID");
-    c.account.bannerinterAdID = AdUnit(account, "bannerinterAdID");
-    c.account.rewardAdID = AdUnit(account, "rewardAdID");
+        account.Fail("sdk_key", "the SDK key is 86 characters of letters, digits, '-' and '_'");
+    c.account.interAdID = AdUnit(account, "interstitial_ad_id");
+    c.account.bannerinterAdID = AdUnit(account, "banner_ad_id");
+    c.account.rewardAdID = AdUnit(account, "rewarded_ad_id");
 
     if (root.Has("simulation")) {
         auto sim = root.Table("simulation");
         auto& s = c.simulation;
-        s.initializeDelay = Seconds(sim, "initializeDelay", s.initializeDelay);
-        s.loadDelay = Seconds(sim, "loadDelay", s.loadDelay);
+        s.initializeDelay = Seconds(sim, "initialize_delay", s.initializeDelay);
+        s.loadDelay = Seconds(sim, "load_delay", s.loadDelay);
         s.countdown = Seconds(sim, "countdown", s.countdown);
-        s.failRate = sim.Float("failRate", s.failRate, platform::Bounds::Between(0, 1));
+        s.failRate = sim.Float("fail_rate", s.failRate, platform::Bounds::Between(0, 1));
         s.offline = sim.Bool("offline", s.offline);
-        s.autoClose = sim.Bool("autoClose", s.autoClose);
+        s.autoClose = sim.Bool("auto_close", s.autoClose);
     }
     return c;
 }

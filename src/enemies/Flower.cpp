@@ -1,18 +1,18 @@
 #include "enemies/Flower.h"
-#include "enemies/EnemySpawner.h"
+#include "enemies/TimedSpawner.h"
 #include "enemies/FlowerPool.h"
 
 namespace hexfall {
 
 void Flower::OnCreate() {
-    _enemySpawnerRef = EnemySpawner::Instance();
-    _flowerPoolRef = FlowerPool::Instance();
-    _flowerAnimator = object().GetComponent<platform::Animator>();
+    enemySpawnerRef = TimedSpawner::Instance();
+    flowerPoolRef = FlowerPool::Instance();
+    flowerAnimator = object().GetComponent<platform::Animator>();
 }
 
 void Flower::OnActivate() {
-    if (!_enemySpawnerRef) return;
-    platform::Vec2 at = _enemySpawnerRef->EnemySpawnLocation();
+    if (!enemySpawnerRef) return;
+    platform::Vec2 at = enemySpawnerRef->EnemySpawnLocation();
     object().SetPosition({at.x, at.y, 0});
 }
 
@@ -27,19 +27,19 @@ void Flower::OnContactEnd(platform::Collider2D& other) {
 
 platform::Routine Flower::StartFlowerAttack() {
     while (true) {
-        if (_flowerAnimator) _flowerAnimator->SetBool(kAttackFlag, true);
-        co_await platform::WaitSeconds{_flowerAttackSpeed};
+        if (flowerAnimator) flowerAnimator->SetBool(kAttackFlag, true);
+        co_await platform::WaitSeconds{flowerAttackSpeed};
     }
 }
 
 void Flower::StopAnim() {
-    if (_flowerAnimator) _flowerAnimator->SetBool(kAttackFlag, false);
+    if (flowerAnimator) flowerAnimator->SetBool(kAttackFlag, false);
     SpawnFlowerProjectile();
 }
 
 void Flower::SpawnFlowerProjectile() {
-    if (!_flowerPoolRef) return;
-    auto& pool = _flowerPoolRef->flowerProjectileList;
+    if (!flowerPoolRef) return;
+    auto& pool = flowerPoolRef->flowerProjectileList;
     if (pool.empty()) return;  // every seed is in flight: this shot is lost
     auto* p = pool.TakeInactive();
     p->SetPosition(object().position());
@@ -47,7 +47,7 @@ void Flower::SpawnFlowerProjectile() {
 }
 
 void Flower::SetDeactivate() {
-    if (_flowerPoolRef) _flowerPoolRef->flowerList.Return(&object());
+    if (flowerPoolRef) flowerPoolRef->flowerList.Return(&object());
 }
 
 }  // namespace hexfall

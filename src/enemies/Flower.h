@@ -8,7 +8,7 @@
 
 namespace hexfall {
 
-class EnemySpawner;
+class TimedSpawner;
 class FlowerPool;
 
 class Flower : public platform::Behaviour {
@@ -16,10 +16,10 @@ public:
     static constexpr const char* kAttackFlag = "IsAnimPlaying";
     static constexpr float kWithdrawDelay = 3.0f;
 
-    float _flowerAttackSpeed = 2.0f;  // authored
-    platform::Animator* _flowerAnimator = nullptr;
-    EnemySpawner* _enemySpawnerRef = nullptr;
-    FlowerPool* _flowerPoolRef = nullptr;
+    float flowerAttackSpeed = 2.0f;  // authored
+    platform::Animator* flowerAnimator = nullptr;
+    TimedSpawner* enemySpawnerRef = nullptr;
+    FlowerPool* flowerPoolRef = nullptr;
 
     platform::Routine StartFlowerAttack();
     void StopAnim();

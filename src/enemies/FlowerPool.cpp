@@ -16,9 +16,9 @@ platform::SceneObject* FlowerPool::MakeCopy(platform::SceneObject* tpl, int hold
 void FlowerPool::OnCreate() {
     if (object().childCount() < 2) platform::Log::Error("FlowerPool: needs two child holders (flowers, projectiles)");
     for (int i = 0; i < kFlowerCount; ++i)
-        if (auto* f = MakeCopy(_flowerTemplate, 0)) flowerList.PushBack(f);
+        if (auto* f = MakeCopy(flowerTemplate, 0)) flowerList.PushBack(f);
     for (int i = 0; i < kProjectileCount; ++i)
-        if (auto* p = MakeCopy(_flowerProjectileTemplate, 1)) flowerProjectileList.PushBack(p);
+        if (auto* p = MakeCopy(flowerProjectileTemplate, 1)) flowerProjectileList.PushBack(p);
 }
 
 void FlowerPool::OnFirstFrame() { Invoke(&FlowerPool::StartSpawnFlower, "StartSpawnFlower", 1.0f); }
@@ -29,7 +29,7 @@ platform::Routine FlowerPool::SpawnFlowerAtRandomLocation() {
     while (true) {
         if (flowerList.empty()) {
             // The pool grows by one for the next step; nothing sprouts at this one.
-            if (auto* f = MakeCopy(_flowerTemplate, 0)) flowerList.PushBack(f);
+            if (auto* f = MakeCopy(flowerTemplate, 0)) flowerList.PushBack(f);
         } else {
             flowerList.Take();
         }

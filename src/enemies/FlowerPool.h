@@ -14,8 +14,8 @@ public:
     static constexpr float kSproutInterval = 10.0f;
 
     // Authored.
-    platform::SceneObject* _flowerTemplate = nullptr;
-    platform::SceneObject* _flowerProjectileTemplate = nullptr;
+    platform::SceneObject* flowerTemplate = nullptr;
+    platform::SceneObject* flowerProjectileTemplate = nullptr;
 
     // State: inactive copies, front first.
     platform::ObjectPool flowerList;

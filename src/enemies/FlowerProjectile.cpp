@@ -6,34 +6,34 @@
 namespace hexfall {
 
 void FlowerProjectile::OnCreate() {
-    _playerRef = Player::Instance();
-    _flowerPoolRef = FlowerPool::Instance();
+    playerRef = Player::Instance();
+    flowerPoolRef = FlowerPool::Instance();
 }
 
 void FlowerProjectile::OnActivate() {
     // Not cancelled by a hit: if the seed is back in the pool by then the call does nothing,
     // if it was launched again meanwhile it cuts that flight short.
-    Invoke(&FlowerProjectile::SetDeactivate, "SetDeactivate", _flowerProDuration);
-    if (!_playerRef) return;
-    platform::Vec2 d = (_playerRef->object().position().xy() - object().position().xy()).Normalized();
+    Invoke(&FlowerProjectile::SetDeactivate, "SetDeactivate", flowerProDuration);
+    if (!playerRef) return;
+    platform::Vec2 d = (playerRef->object().position().xy() - object().position().xy()).Normalized();
     float angle = std::atan2(d.y, d.x) * kRadToDeg;
     object().SetRotation(angle);
 }
 
 void FlowerProjectile::OnPhysicsStep() {
-    platform::Vec2 step = object().right() * (_flowerProSpeed * platform::Time::deltaTime());
+    platform::Vec2 step = object().right() * (flowerProSpeed * platform::Time::deltaTime());
     platform::Vec3 p = object().position();
     object().SetPosition({p.x + step.x, p.y + step.y, p.z});
 }
 
 void FlowerProjectile::OnContactBegin(platform::Collider2D& other) {
     if (!other.object().CompareTag("RangedCollider")) return;
-    if (_playerRef) _playerRef->PlayerTakeDamage(_flowerProDamage, HitSource::Flower());
+    if (playerRef) playerRef->PlayerTakeDamage(flowerProDamage, HitSource::Flower());
     SetDeactivate();
 }
 
 void FlowerProjectile::SetDeactivate() {
-    if (_flowerPoolRef) _flowerPoolRef->flowerProjectileList.Return(&object());
+    if (flowerPoolRef) flowerPoolRef->flowerProjectileList.Return(&object());
 }
 
 }  // namespace hexfall

@@ -14,12 +14,12 @@ public:
     static constexpr float kRadToDeg = 57.29578f;
 
     // Authored.
-    float _flowerProSpeed = 5.0f;
-    float _flowerProDamage = 5.0f;
-    float _flowerProDuration = 4.0f;
+    float flowerProSpeed = 5.0f;
+    float flowerProDamage = 5.0f;
+    float flowerProDuration = 4.0f;
 
-    Player* _playerRef = nullptr;
-    FlowerPool* _flowerPoolRef = nullptr;
+    Player* playerRef = nullptr;
+    FlowerPool* flowerPoolRef = nullptr;
 
     void SetDeactivate();
 

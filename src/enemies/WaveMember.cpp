@@ -1,5 +1,5 @@
 #include "enemies/WaveMember.h"
-#include "enemies/EnemySpawnerTry.h"
+#include "enemies/WaveSpawner.h"
 
 namespace hexfall {
 

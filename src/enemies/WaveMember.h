@@ -6,12 +6,12 @@
 
 namespace hexfall {
 
-class EnemySpawnerTry;
+class WaveSpawner;
 
 class WaveMember : public platform::Behaviour {
 public:
     WaveMember() { SetSteps(0); }
-    EnemySpawnerTry* spawner = nullptr;
+    WaveSpawner* spawner = nullptr;
     void OnDeactivate() override;
 };
 

@@ -23,7 +23,7 @@ Vec3 CameraFollower::SmoothDamp(Vec3 current, Vec3 goal, Vec3& velocity, float s
 }
 
 void CameraFollower::OnCreate() {
-    if (_target) _offset = object().position() - _target->position();
+    if (target) offset = object().position() - target->position();
     if (auto* cam = object().GetComponent<platform::Camera>()) {
         cam->transparencySortMode = platform::TransparencySortMode::CustomAxis;
         cam->transparencySortAxis = {1, 1, 1};
@@ -32,9 +32,9 @@ void CameraFollower::OnCreate() {
 
 void CameraFollower::OnAfterFrame() {
     // A destroyed target leaves the camera where it is.
-    if (!_target || _target->destroyed()) return;
-    Vec3 goal = _target->position() + _offset;
-    Vec3 next = SmoothDamp(object().position(), goal, _currentVelocity, _smoothTime, platform::Time::deltaTime());
+    if (!target || target->destroyed()) return;
+    Vec3 goal = target->position() + offset;
+    Vec3 next = SmoothDamp(object().position(), goal, currentVelocity, smoothTime, platform::Time::deltaTime());
     object().SetPosition(next);
 }
 

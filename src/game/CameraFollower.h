@@ -9,10 +9,10 @@ namespace hexfall {
 class CameraFollower : public platform::Behaviour {
 public:
     CameraFollower() { SetSteps(kAfterFrame); }
-    platform::Vec3 _offset{0, 0, 0};
-    platform::SceneObject* _target = nullptr;  // authored
-    float _smoothTime = 0.15f;                 // authored, seconds
-    platform::Vec3 _currentVelocity{0, 0, 0};
+    platform::Vec3 offset{0, 0, 0};
+    platform::SceneObject* target = nullptr;  // authored
+    float smoothTime = 0.15f;                 // authored, seconds
+    platform::Vec3 currentVelocity{0, 0, 0};
 
     // One step of the critically damped smoothing, no speed limit; never passes the goal.
     static platform::Vec3 SmoothDamp(platform::Vec3 current, platform::Vec3 goal, platform::Vec3& velocity,

@@ -7,7 +7,7 @@ namespace hexfall {
 class CameraMovement : public platform::Behaviour {
 public:
     CameraMovement() { SetSteps(kAfterFrame); }
-    float _cameraViewRange = -10.0f;           // authored depth
+    float cameraViewRange = -10.0f;           // authored depth
     platform::SceneObject* Player = nullptr;   // authored: the hero's object
 
     void OnAfterFrame() override;

@@ -6,7 +6,7 @@
 #include "game/RunEvents.h"
 #include "platform/ads/Reachability.h"
 #include "platform/input/Input.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellManager.h"
 #include "progression/SpellButton.h"
 #include "progression/SpellUpgradeButton.h"
 
@@ -14,15 +14,15 @@ namespace hexfall {
 
 void GameManager::OnCreate() {
     // The registered manager stays; a newcomer removes its own object.
-    if (!_instance || _instance->object().destroyed()) _instance = this;
-    else if (_instance != this) object().engine().Destroy(&object());
-    _adManagerRef = AdManager::instance();
+    if (!current || current->object().destroyed()) current = this;
+    else if (current != this) object().engine().Destroy(&object());
+    adManagerRef = AdManager::instance();
     object().engine().targetFrameRate = object().engine().screenRefreshRate;
 }
 
 void GameManager::OnFirstFrame() {
     // Creation order is not fixed: the ad service may have registered after our creation.
-    _adManagerRef = AdManager::instance();
+    adManagerRef = AdManager::instance();
     object().engine().targetFrameRate = object().engine().screenRefreshRate;
     if (playerRef) playerRef->SetActive(true);
     if (auto* player = Player::Instance()) player->SetPlayer();
@@ -34,20 +34,20 @@ void GameManager::OnFrame() {
     if (!noticeUp) return;
     // A tap whose press and release fell in one frame both opened the notice and shows as this
     // frame's press: only a later press dismisses.
-    if (platform::Input::PrimaryPressCount() <= _noticePress) return;
+    if (platform::Input::PrimaryPressCount() <= noticePress) return;
     // The press is not consumed: a button under the finger still gets it.
     if (NoADUI) NoADUI->SetActive(false);
     if (NoADNetworkUI) NoADNetworkUI->SetActive(false);
 }
 
 void GameManager::OnDestroyed() {
-    if (_instance == this) _instance = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void GameManager::ShowAd(RewardType rewardType) {
-    _rewardType = rewardType;
-    if (!_adManagerRef) _adManagerRef = AdManager::instance();
-    if (_adManagerRef) _adManagerRef->ShowRewardedAd();
+    pendingReward = rewardType;
+    if (!adManagerRef) adManagerRef = AdManager::instance();
+    if (adManagerRef) adManagerRef->ShowRewardedAd();
 }
 
 void GameManager::ReviveAD() { ShowAd(RewardType::Revive); }
@@ -55,17 +55,17 @@ void GameManager::ReviveAD() { ShowAd(RewardType::Revive); }
 // A reward pays only while the screen that asked for it is still up: an advertisement takes
 // seconds, and meanwhile the panel may have closed or the run ended.
 void GameManager::GiveAdReward() {
-    switch (_rewardType) {
+    switch (pendingReward) {
         case RewardType::Reroll:
-            if (_spellButtonRef && _spellButtonRef->isActiveAndEnabled()) _spellButtonRef->Reroll();
+            if (spellButtonRef && spellButtonRef->isActiveAndEnabled()) spellButtonRef->Reroll();
             break;
         case RewardType::DoubleAbilityLevel:
-            if (_spellUpgradeButtonRef && _spellUpgradeButtonRef->isActiveAndEnabled())
-                _spellUpgradeButtonRef->ClickUpgradeLv2();
+            if (spellUpgradeButtonRef && spellUpgradeButtonRef->isActiveAndEnabled())
+                spellUpgradeButtonRef->ClickUpgradeLv2();
             break;
         case RewardType::Revive: {
             GameOverScreen* screen = GameOverScreen::Instance();
-            bool offerUp = screen->ReviveUI && screen->ReviveUI->activeInHierarchy() && !screen->_runEnded;
+            bool offerUp = screen->ReviveUI && screen->ReviveUI->activeInHierarchy() && !screen->runEnded;
             if (offerUp) RevivePlayer();
             break;
         }
@@ -75,7 +75,7 @@ void GameManager::GiveAdReward() {
 }
 
 void GameManager::NoAdsToShow() {
-    _noticePress = platform::Input::PrimaryPressCount();
+    noticePress = platform::Input::PrimaryPressCount();
     if (platform::InternetReachability() == platform::NetworkReachability::NotReachable) {
         if (NoADNetworkUI) NoADNetworkUI->SetActive(true);
     } else {
@@ -96,11 +96,11 @@ void GameManager::RevivePlayer() {
     if (player) player->Revive();
     RunEvents::Revive();
     GameSounds::Play("revive");
-    if (_reviveSpell && playerRef) {
+    if (reviveSpell && playerRef) {
         // Identity times the template's own local rotation.
-        object().engine().Instantiate(_reviveSpell, playerRef->position(), _reviveSpell->localRotation());
+        object().engine().Instantiate(reviveSpell, playerRef->position(), reviveSpell->localRotation());
     }
-    AbilityManager::Instance()->ResetSkills();
+    SpellManager::Instance()->ResetSkills();
 }
 
 }  // namespace hexfall

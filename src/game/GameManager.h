@@ -15,18 +15,18 @@ public:
     enum class RewardType : int32_t { Reroll = 0, DoubleAbilityLevel = 1, Revive = 2 };
     enum class AdType : int32_t { Interstitial = 0, Rewarded = 1, Banner = 2 };
 
-    static GameManager* instance() { return _instance; }
+    static GameManager* instance() { return current; }
 
-    RewardType _rewardType = RewardType::Reroll;
+    RewardType pendingReward = RewardType::Reroll;
     platform::SceneObject* playerRef = nullptr;
     platform::SceneObject* UICanvasObj = nullptr;
     platform::SceneObject* NoADUI = nullptr;
     platform::SceneObject* NoADNetworkUI = nullptr;
-    platform::SceneObject* _reviveSpell = nullptr;  // template
+    platform::SceneObject* reviveSpell = nullptr;  // template
     uint32_t enemyLayer = 0;
-    AdManager* _adManagerRef = nullptr;
-    SpellButton* _spellButtonRef = nullptr;
-    SpellUpgradeButton* _spellUpgradeButtonRef = nullptr;
+    AdManager* adManagerRef = nullptr;
+    SpellButton* spellButtonRef = nullptr;
+    SpellUpgradeButton* spellUpgradeButtonRef = nullptr;
 
     void ShowAd(RewardType rewardType);
     void ReviveAD();
@@ -39,11 +39,11 @@ public:
     void OnFrame() override;
     void OnDestroyed() override;
 
-    static inline GameManager* _instance = nullptr;
+    static inline GameManager* current = nullptr;
 
 private:
     // The press count when a notice opened: the tap that opened it does not close it.
-    unsigned long long _noticePress = 0;
+    unsigned long long noticePress = 0;
 };
 
 }  // namespace hexfall

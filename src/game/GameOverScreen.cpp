@@ -17,13 +17,13 @@ namespace hexfall {
 
 void GameOverScreen::OnCreate() {
     if (!instance || instance->object().destroyed()) instance = this;
-    _timerControllerRef = TimerController::Instance();
-    _saveManagerRef = SaveManager::instance();
+    timerControllerRef = TimerController::Instance();
+    saveManagerRef = SaveManager::instance();
 }
 
 void GameOverScreen::OnFirstFrame() {
-    _saveManagerRef = SaveManager::instance();
-    _goldMultiplier = (_saveManagerRef ? _saveManagerRef->GoldIncome() : 0.0f) + 1;
+    saveManagerRef = SaveManager::instance();
+    goldMultiplier = (saveManagerRef ? saveManagerRef->GoldIncome() : 0.0f) + 1;
 }
 
 void GameOverScreen::ShowReviveUI() {
@@ -31,8 +31,8 @@ void GameOverScreen::ShowReviveUI() {
     if (GameOverScreenObj) GameOverScreenObj->SetActive(false);
     if (ReviveUI) ReviveUI->SetActive(true);
     RunEvents::ReviveOffer();
-    _countDown = 9;
-    if (counDownText) counDownText->text = std::to_string(_countDown);
+    countDown = 9;
+    if (counDownText) counDownText->text = std::to_string(countDown);
     CountDownRoutine = StartRoutine(CountDown());
 }
 
@@ -40,7 +40,7 @@ void GameOverScreen::ShowReviveUI() {
 // revive's own) holds the count: a second in which one was on screen does not count, and the
 // next starts when it has gone.
 platform::Routine GameOverScreen::CountDown() {
-    while (_countDown > 0) {
+    while (countDown > 0) {
         AdManager* ads = AdManager::instance();
         const uint32_t shownBefore = ads ? ads->RewardedAdsShown() : 0;
         co_await platform::WaitRealSeconds{1.0f};
@@ -49,15 +49,15 @@ platform::Routine GameOverScreen::CountDown() {
             while (ads == AdManager::instance() && ads->RewardedAdShowing()) co_await platform::NextFrame{};
             continue;
         }
-        _countDown -= 1;
-        if (counDownText) counDownText->text = std::to_string(_countDown);
-        if (_countDown == 0) ShowGameOverUI();
+        countDown -= 1;
+        if (counDownText) counDownText->text = std::to_string(countDown);
+        if (countDown == 0) ShowGameOverUI();
     }
 }
 
 void GameOverScreen::ShowGameOverUI() {
-    if (_runEnded) return;  // paid once
-    _runEnded = true;
+    if (runEnded) return;  // paid once
+    runEnded = true;
     float raw = CalculateReward();
     // Cut towards zero; a reward beyond the int range would only come from a broken clock.
     int32_t reward = raw >= float(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
@@ -67,12 +67,12 @@ void GameOverScreen::ShowGameOverUI() {
     if (UICanvasObj) UICanvasObj->SetActive(false);
     if (ReviveUI) ReviveUI->SetActive(false);
     if (GameOverScreenObj) GameOverScreenObj->SetActive(true);
-    TimerController* timer = _timerControllerRef ? _timerControllerRef : TimerController::Instance();
+    TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
     if (scoreText) scoreText->text = timer->finalTextScore;
     if (rewardText) rewardText->text = std::to_string(reward);
     RunEvents::GameOver(timer->timeDuration, reward);
     GameSounds::Play("game_over");
-    SaveManager* save = _saveManagerRef ? _saveManagerRef : SaveManager::instance();
+    SaveManager* save = saveManagerRef ? saveManagerRef : SaveManager::instance();
     if (!save) return;
     // The best time before this run; a new best is recorded after.
     if (bestScoreText) bestScoreText->text = CalculateBestTime(save->bestScore);
@@ -91,11 +91,11 @@ void GameOverScreen::RestartGame() { object().engine().LoadSceneAsync(kGameScene
 void GameOverScreen::QuitGame() { object().engine().LoadSceneAsync(kMainMenuScene); }
 
 float GameOverScreen::CalculateReward() {
-    TimerController* timer = _timerControllerRef ? _timerControllerRef : TimerController::Instance();
+    TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
     float t = timer->timeDuration;
     float r = platform::Random::Range(t * 0.88f, t * 1.12f);
-    _resultGold = r * _goldMultiplier;
-    return _resultGold;
+    resultGold = r * goldMultiplier;
+    return resultGold;
 }
 
 std::string GameOverScreen::CalculateBestTime(float timeToDisplay) {

@@ -19,16 +19,16 @@ public:
     platform::TextLabel* bestScoreText = nullptr;
     platform::TextLabel* rewardText = nullptr;
     platform::TextLabel* counDownText = nullptr;
-    float _resultGold = 0;
-    int32_t _countDown = 9;
+    float resultGold = 0;
+    int32_t countDown = 9;
     std::string finalTextBestScore;
     platform::RoutineHandle CountDownRoutine;
-    float _goldMultiplier = 1;
-    TimerController* _timerControllerRef = nullptr;
-    SaveManager* _saveManagerRef = nullptr;
+    float goldMultiplier = 1;
+    TimerController* timerControllerRef = nullptr;
+    SaveManager* saveManagerRef = nullptr;
     platform::SceneObject* UICanvasObj = nullptr;
     // The game-over panel has paid this run; only a scene load leaves it.
-    bool _runEnded = false;
+    bool runEnded = false;
 
     void ShowReviveUI();
     void ShowGameOverUI();

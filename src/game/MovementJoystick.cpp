@@ -13,10 +13,10 @@ void MovementJoystick::OnCreate() {
 
 void MovementJoystick::OnFirstFrame() {
     if (!joystickBG) return;
-    _joystickOriginalPos = joystickBG->position().xy();
+    joystickOriginalPos = joystickBG->position().xy();
     float height = 0;
     if (auto* rect = joystickBG->GetComponent<platform::UIRect>()) height = rect->stretch ? rect->rectSize.y : rect->size.y;
-    _joystickRadius = height * 0.25f;
+    joystickRadius = height * 0.25f;
 }
 
 void MovementJoystick::SetRunningFlag(bool running) {
@@ -39,57 +39,57 @@ void MovementJoystick::TurnTowards(Vec2 d) {
 }
 
 void MovementJoystick::PointerDown(Vec2 pointerPosition) {
-    _pointerHeld = true;
-    if (_keyboardSteering) {
+    pointerHeld = true;
+    if (keyboardSteering) {
         // The touch takes over from the keys; until it drags the hero stands.
-        _keyboardSteering = false;
+        keyboardSteering = false;
         joystickVec = {0, 0};
-        _isRunning = false;
+        isRunning = false;
         SetRunningFlag(false);
     }
     PlaceAll(pointerPosition);
-    _joystickTouchPos = pointerPosition;
+    joystickTouchPos = pointerPosition;
 }
 
 void MovementJoystick::Drag(Vec2 pointerPosition) {
-    if (!_isRunning) {
+    if (!isRunning) {
         SetRunningFlag(true);
-        _isRunning = true;
+        isRunning = true;
     }
-    Vec2 d = pointerPosition - _joystickTouchPos;
+    Vec2 d = pointerPosition - joystickTouchPos;
     joystickVec = d.Normalized();  // zero when the length is 1e-5 or less
-    float dist = Vec2::Distance(pointerPosition, _joystickTouchPos);
+    float dist = Vec2::Distance(pointerPosition, joystickTouchPos);
     TurnTowards(joystickVec);
-    Vec2 knob = _joystickTouchPos + joystickVec * (dist < _joystickRadius ? dist : _joystickRadius);
+    Vec2 knob = joystickTouchPos + joystickVec * (dist < joystickRadius ? dist : joystickRadius);
     if (joystick) joystick->SetPosition({knob.x, knob.y, 0});
 }
 
 void MovementJoystick::PointerUp() {
-    _pointerHeld = false;
-    _isRunning = false;
+    pointerHeld = false;
+    isRunning = false;
     SetRunningFlag(false);
     joystickVec = {0, 0};
-    PlaceAll(_joystickOriginalPos);
+    PlaceAll(joystickOriginalPos);
     if (joystick) joystick->SetRotation(0);
     if (joystickCircle) joystickCircle->SetRotation(0);
 }
 
 void MovementJoystick::OnFrame() {
-    if (_pointerHeld) return;
+    if (pointerHeld) return;
     Vec2 k = platform::Input::KeyboardDirection();
     if (k.x != 0 || k.y != 0) {
         joystickVec = k;
-        _keyboardSteering = true;
-        if (!_isRunning) {
+        keyboardSteering = true;
+        if (!isRunning) {
             SetRunningFlag(true);
-            _isRunning = true;
+            isRunning = true;
         }
         // Show the keys on the resting joystick too.
         TurnTowards(k);
-        Vec2 knob = _joystickOriginalPos + k * _joystickRadius;
+        Vec2 knob = joystickOriginalPos + k * joystickRadius;
         if (joystick) joystick->SetPosition({knob.x, knob.y, 0});
-    } else if (_keyboardSteering) {
-        _keyboardSteering = false;
+    } else if (keyboardSteering) {
+        keyboardSteering = false;
         PointerUp();
     }
 }

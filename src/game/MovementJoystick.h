@@ -15,16 +15,16 @@ public:
     platform::SceneObject* joystick = nullptr;        // knob
     platform::SceneObject* joystickBG = nullptr;      // background disc: resting place and radius
     platform::SceneObject* joystickCircle = nullptr;  // direction ring
-    platform::SceneObject* _playerSprite = nullptr;
+    platform::SceneObject* playerSprite = nullptr;
 
     // State.
     platform::Vec2 joystickVec{0, 0};
-    platform::Vec2 _joystickTouchPos{0, 0};
-    platform::Vec2 _joystickOriginalPos{0, 0};
-    float _joystickRadius = 0;
-    bool _isRunning = false;
-    bool _pointerHeld = false;
-    bool _keyboardSteering = false;
+    platform::Vec2 joystickTouchPos{0, 0};
+    platform::Vec2 joystickOriginalPos{0, 0};
+    float joystickRadius = 0;
+    bool isRunning = false;
+    bool pointerHeld = false;
+    bool keyboardSteering = false;
 
     // Touch area events, positions in canvas units.
     void PointerDown(platform::Vec2 pointerPosition);

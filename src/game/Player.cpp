@@ -5,7 +5,7 @@
 #include "game/MovementJoystick.h"
 #include "game/PlayerHealth.h"
 #include "meta/SaveManager.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellManager.h"
 
 namespace hexfall {
 using platform::Color;
@@ -17,43 +17,43 @@ constexpr Color kNoTint{1, 1, 1, 1};
 }  // namespace
 
 void Player::OnCreate() {
-    if (_instance && _instance != this) object().engine().Destroy(&object());
-    else _instance = this;
+    if (current && current != this) object().engine().Destroy(&object());
+    else current = this;
     object().SetActive(true);
-    _saveManagerRef = SaveManager::instance();
-    _abilityManagerRef = AbilityManager::Instance();
-    if (_saveManagerRef) {
-        playerCooldown = _saveManagerRef->playerCooldown;
-        ownRevive = _saveManagerRef->ownRevive;
+    saveManagerRef = SaveManager::instance();
+    abilityManagerRef = SpellManager::Instance();
+    if (saveManagerRef) {
+        playerCooldown = saveManagerRef->playerCooldown;
+        ownRevive = saveManagerRef->ownRevive;
     }
-    _enemyLayer = platform::LayerMask::GetMask("Enemy");
+    enemyLayer = platform::LayerMask::GetMask("Enemy");
 }
 
 void Player::OnDestroyed() {
-    if (_instance == this) _instance = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void Player::OnFirstFrame() {
-    _saveManagerRef = SaveManager::instance();
+    saveManagerRef = SaveManager::instance();
     object().SetActive(true);
     SetPlayer();
-    if (_saveManagerRef) ownRevive = _saveManagerRef->ownRevive;
+    if (saveManagerRef) ownRevive = saveManagerRef->ownRevive;
     platform::Time::SetTimeScale(1);
 }
 
 float Player::EffectiveMaxHealth() const {
-    int level = _saveManagerRef ? _saveManagerRef->healthUpgradeLevel : 0;
+    int level = saveManagerRef ? saveManagerRef->healthUpgradeLevel : 0;
     return playerMaxHealth * (1 + 0.05f * float(level));
 }
 
 void Player::SetPlayer() {
     object().SetActive(true);
-    _rb = object().GetComponent<platform::Rigidbody2D>();
-    _enemyLayer = platform::LayerMask::GetMask("Enemy");
-    _saveManagerRef = SaveManager::instance();
-    _abilityManagerRef = AbilityManager::Instance();
-    int cooldownLevel = _saveManagerRef ? _saveManagerRef->cooldownUpgradeLevel : 0;
-    int speedLevel = _saveManagerRef ? _saveManagerRef->movingSpeedUpgradeLevel : 0;
+    rb = object().GetComponent<platform::Rigidbody2D>();
+    enemyLayer = platform::LayerMask::GetMask("Enemy");
+    saveManagerRef = SaveManager::instance();
+    abilityManagerRef = SpellManager::Instance();
+    int cooldownLevel = saveManagerRef ? saveManagerRef->cooldownUpgradeLevel : 0;
+    int speedLevel = saveManagerRef ? saveManagerRef->movingSpeedUpgradeLevel : 0;
     playerCooldown = 0.05f * float(cooldownLevel);
     playerCurrentMovSpeed = playerMovSpeed * (1 + 0.05f * float(speedLevel));
     playerHealth = EffectiveMaxHealth();
@@ -66,7 +66,7 @@ void Player::OnFrame() {
     platform::Vec2 v = movementJoystick->joystickVec;
     bool released = v.x == 0 && v.y == 0;
     // Set every frame, also while frozen: the physics then stands still anyway.
-    if (_rb) _rb->SetVelocity(released ? platform::Vec2{0, 0} : v * playerCurrentMovSpeed);
+    if (rb) rb->SetVelocity(released ? platform::Vec2{0, 0} : v * playerCurrentMovSpeed);
     if (playerSprite) playerSprite->flipX = v.x < 0;
 }
 
@@ -74,9 +74,9 @@ void Player::PlayerTakeDamage(float Damage, HitSource source) {
     // Down already: the other hits of the same frame must not ask for a second revive offer.
     if (playerHealth <= 0) return;
     bool shieldOwned = false;
-    if (_abilityManagerRef && _shieldTemplate) {
-        auto& owned = _abilityManagerRef->unlockedAbilities;
-        shieldOwned = std::find(owned.begin(), owned.end(), _shieldTemplate) != owned.end();
+    if (abilityManagerRef && shieldTemplate) {
+        auto& owned = abilityManagerRef->unlockedAbilities;
+        shieldOwned = std::find(owned.begin(), owned.end(), shieldTemplate) != owned.end();
     }
     float amount = shieldOwned ? (1 - playerDefense) * Damage : Damage;
     RunEvents::HeroHit(source, amount, invulnerable);
@@ -87,7 +87,7 @@ void Player::PlayerTakeDamage(float Damage, HitSource source) {
     if (playerHealthBar) playerHealthBar->SetHealth(playerHealth);
     if (playerHealth > 0) return;
 
-    StopRoutine(_changeColorRoutine);
+    StopRoutine(changeColorRoutine);
     if (playerSprite) playerSprite->color = kNoTint;
     bool reviveLeft = ownRevive > 0;
     object().SetActive(false);
@@ -108,7 +108,7 @@ void Player::PlayerTakeHeal(float Damage) {
 void Player::Revive() { ownRevive -= 1; }
 
 void Player::ColorChange() {
-    if (isActiveAndEnabled()) _changeColorRoutine = StartRoutine(ChangeColorWhenTakeDamage());
+    if (isActiveAndEnabled()) changeColorRoutine = StartRoutine(ChangeColorWhenTakeDamage());
 }
 
 platform::Routine Player::ChangeColorWhenTakeDamage() {

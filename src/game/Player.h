@@ -13,11 +13,11 @@ namespace hexfall {
 class MovementJoystick;
 class PlayerHealth;
 class SaveManager;
-class AbilityManager;
+class SpellManager;
 
 class Player : public platform::Behaviour {
 public:
-    static Player* Instance() { return _instance; }
+    static Player* Instance() { return current; }
 
     // Authored.
     MovementJoystick* movementJoystick = nullptr;
@@ -25,19 +25,19 @@ public:
     PlayerHealth* playerHealthBar = nullptr;
     platform::Animator* playerAnimator = nullptr;
     platform::SpriteRenderer* playerSprite = nullptr;
-    bool _shieldLv5 = false;
-    platform::SceneObject* _shieldTemplate = nullptr;
+    bool shieldLv5 = false;
+    platform::SceneObject* shieldTemplate = nullptr;
     Hit shieldReturn;  // what the level-5 shield gives back, in its colour
     float playerMovSpeed = 4.0f;
     float playerMaxHealth = 100.0f;
 
     // State.
-    platform::Rigidbody2D* _rb = nullptr;
-    SaveManager* _saveManagerRef = nullptr;
-    AbilityManager* _abilityManagerRef = nullptr;
+    platform::Rigidbody2D* rb = nullptr;
+    SaveManager* saveManagerRef = nullptr;
+    SpellManager* abilityManagerRef = nullptr;
     float playerDefense = 0;
-    uint32_t _enemyLayer = 0;
-    platform::RoutineHandle _changeColorRoutine;
+    uint32_t enemyLayer = 0;
+    platform::RoutineHandle changeColorRoutine;
     float playerCooldown = 0;
     float playerCurrentMovSpeed = 0;
     int32_t ownRevive = 1;
@@ -58,7 +58,7 @@ public:
     void OnFrame() override;
     void OnDestroyed() override;
 
-    static inline Player* _instance = nullptr;
+    static inline Player* current = nullptr;
 };
 
 }  // namespace hexfall

@@ -10,7 +10,7 @@ class PlayerHealth : public platform::Behaviour {
 public:
     PlayerHealth() { SetSteps(0); }
     platform::Slider* playerSlider = nullptr;
-    platform::Image* _fill = nullptr;
+    platform::Image* fill = nullptr;
 
     void SetMaxHealth(float playerMaxHealth);
     void SetHealth(float playerHealth);

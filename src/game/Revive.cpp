@@ -1,5 +1,5 @@
 #include "game/Revive.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "game/GameManager.h"
 #include "game/Player.h"
 #include "platform/core/Log.h"
@@ -8,20 +8,20 @@
 namespace hexfall {
 
 void Revive::OnActivate() {
-    _playerRef = Player::Instance();
+    playerRef = Player::Instance();
     if (Explosion) Explosion->stopAction = platform::ParticleStopAction::Callback;
-    _killAllEnemiesRoutine = StartRoutine(KillAllEnemies());
+    killAllEnemiesRoutine = StartRoutine(KillAllEnemies());
 }
 
 platform::Routine Revive::KillAllEnemies() {
     platform::Log::Debug("killed");
-    platform::Vec2 center = _playerRef ? _playerRef->object().position().xy() : object().position().xy();
+    platform::Vec2 center = playerRef ? playerRef->object().position().xy() : object().position().xy();
     uint32_t mask = GameManager::instance() ? GameManager::instance()->enemyLayer : 0u;
     for (platform::Collider2D* c : platform::Physics2D::OverlapCircleAll(center, kRadius, mask)) {
-        auto* enemy = c->object().GetComponent<Enemies>();
+        auto* enemy = c->object().GetComponent<Enemy>();
         if (!enemy) continue;
         // On the enemy, so the freeze outlives the blast.
-        _freezeRoutine = enemy->StartRoutine(enemy->FreezeSelf(kFreezeSeconds));
+        freezeRoutine = enemy->StartRoutine(enemy->FreezeSelf(kFreezeSeconds));
     }
     co_await platform::NextFrame{};
 }

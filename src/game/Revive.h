@@ -7,17 +7,17 @@
 namespace hexfall {
 
 class Player;
-class AbilityParent;
+class SpellBehaviour;
 
 class Revive : public platform::Behaviour {
 public:
     static constexpr float kRadius = 50.0f;
     static constexpr float kFreezeSeconds = 3.0f;
 
-    platform::RoutineHandle _killAllEnemiesRoutine;
-    platform::RoutineHandle _freezeRoutine;
-    Player* _playerRef = nullptr;
-    AbilityParent* emptyAbility = nullptr;
+    platform::RoutineHandle killAllEnemiesRoutine;
+    platform::RoutineHandle freezeRoutine;
+    Player* playerRef = nullptr;
+    SpellBehaviour* emptyAbility = nullptr;
     platform::ParticleSystem* Explosion = nullptr;
 
     // Freezes; kills nothing, whatever the name says.

@@ -26,10 +26,10 @@ void MainMenu::OnCreate() {
 void MainMenu::OnFrame() {
     using platform::Input;
     if (!Input::PausePressedThisFrame()) return;
-    if (_loadingScreen && _loadingScreen->activeSelf()) return;
-    if (_optionsMenu && _optionsMenu->activeSelf()) {
+    if (loadingScreen && loadingScreen->activeSelf()) return;
+    if (optionsMenu && optionsMenu->activeSelf()) {
         CloseOptions();
-    } else if (_upgradeMenu && _upgradeMenu->activeSelf()) {
+    } else if (upgradeMenu && upgradeMenu->activeSelf()) {
         HideUpgradeMenu();
     } else if (Input::BackPressedThisFrame()) {
         Quit();
@@ -41,12 +41,12 @@ void MainMenu::Play() { StartRoutine(LoadScene(kGameScene)); }
 platform::Routine MainMenu::LoadScene(int sceneIndex) {
     platform::AsyncOperation* op = object().engine().LoadSceneAsync(sceneIndex);
     op->allowSceneActivation = false;
-    Show(_loadingScreen, true);
+    Show(loadingScreen, true);
     HideMenu();
     while (!op->isDone()) {
         // The load holds at 0.9 until it may activate, so the bar is full just before the switch.
         float progress = std::clamp(op->progress() / 0.9f, 0.0f, 1.0f);
-        if (_loadingSlider) _loadingSlider->SetValue(progress);
+        if (loadingSlider) loadingSlider->SetValue(progress);
         if (op->progress() >= 0.9f) op->allowSceneActivation = true;
         co_await platform::NextFrame{};
     }
@@ -57,20 +57,20 @@ void MainMenu::HideMenu() {
 }
 
 void MainMenu::ShowUpgradeMenu() {
-    Show(_upgradeMenu, true);
-    Show(_optionsMenu, false);
-    Show(_mainMenu, false);
+    Show(upgradeMenu, true);
+    Show(optionsMenu, false);
+    Show(mainMenu, false);
 }
 
 void MainMenu::HideUpgradeMenu() {
-    Show(_upgradeMenu, false);
-    Show(_optionsMenu, false);
-    Show(_mainMenu, true);
+    Show(upgradeMenu, false);
+    Show(optionsMenu, false);
+    Show(mainMenu, true);
 }
 
-void MainMenu::ShowOptions() { Show(_optionsMenu, true); }
+void MainMenu::ShowOptions() { Show(optionsMenu, true); }
 
-void MainMenu::CloseOptions() { Show(_optionsMenu, false); }
+void MainMenu::CloseOptions() { Show(optionsMenu, false); }
 
 void MainMenu::Quit() { object().engine().quitRequested = true; }
 

@@ -11,12 +11,12 @@ class MainMenu : public platform::SceneSingleton<MainMenu> {
 public:
     static constexpr const char* kObjectName = "MainMenu";
 
-    platform::SceneObject* _mainMenu = nullptr;
-    platform::SceneObject* _optionsMenu = nullptr;
-    platform::SceneObject* _upgradeMenu = nullptr;
+    platform::SceneObject* mainMenu = nullptr;
+    platform::SceneObject* optionsMenu = nullptr;
+    platform::SceneObject* upgradeMenu = nullptr;
     platform::SceneObject* versionText = nullptr;
-    platform::Slider* _loadingSlider = nullptr;
-    platform::SceneObject* _loadingScreen = nullptr;
+    platform::Slider* loadingSlider = nullptr;
+    platform::SceneObject* loadingScreen = nullptr;
     std::string version = "1.0";
 
     void Play();

@@ -9,15 +9,15 @@ namespace hexfall {
 void SaveManager::OnCreate() {
     auto& engine = object().engine();
     // The newest save manager wins: each return to the menu brings one that reads the file again.
-    if (_instance && _instance != this && !_instance->object().destroyed())
-        engine.Destroy(&_instance->object());
-    _instance = this;
+    if (current && current != this && !current->object().destroyed())
+        engine.Destroy(&current->object());
+    current = this;
     engine.DontDestroyOnLoad(&object());
     Load();
 }
 
 void SaveManager::OnDestroyed() {
-    if (_instance == this) _instance = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void SaveManager::Load() {
@@ -96,39 +96,39 @@ void SaveManager::Save() {
 
 platform::Routine SaveManager::ErrorPanel(int errorTimer) {
     // A second request while the panel is up does nothing.
-    if (!_errorPanel || _errorPanel->activeSelf()) co_return;
-    _errorPanel->SetActive(true);
-    if (_errorOpenAnim) _errorOpenAnim->Play("ErrorOpen_Anim");
+    if (!errorPanel || errorPanel->activeSelf()) co_return;
+    errorPanel->SetActive(true);
+    if (errorOpenAnim) errorOpenAnim->Play("ErrorOpen_Anim");
     co_await platform::WaitSeconds{float(errorTimer)};
     float closeLength = 0;
-    if (_errorCloseAnim) {
-        _errorCloseAnim->Play("ErrorClose_Anim");
-        closeLength = _errorCloseAnim->GetClipLength("ErrorClose_Anim");
+    if (errorCloseAnim) {
+        errorCloseAnim->Play("ErrorClose_Anim");
+        closeLength = errorCloseAnim->GetClipLength("ErrorClose_Anim");
     }
     co_await platform::WaitSeconds{closeLength};
-    _errorPanel->SetActive(false);
+    errorPanel->SetActive(false);
 }
 
 void SaveManager::ShowStorageProblem(const std::string& message) {
-    if (!_errorPanel || !object().activeInHierarchy()) return;
+    if (!errorPanel || !object().activeInHierarchy()) return;
     StartRoutine(StorageErrorPanel(message, 4));
 }
 
 platform::Routine SaveManager::StorageErrorPanel(std::string message, float seconds) {
-    if (!_errorPanel || _errorPanel->activeSelf()) co_return;
-    std::string authored = _errorText ? _errorText->text : std::string();
-    if (_errorText) _errorText->text = message;
-    _errorPanel->SetActive(true);
-    if (_errorOpenAnim) _errorOpenAnim->Play("ErrorOpen_Anim");
+    if (!errorPanel || errorPanel->activeSelf()) co_return;
+    std::string authored = errorText ? errorText->text : std::string();
+    if (errorText) errorText->text = message;
+    errorPanel->SetActive(true);
+    if (errorOpenAnim) errorOpenAnim->Play("ErrorOpen_Anim");
     co_await platform::WaitRealSeconds{seconds};
     float closeLength = 0;
-    if (_errorCloseAnim) {
-        _errorCloseAnim->Play("ErrorClose_Anim");
-        closeLength = _errorCloseAnim->GetClipLength("ErrorClose_Anim");
+    if (errorCloseAnim) {
+        errorCloseAnim->Play("ErrorClose_Anim");
+        closeLength = errorCloseAnim->GetClipLength("ErrorClose_Anim");
     }
     co_await platform::WaitRealSeconds{closeLength};
-    _errorPanel->SetActive(false);
-    if (_errorText) _errorText->text = authored;
+    errorPanel->SetActive(false);
+    if (errorText) errorText->text = authored;
 }
 
 }  // namespace hexfall

@@ -13,16 +13,16 @@ namespace hexfall {
 
 class SaveManager : public platform::Behaviour {
 public:
-    static SaveManager* instance() { return _instance; }
+    static SaveManager* instance() { return current; }
 
     float playerCooldown = 0;   // authored; not stored
     int32_t totalGold = 0;
     float bestScore = 0;
     float saveVersion = 1.0f;
-    platform::SceneObject* _errorPanel = nullptr;
-    platform::TextLabel* _errorText = nullptr;
-    platform::Animator* _errorOpenAnim = nullptr;
-    platform::Animator* _errorCloseAnim = nullptr;
+    platform::SceneObject* errorPanel = nullptr;
+    platform::TextLabel* errorText = nullptr;
+    platform::Animator* errorOpenAnim = nullptr;
+    platform::Animator* errorCloseAnim = nullptr;
     int32_t damageUpgradeCost = 0, damageUpgradeLevel = 0;
     int32_t cooldownUpgradeCost = 0, cooldownUpgradeLevel = 0;
     int32_t healthUpgradeCost = 0, healthUpgradeLevel = 0;
@@ -54,7 +54,7 @@ public:
     void OnCreate() override;
     void OnDestroyed() override;
 
-    static inline SaveManager* _instance = nullptr;
+    static inline SaveManager* current = nullptr;
 
 private:
     void ShowStorageProblem(const std::string& message);

@@ -4,7 +4,7 @@ namespace hexfall {
 
 void SpellBook::OnCreate() {
     if (ownedSpellBook.empty()) return;  // owns no book
-    ownedSpellBookSO = SpellBookSO::LoadResource(ownedSpellBook);
+    ownedSpellBookSO = SpellBookRecord::LoadResource(ownedSpellBook);
     for (auto& entry : spellBookSOList)
         if (entry && entry->name == ownedSpellBook) ownedSpellBookSO = entry;
     if (ownedSpellBookSO) ownedSpellBookID = ownedSpellBookSO->SpellBookID;

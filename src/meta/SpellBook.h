@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "meta/SpellBookSO.h"
+#include "meta/SpellBookRecord.h"
 #include "platform/core/SceneSingleton.h"
 
 namespace hexfall {
@@ -13,10 +13,10 @@ class SpellBook : public platform::SceneSingleton<SpellBook> {
 public:
     static constexpr const char* kObjectName = "SpellBook";
 
-    std::shared_ptr<SpellBookSO> ownedSpellBookSO;
+    std::shared_ptr<SpellBookRecord> ownedSpellBookSO;
     int32_t ownedSpellBookID = 0;
     std::string ownedSpellBook;                              // authored
-    std::vector<std::shared_ptr<SpellBookSO>> spellBookSOList;  // authored
+    std::vector<std::shared_ptr<SpellBookRecord>> spellBookSOList;  // authored
 
     void OnCreate() override;
 };

@@ -2,7 +2,7 @@
 // Holds every spell book, the unlocked ones and the current selection. Nothing in play reads it yet.
 #include <memory>
 #include <vector>
-#include "meta/SpellBookSO.h"
+#include "meta/SpellBookRecord.h"
 #include "platform/core/SceneSingleton.h"
 
 namespace hexfall {
@@ -11,10 +11,10 @@ class SpellBookManager : public platform::SceneSingleton<SpellBookManager> {
 public:
     static constexpr const char* kObjectName = "SpellBookManager";
 
-    std::vector<std::shared_ptr<SpellBookSO>> allSpellBookList;
-    std::vector<std::shared_ptr<SpellBookSO>> unlockedSpellBookList;
+    std::vector<std::shared_ptr<SpellBookRecord>> allSpellBookList;
+    std::vector<std::shared_ptr<SpellBookRecord>> unlockedSpellBookList;
     int32_t selectedBookID = 0;
-    std::shared_ptr<SpellBookSO> selectedBook;
+    std::shared_ptr<SpellBookRecord> selectedBook;
 };
 
 }  // namespace hexfall

@@ -25,8 +25,8 @@ void SetSprite(platform::Button* b, const std::string& sprite) {
 }  // namespace
 
 SaveManager& UpgradeManager::Save() {
-    if (!_saveManager) _saveManager = SaveManager::instance();
-    return *_saveManager;
+    if (!saveManager) saveManager = SaveManager::instance();
+    return *saveManager;
 }
 
 void UpgradeManager::OnActivate() {
@@ -44,7 +44,7 @@ void UpgradeManager::OnActivate() {
 }
 
 void UpgradeManager::OnFirstFrame() {
-    _saveManager = SaveManager::instance();
+    saveManager = SaveManager::instance();
     TextAdjustments();
     InteractableAdjustment();
 }
@@ -58,7 +58,7 @@ bool UpgradeManager::Purchase(int cost) {
         return false;
     }
     save.totalGold = platform::SaturatingSub(save.totalGold, cost);
-    SetText(_goldText, std::to_string(save.totalGold));
+    SetText(goldText, std::to_string(save.totalGold));
     TextAdjustments();
     platform::Log::Warning("Purchase successed");
     GameSounds::Play("ui_buy");
@@ -101,7 +101,7 @@ void UpgradeManager::ReviveUpgrade() {
 
 void UpgradeManager::TextAdjustments() {
     SaveManager& s = Save();
-    SetText(_goldText, std::to_string(s.totalGold));
+    SetText(goldText, std::to_string(s.totalGold));
     SetText(damageUpgradeCostText, Price(s.damageUpgradeCost));
     SetText(cooldownUpgradeCostText, Price(s.cooldownUpgradeCost));
     SetText(healthUpgradeCostText, Price(s.healthUpgradeCost));
@@ -134,17 +134,17 @@ void UpgradeManager::InteractableAdjustment() {
 }
 
 void UpgradeManager::CharacterUpgradeShow() {
-    if (_characterUpgradeMenu) _characterUpgradeMenu->SetActive(true);
-    SetSprite(_characterUpgradeButton, _characterUpgradeOnSprite);
-    if (_utilitiesUpgradeMenu) _utilitiesUpgradeMenu->SetActive(false);
-    SetSprite(_utilitiesUpgradeButton, _utilitiesUpgradeOffSprite);
+    if (characterUpgradeMenu) characterUpgradeMenu->SetActive(true);
+    SetSprite(characterUpgradeButton, _characterUpgradeOnSprite);
+    if (utilitiesUpgradeMenu) utilitiesUpgradeMenu->SetActive(false);
+    SetSprite(utilitiesUpgradeButton, utilitiesUpgradeOffSprite);
 }
 
 void UpgradeManager::UtilitiesUpgradeShow() {
-    if (_characterUpgradeMenu) _characterUpgradeMenu->SetActive(false);
-    SetSprite(_characterUpgradeButton, _characterUpgradeOffSprite);
-    if (_utilitiesUpgradeMenu) _utilitiesUpgradeMenu->SetActive(true);
-    SetSprite(_utilitiesUpgradeButton, _utilitiesUpgradeOnSprite);
+    if (characterUpgradeMenu) characterUpgradeMenu->SetActive(false);
+    SetSprite(characterUpgradeButton, characterUpgradeOffSprite);
+    if (utilitiesUpgradeMenu) utilitiesUpgradeMenu->SetActive(true);
+    SetSprite(utilitiesUpgradeButton, _utilitiesUpgradeOnSprite);
 }
 
 }  // namespace hexfall

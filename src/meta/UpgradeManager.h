@@ -16,9 +16,9 @@ public:
     static constexpr int32_t kMaxLevel = 5;
     static constexpr int kErrorSeconds = 2;
 
-    SaveManager* _saveManager = nullptr;
-    int32_t _cooldownLevel = 0, _damageCost = 0, _cooldownCost = 0, _gold = 0;
-    platform::TextLabel* _goldText = nullptr;
+    SaveManager* saveManager = nullptr;
+    int32_t cooldownLevel = 0, _damageCost = 0, _cooldownCost = 0, _gold = 0;
+    platform::TextLabel* goldText = nullptr;
     platform::Button* damageUpgradeButton = nullptr;
     platform::Button* cooldownUpgradeButton = nullptr;
     platform::Button* healthUpgradeButton = nullptr;
@@ -43,12 +43,12 @@ public:
     platform::TextLabel* reviveUpgradeLevelText = nullptr;
     platform::TextLabel* expUpgradeLevelText = nullptr;
     platform::TextLabel* luckUpgradeLevelText = nullptr;
-    platform::Button* _characterUpgradeButton = nullptr;
-    platform::Button* _utilitiesUpgradeButton = nullptr;
-    platform::SceneObject* _characterUpgradeMenu = nullptr;
-    platform::SceneObject* _utilitiesUpgradeMenu = nullptr;
-    std::string _characterUpgradeOnSprite, _characterUpgradeOffSprite;
-    std::string _utilitiesUpgradeOnSprite, _utilitiesUpgradeOffSprite;
+    platform::Button* characterUpgradeButton = nullptr;
+    platform::Button* utilitiesUpgradeButton = nullptr;
+    platform::SceneObject* characterUpgradeMenu = nullptr;
+    platform::SceneObject* utilitiesUpgradeMenu = nullptr;
+    std::string _characterUpgradeOnSprite, characterUpgradeOffSprite;
+    std::string _utilitiesUpgradeOnSprite, utilitiesUpgradeOffSprite;
 
     bool Purchase(int cost);
     void DamageUpgrade();

@@ -9,52 +9,52 @@ namespace hexfall {
 using platform::Time;
 
 void LevelSystem::OnFirstFrame() {
-    _neededXP = 800;
+    neededXP = 800;
     SaveManager* save = SaveManager::instance();
-    _experienceMultiplier = (save ? save->Exp() : 0.0f) + 1.0f;
-    if (_xpBar) _xpBar->SetMaxValue(_neededXP);
-    if (_currentLevelText) _currentLevelText->text = std::to_string(currentLevel);
+    experienceMultiplier = (save ? save->Exp() : 0.0f) + 1.0f;
+    if (xpBar) xpBar->SetMaxValue(neededXP);
+    if (currentLevelText) currentLevelText->text = std::to_string(currentLevel);
     AddExperience(0);
 }
 
 void LevelSystem::AddExperience(float amount) {
     if (maxLevel) {
-        if (_xpBar) _xpBar->SetValue(0);
+        if (xpBar) xpBar->SetValue(0);
         return;
     }
-    _totalXP += _experienceMultiplier * amount;
+    totalXP += experienceMultiplier * amount;
     // One level-up per gain; a gain worth more waits for the next gain after the ramp.
-    if (_totalXP >= _neededXP && !_levelUpping) StartRoutine(LevelUp());
-    float from = _xpBar ? _xpBar->value() : 0.0f;
-    StartRoutine(ExpBarAnimation(0, 3, from, _totalXP));
+    if (totalXP >= neededXP && !levelUpping) StartRoutine(LevelUp());
+    float from = xpBar ? xpBar->value() : 0.0f;
+    StartRoutine(ExpBarAnimation(0, 3, from, totalXP));
 }
 
 platform::Routine LevelSystem::LevelUp() {
-    if (_levelUpEffect) _levelUpEffect->SetActive(true);
-    _levelUpping = true;
+    if (levelUpEffect) levelUpEffect->SetActive(true);
+    levelUpping = true;
     Time::SetTimeScale(0);
     co_await platform::WaitRealSeconds{0.5f};
     currentLevel += 1;
     RunEvents::LevelUp(currentLevel);
     GameSounds::Play("level_up");
-    _totalXP -= _neededXP;
-    if (_currentLevelText) _currentLevelText->text = std::to_string(currentLevel);
-    if (_levelTextOnUpgrade) _levelTextOnUpgrade->text = "YOU ARE LEVEL " + std::to_string(currentLevel);
+    totalXP -= neededXP;
+    if (currentLevelText) currentLevelText->text = std::to_string(currentLevel);
+    if (levelTextOnUpgrade) levelTextOnUpgrade->text = "YOU ARE LEVEL " + std::to_string(currentLevel);
     if (spellButtonsUI) spellButtonsUI->SetActive(true);
-    _neededXP *= 1.1f;
-    if (_xpBar) {
-        _xpBar->SetMaxValue(_neededXP);
-        _xpBar->SetValue(0);
-        _xpBar->SetValue(_totalXP);
+    neededXP *= 1.1f;
+    if (xpBar) {
+        xpBar->SetMaxValue(neededXP);
+        xpBar->SetValue(0);
+        xpBar->SetValue(totalXP);
     }
-    if (_levelUpEffect) _levelUpEffect->SetActive(false);
+    if (levelUpEffect) levelUpEffect->SetActive(false);
 }
 
 platform::Routine LevelSystem::ExpBarAnimation(float percent, float speed, float currentXP, float targetXP) {
     while (percent < 1) {
         percent += Time::deltaTime() * speed;
         float t = std::clamp(percent, 0.0f, 1.0f);
-        if (_xpBar) _xpBar->SetValue(currentXP + (targetXP - currentXP) * t);
+        if (xpBar) xpBar->SetValue(currentXP + (targetXP - currentXP) * t);
         co_await platform::NextFrame{};
     }
 }
@@ -80,7 +80,7 @@ platform::Routine LevelSystem::ChangeTimeScale() {
         }
     }
     if (!takenOver) engine.SetTimeScale(1);
-    _levelUpping = false;
+    levelUpping = false;
     if (skillTreeButton) skillTreeButton->interactable = true;
 }
 

@@ -13,15 +13,15 @@ public:
     platform::SceneObject* spellButtonsUI = nullptr;
     platform::Button* skillTreeButton = nullptr;
     int32_t currentLevel = 1;
-    float _totalXP = 0;
-    float _neededXP = 800;
-    platform::Slider* _xpBar = nullptr;
-    platform::TextLabel* _currentLevelText = nullptr;
-    platform::SceneObject* _levelUpEffect = nullptr;
-    platform::TextLabel* _levelTextOnUpgrade = nullptr;
-    bool _levelUpping = false;
+    float totalXP = 0;
+    float neededXP = 800;
+    platform::Slider* xpBar = nullptr;
+    platform::TextLabel* currentLevelText = nullptr;
+    platform::SceneObject* levelUpEffect = nullptr;
+    platform::TextLabel* levelTextOnUpgrade = nullptr;
+    bool levelUpping = false;
     bool maxLevel = false;
-    float _experienceMultiplier = 1;
+    float experienceMultiplier = 1;
 
     void AddExperience(float amount);
     platform::Routine LevelUp();

@@ -10,17 +10,17 @@ void SkillTreeUI::OnActivate() { Time::SetTimeScale(0); }
 void SkillTreeUI::OnDeactivate() { Time::SetTimeScale(1); }
 
 void SkillTreeUI::ShowLightUI() {
-    if (_LightUI) _LightUI->SetActive(true);
-    if (_DarkUI) _DarkUI->SetActive(false);
+    if (LightUI) LightUI->SetActive(true);
+    if (DarkUI) DarkUI->SetActive(false);
 }
 
 void SkillTreeUI::ShowDarkUI() {
-    if (_DarkUI) _DarkUI->SetActive(true);
-    if (_LightUI) _LightUI->SetActive(false);
+    if (DarkUI) DarkUI->SetActive(true);
+    if (LightUI) LightUI->SetActive(false);
 }
 
 void SkillTreeUI::CloseSkillTree() {
-    if (_skillTreeButton) _skillTreeButton->SetActive(true);
+    if (skillTreeButton) skillTreeButton->SetActive(true);
     object().SetActive(false);
 }
 

@@ -6,9 +6,9 @@ namespace hexfall {
 
 class SkillTreeUI : public platform::Behaviour {
 public:
-    platform::SceneObject* _LightUI = nullptr;
-    platform::SceneObject* _DarkUI = nullptr;
-    platform::SceneObject* _skillTreeButton = nullptr;  // the game screen's button
+    platform::SceneObject* LightUI = nullptr;
+    platform::SceneObject* DarkUI = nullptr;
+    platform::SceneObject* skillTreeButton = nullptr;  // the game screen's button
 
     void ShowLightUI();
     void ShowDarkUI();

@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "progression/SpellButtonChild.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellManager.h"
 
 namespace hexfall {
 
@@ -11,17 +11,17 @@ using platform::Log;
 using platform::SceneObject;
 
 void SpellButton::TakeRefs() {
-    _abilityManagerRef = AbilityManager::Instance();
-    _gameManagerRef = GameManager::instance();
+    abilityManagerRef = SpellManager::Instance();
+    gameManagerRef = GameManager::instance();
 }
 
 void SpellButton::OnCreate() { TakeRefs(); }
 void SpellButton::OnFirstFrame() { TakeRefs(); }
 
-size_t SpellButton::OwnedCount() const { return _abilityManagerRef->unlockedAbilities.size(); }
+size_t SpellButton::OwnedCount() const { return abilityManagerRef->unlockedAbilities.size(); }
 
 void SpellButton::OnActivate() {
-    if (!_abilityManagerRef) TakeRefs();
+    if (!abilityManagerRef) TakeRefs();
     if (OwnedCount() > 7) {
         Log::Debug("You have all spells - 1");
         object().SetActive(false);
@@ -36,52 +36,52 @@ void SpellButton::OnActivate() {
 void SpellButton::OnDeactivate() { DisableChildButton(); }
 
 void SpellButton::FillCandidates() {
-    _possibleAbilities.clear();
+    possibleAbilities.clear();
     // With seven owned, only upgrades of owned spells are left to offer.
-    _possibleAbilities = OwnedCount() == 7 ? _abilityManagerRef->abilityCheckList : _abilityManagerRef->baseAbilities;
+    possibleAbilities = OwnedCount() == 7 ? abilityManagerRef->abilityCheckList : abilityManagerRef->baseAbilities;
 }
 
 void SpellButton::PutAbilitiesIntoButtons() {
     const bool sevenOwned = OwnedCount() == 7;
-    for (platform::Button* card : _abilityButtons) {
-        if (_possibleAbilities.empty()) break;
+    for (platform::Button* card : abilityButtons) {
+        if (possibleAbilities.empty()) break;
         auto* child = card ? card->object().GetComponent<SpellButtonChild>() : nullptr;
-        const int count = int(_possibleAbilities.size());
+        const int count = int(possibleAbilities.size());
         if (!sevenOwned) {
-            _randomPosAbilities = platform::Random::Range(0, count);
-            if (child) child->buttonAbility = _possibleAbilities[size_t(_randomPosAbilities)];
-            _possibleAbilities.erase(_possibleAbilities.begin() + _randomPosAbilities);
+            randomPosAbilities = platform::Random::Range(0, count);
+            if (child) child->buttonAbility = possibleAbilities[size_t(randomPosAbilities)];
+            possibleAbilities.erase(possibleAbilities.begin() + randomPosAbilities);
         } else {
-            _randomUnAbilities = platform::Random::Range(0, count);
-            if (child) child->buttonAbility = _possibleAbilities[size_t(_randomUnAbilities)];
+            randomUnAbilities = platform::Random::Range(0, count);
+            if (child) child->buttonAbility = possibleAbilities[size_t(randomUnAbilities)];
             // With one or two upgradeable spells left a spell may stand on several cards.
-            if (_abilityManagerRef->abilityCheckList.size() >= 3)
-                _possibleAbilities.erase(_possibleAbilities.begin() + _randomUnAbilities);
+            if (abilityManagerRef->abilityCheckList.size() >= 3)
+                possibleAbilities.erase(possibleAbilities.begin() + randomUnAbilities);
         }
     }
 }
 
 void SpellButton::ActivateButtons() {
     if (AbilityButtonsParent) AbilityButtonsParent->SetActive(true);
-    if (_rerollButton) _rerollButton->object().SetActive(true);
-    if (_ownedAbilities) _ownedAbilities->SetActive(true);
+    if (rerollButton) rerollButton->object().SetActive(true);
+    if (ownedAbilities) ownedAbilities->SetActive(true);
 }
 
 void SpellButton::DisableChildButton() {
     if (AbilityButtonsParent) AbilityButtonsParent->SetActive(false);
-    if (_rerollButton) _rerollButton->object().SetActive(false);
-    if (_ownedAbilities) _ownedAbilities->SetActive(false);
-    _possibleAbilities.clear();
+    if (rerollButton) rerollButton->object().SetActive(false);
+    if (ownedAbilities) ownedAbilities->SetActive(false);
+    possibleAbilities.clear();
 }
 
 void SpellButton::RerollClick() {
-    _gameManagerRef = GameManager::instance();
-    if (!_gameManagerRef) {
+    gameManagerRef = GameManager::instance();
+    if (!gameManagerRef) {
         // The offer stays as it is; the notice tells the user why nothing happened.
-        if (_noAdNotice) _noAdNotice->SetActive(true);
+        if (noAdNotice) noAdNotice->SetActive(true);
         return;
     }
-    _gameManagerRef->ShowAd(GameManager::RewardType::Reroll);
+    gameManagerRef->ShowAd(GameManager::RewardType::Reroll);
 }
 
 void SpellButton::Reroll() {
@@ -98,8 +98,8 @@ void SpellButton::Reroll() {
 
 void SpellButton::UpgradeSkillPopUp() {
     if (AbilityButtonsParent) AbilityButtonsParent->SetActive(false);
-    if (_ownedAbilities) _ownedAbilities->SetActive(false);
-    if (_rerollButton) _rerollButton->object().SetActive(false);
+    if (ownedAbilities) ownedAbilities->SetActive(false);
+    if (rerollButton) rerollButton->object().SetActive(false);
 }
 
 void SpellButton::InvokeUI() {

@@ -7,23 +7,23 @@
 
 namespace hexfall {
 
-class AbilityManager;
+class SpellManager;
 class GameManager;
 
 class SpellButton : public platform::Behaviour {
 public:
-    std::vector<platform::Button*> _abilityButtons;  // the cards, each with a SpellButtonChild
+    std::vector<platform::Button*> abilityButtons;  // the cards, each with a SpellButtonChild
     platform::SceneObject* AbilityButtonsParent = nullptr;
-    platform::Button* _rerollButton = nullptr;
-    platform::SceneObject* _ownedAbilities = nullptr;
+    platform::Button* rerollButton = nullptr;
+    platform::SceneObject* ownedAbilities = nullptr;
     platform::SceneObject* UpgradeUI = nullptr;
-    std::vector<platform::SceneObject*> _possibleAbilities;
-    AbilityManager* _abilityManagerRef = nullptr;
-    GameManager* _gameManagerRef = nullptr;
-    int32_t _randomUnAbilities = 0;
-    int32_t _randomPosAbilities = 0;
+    std::vector<platform::SceneObject*> possibleAbilities;
+    SpellManager* abilityManagerRef = nullptr;
+    GameManager* gameManagerRef = nullptr;
+    int32_t randomUnAbilities = 0;
+    int32_t randomPosAbilities = 0;
     // Shown instead of an advertisement while no game manager is there to show one.
-    platform::SceneObject* _noAdNotice = nullptr;
+    platform::SceneObject* noAdNotice = nullptr;
 
     void PutAbilitiesIntoButtons();
     void ActivateButtons();

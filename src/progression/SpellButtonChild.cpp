@@ -7,9 +7,9 @@
 #include "progression/ItemInfoUI.h"
 #include "progression/LevelSystem.h"
 #include "progression/SpellButton.h"
-#include "spells/Ability.h"
-#include "spells/AbilityManager.h"
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/SpellRecord.h"
+#include "spells/SpellManager.h"
+#include "spells/behaviours/SpellBehaviour.h"
 
 namespace hexfall {
 
@@ -18,40 +18,40 @@ using platform::SceneObject;
 void SpellButtonChild::OnCreate() {
     SceneObject* parent = object().parent();
     SceneObject* panel = parent ? parent->parent() : nullptr;
-    _spellButtonRef = panel ? panel->GetComponent<SpellButton>() : nullptr;
-    _abilityManagerRef = AbilityManager::Instance();
+    spellButtonRef = panel ? panel->GetComponent<SpellButton>() : nullptr;
+    abilityManagerRef = SpellManager::Instance();
 }
 
 void SpellButtonChild::OnActivate() {
     if (!buttonAbility) return;
-    _abilityParent = buttonAbility->GetComponent<AbilityParent>();
-    const Ability* record = _abilityParent ? _abilityParent->abilitySO : nullptr;
+    abilityParent = buttonAbility->GetComponent<SpellBehaviour>();
+    const SpellRecord* record = abilityParent ? abilityParent->spell : nullptr;
     if (!record) return;
     Player* hero = Player::Instance();
     float reduction = hero ? hero->playerCooldown : 0.0f;
     cooldownWait = platform::WaitSeconds{record->abilityCooldown * (1.0f - reduction)};
-    if (_skillIcon) _skillIcon->sprite = record->aSprite;
-    if (_skillElementBG) _skillElementBG->sprite = record->abilityBG;
-    if (_skillLevelText) {
+    if (skillIcon) skillIcon->sprite = record->aSprite;
+    if (skillElementBG) skillElementBG->sprite = record->abilityBG;
+    if (skillLevelText) {
         // The level before the choice: a spell not owned yet shows its starting level.
-        _skillLevelText->text = "LEVEL " + std::to_string(_abilityManagerRef->LevelOf(record));
-        platform::TryParseHtmlColor(record->colorCode, _skillLevelText->color);
+        skillLevelText->text = "LEVEL " + std::to_string(abilityManagerRef->LevelOf(record));
+        platform::TryParseHtmlColor(record->colorCode, skillLevelText->color);
     }
-    if (_skillNameText) _skillNameText->text = record->abilityName;
-    if (_skillDescriptionText && !record->Description.empty()) _skillDescriptionText->text = record->Description.front();
+    if (skillNameText) skillNameText->text = record->abilityName;
+    if (skillDescriptionText && !record->Description.empty()) skillDescriptionText->text = record->Description.front();
 }
 
 void SpellButtonChild::ClickedButton() {
     if (!buttonAbility) return;
-    AbilityManager& manager = *_abilityManagerRef;
-    const Ability* record = AbilityManager::RecordOf(buttonAbility);
+    SpellManager& manager = *abilityManagerRef;
+    const SpellRecord* record = SpellManager::RecordOf(buttonAbility);
     auto& owned = manager.unlockedAbilities;
     if (std::find(owned.begin(), owned.end(), buttonAbility) != owned.end()) {
         // The pop-up reads the selection when it activates, so set it first.
         manager.selectedAbilityObj = buttonAbility;
         manager.selectedAbilitySO = record;
-        if (_spellButtonRef && _spellButtonRef->UpgradeUI) _spellButtonRef->UpgradeUI->SetActive(true);
-        if (_spellButtonRef) _spellButtonRef->UpgradeSkillPopUp();
+        if (spellButtonRef && spellButtonRef->UpgradeUI) spellButtonRef->UpgradeUI->SetActive(true);
+        if (spellButtonRef) spellButtonRef->UpgradeSkillPopUp();
         return;
     }
     owned.push_back(buttonAbility);
@@ -64,8 +64,8 @@ void SpellButtonChild::ClickedButton() {
     if (record && record->abilityType == AbilityType::Aura) {
         Player* hero = Player::Instance();
         platform::Vec3 at = hero ? hero->object().position()
-                                 : (_playerAuraRef ? _playerAuraRef->position() : platform::Vec3{});
-        SceneObject* copy = object().engine().Instantiate(buttonAbility, at, 0.0f, _playerAuraRef);
+                                 : (playerAuraRef ? playerAuraRef->position() : platform::Vec3{});
+        SceneObject* copy = object().engine().Instantiate(buttonAbility, at, 0.0f, playerAuraRef);
         if (copy) copy->SetActive(true);
     } else if (record) {
         manager.StartFireEnum(record, cooldownWait);

@@ -6,23 +6,23 @@
 
 namespace hexfall {
 
-class AbilityParent;
-class AbilityManager;
+class SpellBehaviour;
+class SpellManager;
 class SpellButton;
 
 class SpellButtonChild : public platform::Behaviour {
 public:
     platform::SceneObject* buttonAbility = nullptr;  // template, set by the panel
-    AbilityParent* _abilityParent = nullptr;
+    SpellBehaviour* abilityParent = nullptr;
     platform::WaitSeconds cooldownWait;
-    platform::Image* _skillIcon = nullptr;
-    platform::Image* _skillElementBG = nullptr;
-    platform::TextLabel* _skillLevelText = nullptr;
-    platform::TextLabel* _skillNameText = nullptr;
-    platform::TextLabel* _skillDescriptionText = nullptr;
-    AbilityManager* _abilityManagerRef = nullptr;
-    SpellButton* _spellButtonRef = nullptr;
-    platform::SceneObject* _playerAuraRef = nullptr;  // authored: the aura anchor
+    platform::Image* skillIcon = nullptr;
+    platform::Image* skillElementBG = nullptr;
+    platform::TextLabel* skillLevelText = nullptr;
+    platform::TextLabel* skillNameText = nullptr;
+    platform::TextLabel* skillDescriptionText = nullptr;
+    SpellManager* abilityManagerRef = nullptr;
+    SpellButton* spellButtonRef = nullptr;
+    platform::SceneObject* playerAuraRef = nullptr;  // authored: the aura anchor
 
     void ClickedButton();
     void Goster();

@@ -4,8 +4,8 @@
 #include "game/RunEvents.h"
 #include "progression/ItemInfoUI.h"
 #include "progression/LevelSystem.h"
-#include "spells/Ability.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellRecord.h"
+#include "spells/SpellManager.h"
 
 namespace hexfall {
 
@@ -22,29 +22,29 @@ void EraseFirst(std::vector<SceneObject*>& list, SceneObject* t) {
 }  // namespace
 
 void SpellUpgradeButton::OnActivate() {
-    if (!_abilityManagerRef) _abilityManagerRef = AbilityManager::Instance();
-    selectedAbilityBaseSO = _abilityManagerRef->selectedAbilitySO;
-    selectedAbilityObj = _abilityManagerRef->selectedAbilityObj;
-    const Ability* record = selectedAbilityBaseSO;
+    if (!abilityManagerRef) abilityManagerRef = SpellManager::Instance();
+    selectedAbilityBaseSO = abilityManagerRef->selectedAbilitySO;
+    selectedAbilityObj = abilityManagerRef->selectedAbilityObj;
+    const SpellRecord* record = selectedAbilityBaseSO;
     if (!record) return;
-    if (_skillName) _skillName->text = record->abilityName;
-    for (platform::Image* icon : {_beforeSkillIcon, _afterSkillIcon})
+    if (skillName) skillName->text = record->abilityName;
+    for (platform::Image* icon : {beforeSkillIcon, afterSkillIcon})
         if (icon) icon->sprite = record->aSprite;
-    for (platform::Image* border : {_beforeSkillBorder, _afterSkillBorder})
+    for (platform::Image* border : {beforeSkillBorder, afterSkillBorder})
         if (border) border->sprite = record->abilityBorder;
-    if (_skillUpgradeText) _skillUpgradeText->text = record->upgradeDescription;
-    const int32_t n = _abilityManagerRef->LevelOf(record);
-    if (_beforeSkillLevel) _beforeSkillLevel->text = "LEVEL " + std::to_string(n);
+    if (skillUpgradeText) skillUpgradeText->text = record->upgradeDescription;
+    const int32_t n = abilityManagerRef->LevelOf(record);
+    if (beforeSkillLevel) beforeSkillLevel->text = "LEVEL " + std::to_string(n);
     // Two levels would pass the top from level 4 on, so only the single step is offered there.
     const bool twoLevels = n < 4;
-    if (_afterSkillLevel) _afterSkillLevel->text = "LEVEL " + std::to_string(n + (twoLevels ? 2 : 1));
-    SetShown(_ADUpgradeButton, twoLevels);
-    SetShown(_noThanksButton, twoLevels);
-    SetShown(_upgradeButton, !twoLevels);
+    if (afterSkillLevel) afterSkillLevel->text = "LEVEL " + std::to_string(n + (twoLevels ? 2 : 1));
+    SetShown(ADUpgradeButton, twoLevels);
+    SetShown(noThanksButton, twoLevels);
+    SetShown(upgradeButton, !twoLevels);
 }
 
 void SpellUpgradeButton::Raise(int32_t levels) {
-    AbilityManager& manager = *_abilityManagerRef;
+    SpellManager& manager = *abilityManagerRef;
     const int32_t old = manager.LevelOf(selectedAbilityBaseSO);
     manager.abilityLevelData[selectedAbilityBaseSO] = old + levels;
     if (selectedAbilityBaseSO) RunEvents::SpellUpgraded(selectedAbilityBaseSO->abilityName, old + levels);
@@ -62,13 +62,13 @@ void SpellUpgradeButton::Raise(int32_t levels) {
 void SpellUpgradeButton::ClickUpgradeLv1() { Raise(1); }
 
 void SpellUpgradeButton::ClickAdUpgrade() {
-    _gameManagerRef = GameManager::instance();
-    if (!_gameManagerRef) {
+    gameManagerRef = GameManager::instance();
+    if (!gameManagerRef) {
         // The pop-up stays open; the user can still decline.
-        if (_noAdNotice) _noAdNotice->SetActive(true);
+        if (noAdNotice) noAdNotice->SetActive(true);
         return;
     }
-    _gameManagerRef->ShowAd(GameManager::RewardType::DoubleAbilityLevel);
+    gameManagerRef->ShowAd(GameManager::RewardType::DoubleAbilityLevel);
 }
 
 void SpellUpgradeButton::ClickUpgradeLv2() {
@@ -83,7 +83,7 @@ void SpellUpgradeButton::ClickNoThanks() {
 
 void SpellUpgradeButton::ResetAuraSkill() {
     if (selectedAbilityBaseSO && selectedAbilityBaseSO->abilityType == AbilityType::Aura)
-        _abilityManagerRef->ResetAuraSkill(selectedAbilityBaseSO);
+        abilityManagerRef->ResetAuraSkill(selectedAbilityBaseSO);
 }
 
 void SpellUpgradeButton::DisableUI() {

@@ -8,8 +8,8 @@
 
 namespace hexfall {
 
-struct Ability;
-class AbilityManager;
+struct SpellRecord;
+class SpellManager;
 class GameManager;
 
 class SpellUpgradeButton : public platform::Behaviour {
@@ -17,22 +17,22 @@ public:
     static constexpr int32_t kMaxLevel = 5;
 
     platform::SceneObject* selectedAbilityObj = nullptr;
-    const Ability* selectedAbilityBaseSO = nullptr;
-    platform::TextLabel* _skillName = nullptr;
-    platform::Image* _beforeSkillIcon = nullptr;
-    platform::Image* _afterSkillIcon = nullptr;
-    platform::Image* _beforeSkillBorder = nullptr;
-    platform::Image* _afterSkillBorder = nullptr;
-    platform::TextLabel* _beforeSkillLevel = nullptr;
-    platform::TextLabel* _afterSkillLevel = nullptr;
-    platform::TextLabel* _skillUpgradeText = nullptr;
-    platform::Button* _ADUpgradeButton = nullptr;
-    platform::Button* _upgradeButton = nullptr;
-    platform::Button* _noThanksButton = nullptr;
-    AbilityManager* _abilityManagerRef = nullptr;
-    GameManager* _gameManagerRef = nullptr;
+    const SpellRecord* selectedAbilityBaseSO = nullptr;
+    platform::TextLabel* skillName = nullptr;
+    platform::Image* beforeSkillIcon = nullptr;
+    platform::Image* afterSkillIcon = nullptr;
+    platform::Image* beforeSkillBorder = nullptr;
+    platform::Image* afterSkillBorder = nullptr;
+    platform::TextLabel* beforeSkillLevel = nullptr;
+    platform::TextLabel* afterSkillLevel = nullptr;
+    platform::TextLabel* skillUpgradeText = nullptr;
+    platform::Button* ADUpgradeButton = nullptr;
+    platform::Button* upgradeButton = nullptr;
+    platform::Button* noThanksButton = nullptr;
+    SpellManager* abilityManagerRef = nullptr;
+    GameManager* gameManagerRef = nullptr;
     // Shown instead of an advertisement while no game manager is there to show one.
-    platform::SceneObject* _noAdNotice = nullptr;
+    platform::SceneObject* noAdNotice = nullptr;
 
     void ClickUpgradeLv1();
     void ClickAdUpgrade();

@@ -8,7 +8,7 @@
 #include "scenes/HeroContent.h"
 #include "scenes/SceneMusic.h"
 #include "scenes/SpellTemplates.h"
-#include "spells/AbilityLibrary.h"
+#include "spells/SpellLibrary.h"
 
 namespace hexfall {
 
@@ -32,7 +32,7 @@ void CheckGameContent() {
     EnemyContent::Load();
     HazardsContent::Load();
     LoadAdsContent();
-    AbilityLibrary spells = AbilityLibrary::Load("spells.toml");
+    SpellLibrary spells = SpellLibrary::Load("spells.toml");
     platform::ContentFile templates = platform::ContentFile::Load("spell_templates.toml");
     CheckSpellTemplates(templates.root(), [&spells](const std::string& asset) { return spells.Find(asset); });
 }

@@ -1,10 +1,10 @@
 // Scene 1, enemies part: the hero's range trigger, the floating numbers, the enemy and boss
 // templates from content/enemies.toml and the tier spawner.
-#include "enemies/EnemySpawner.h"
-#include "enemies/Enemies.h"
-#include "enemies/FCT.h"
-#include "enemies/FCTPool.h"
-#include "enemies/MonstersInRange.h"
+#include "enemies/TimedSpawner.h"
+#include "enemies/Enemy.h"
+#include "enemies/FloatingNumber.h"
+#include "enemies/FloatingNumberPool.h"
+#include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics2D.h"
@@ -25,10 +25,10 @@ platform::SceneObject* BuildFctTemplate(platform::Engine& engine, const EnemyCon
         auto* text = root.AddComponent<platform::TextLabel>();
         text->fontSize = c.fctFontSize;
         text->sortingOrder = 200;  // above every sprite
-        auto* fct = root.AddComponent<FCT>();
+        auto* fct = root.AddComponent<FloatingNumber>();
         fct->destroyTime = c.fctDestroyTime;
         fct->offSet = c.fctOffSet;
-        // Added after FCT so the clip starts from the offset position.
+        // Added after FloatingNumber so the clip starts from the offset position.
         auto* anim = root.AddComponent<platform::Animator>();
         platform::AnimationClip clip;
         clip.name = "FloatUp";
@@ -57,7 +57,7 @@ void BuildEnemies(GameSceneContext& ctx) {
         auto* col = range->AddComponent<platform::CircleCollider2D>();
         col->isTrigger = true;
         col->radius = c.rangeRadius;
-        range->AddComponent<MonstersInRange>();
+        range->AddComponent<EnemiesInRange>();
         range->SetActive(true);
     } else {
         platform::Log::Error("BuildEnemies: no hero, so no range trigger");
@@ -65,20 +65,20 @@ void BuildEnemies(GameSceneContext& ctx) {
 
     // Floating numbers: the pool fills itself at creation, so it needs its template first.
     ctx.fctTemplate = BuildFctTemplate(engine, c);
-    auto* fctObject = engine.CreateObject(FCTPool::kObjectName);
+    auto* fctObject = engine.CreateObject(FloatingNumberPool::kObjectName);
     fctObject->SetActive(false);
-    auto* fctPool = fctObject->AddComponent<FCTPool>();
-    fctPool->FCTTemplate = ctx.fctTemplate;
+    auto* idleLabels = fctObject->AddComponent<FloatingNumberPool>();
+    idleLabels->labelTemplate = ctx.fctTemplate;
     fctObject->SetActive(true);
 
-    auto* spawnerObject = engine.CreateObject(EnemySpawner::kObjectName);
+    auto* spawnerObject = engine.CreateObject(TimedSpawner::kObjectName);
     spawnerObject->SetActive(false);
-    auto* spawner = spawnerObject->AddComponent<EnemySpawner>();
-    spawner->_spawnRate = c._spawnRate;
-    spawner->_minDistance = c._minDistance;
-    spawner->_maxDistance = c._maxDistance;
-    spawner->_poolNumber = c._poolNumber;
-    spawner->_playerRef = ctx.player;
+    auto* spawner = spawnerObject->AddComponent<TimedSpawner>();
+    spawner->spawnRate = c.spawnRate;
+    spawner->minDistance = c.minDistance;
+    spawner->maxDistance = c.maxDistance;
+    spawner->poolNumber = c.poolNumber;
+    spawner->playerRef = ctx.player;
     for (auto& t : c.enemies) spawner->enemyTemplateList.push_back(BuildEnemyTemplate(engine, t, false, layer, ctx.fctTemplate));
     for (auto& t : c.bosses) spawner->bossTemplateList.push_back(BuildEnemyTemplate(engine, t, true, layer, ctx.fctTemplate));
     ctx.startAfterHero.push_back(spawnerObject);

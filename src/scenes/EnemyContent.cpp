@@ -1,6 +1,6 @@
 #include "scenes/EnemyContent.h"
 #include <fmt/format.h>
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "platform/core/Content.h"
 #include "scenes/HeroAndHud.h"
 
@@ -26,38 +26,38 @@ EnemyContent::Template ReadTemplate(const platform::ContentTable& t) {
     e.frames = t.Strings("frames");
     if (e.frames.size() != 2) t.Fail("frames", "needs exactly two walk frames");
     e.frames = t.Assets("frames");
-    e.walkCycle = t.Float("walkCycle", Bounds::Above(0, 60));
-    e.spriteSize = t.Vector2("spriteSize", {1, 1}, kSpriteSize);
-    e.colliderRadius = t.Float("colliderRadius", Bounds::Above(0, 10));
+    e.walkCycle = t.Float("walk_cycle", Bounds::Above(0, 60));
+    e.spriteSize = t.Vector2("sprite_size", {1, 1}, kSpriteSize);
+    e.colliderRadius = t.Float("collider_radius", Bounds::Above(0, 10));
     e.mass = t.Float("mass", Bounds::Above(0, 10000));
-    e.enemyBaseSpeed = t.Float("enemyBaseSpeed", Bounds::Above(0, 100));
+    e.enemyBaseSpeed = t.Float("base_speed", Bounds::Above(0, 100));
     // An attack interval of 0 would hit the hero every frame.
-    e._enemyAttackSpeed = t.Float("_enemyAttackSpeed", kSeconds);
-    e._enemyMaxHealth = t.Float("_enemyMaxHealth", Bounds::Above(0, 1e7));
-    e._enemyDamage = t.Float("_enemyDamage", kAmount);
-    e._enemyExp = t.Float("_enemyExp", kAmount);
+    e.enemyAttackSpeed = t.Float("attack_interval", kSeconds);
+    e.enemyMaxHealth = t.Float("max_health", Bounds::Above(0, 1e7));
+    e.enemyDamage = t.Float("damage", kAmount);
+    e.enemyExp = t.Float("experience", kAmount);
     return e;
 }
 
 // How the body meets the hero: pushes must fade, and a touch must be an attack.
 void ReadContact(const platform::ContentTable& t, EnemyContent::Template& e) {
-    e.linearDamping = t.Float("linearDamping");
+    e.linearDamping = t.Float("linear_damping");
     // Without damping one push becomes a drift that outruns the chase for good.
-    if (!(e.linearDamping > 0) || e.linearDamping > 100) t.Fail("linearDamping", "must be above 0 and at most 100");
+    if (!(e.linearDamping > 0) || e.linearDamping > 100) t.Fail("linear_damping", "must be above 0 and at most 100");
     // An attack starts when the body first touches the hero's melee trigger and ends at once if
     // the enemy is out of reach by then; and the body must reach the trigger before the chase stops.
     float contact = kMeleeRadius + e.colliderRadius;
-    if (!(contact < Enemies::kAttackReach))
-        t.Fail("colliderRadius", fmt::format("first touch at {:.2f} (the hero's melee trigger {} + this radius) is not "
+    if (!(contact < Enemy::kAttackReach))
+        t.Fail("collider_radius", fmt::format("first touch at {:.2f} (the hero's melee trigger {} + this radius) is not "
                                              "inside the attack reach {}, so the enemy could never hurt the hero; "
                                              "keep it below {:.2f}",
-                                             contact, kMeleeRadius, Enemies::kAttackReach, Enemies::kAttackReach - kMeleeRadius));
-    if (contact < Enemies::kChaseStopDistance)
-        t.Fail("colliderRadius", fmt::format("first touch at {:.2f} (the hero's melee trigger {} + this radius) is closer "
+                                             contact, kMeleeRadius, Enemy::kAttackReach, Enemy::kAttackReach - kMeleeRadius));
+    if (contact < Enemy::kChaseStopDistance)
+        t.Fail("collider_radius", fmt::format("first touch at {:.2f} (the hero's melee trigger {} + this radius) is closer "
                                              "than the chase goes ({}), so the enemy halts before it touches the hero; "
                                              "use at least {:.2f}",
-                                             contact, kMeleeRadius, Enemies::kChaseStopDistance,
-                                             Enemies::kChaseStopDistance - kMeleeRadius));
+                                             contact, kMeleeRadius, Enemy::kChaseStopDistance,
+                                             Enemy::kChaseStopDistance - kMeleeRadius));
 }
 
 }  // namespace
@@ -73,20 +73,20 @@ EnemyContent EnemyContent::From(const platform::ContentFile& file) {
     auto root = file.root();
 
     auto spawner = root.Table("spawner");
-    c._spawnRate = spawner.Float("_spawnRate", kSeconds);
-    c._minDistance = spawner.Float("_minDistance", Bounds::Between(0, 1000));
-    c._maxDistance = spawner.Float("_maxDistance", Bounds::Between(0, 1000));
-    if (c._maxDistance < c._minDistance) spawner.Fail("_maxDistance", "must not be less than _minDistance");
-    c._poolNumber = spawner.Int("_poolNumber", 1, kMaxPool);
+    c.spawnRate = spawner.Float("spawn_interval", kSeconds);
+    c.minDistance = spawner.Float("min_distance", Bounds::Between(0, 1000));
+    c.maxDistance = spawner.Float("max_distance", Bounds::Between(0, 1000));
+    if (c.maxDistance < c.minDistance) spawner.Fail("max_distance", "must not be less than min_distance");
+    c.poolNumber = spawner.Int("pool_size", 1, kMaxPool);
 
     auto range = root.Table("range");
     c.rangeRadius = range.Float("radius", Bounds::Above(0, 100));
 
-    auto fct = root.Table("floatingText");
-    c.fctDestroyTime = fct.Float("destroyTime", Bounds::Above(0, 60));
-    c.fctOffSet = fct.Vector3("offSet", c.fctOffSet, Bounds::Between(-100, 100));
+    auto fct = root.Table("floating_number");
+    c.fctDestroyTime = fct.Float("destroy_time", Bounds::Above(0, 60));
+    c.fctOffSet = fct.Vector3("offset", c.fctOffSet, Bounds::Between(-100, 100));
     c.fctRise = fct.Float("rise", c.fctRise, Bounds::Between(-100, 100));
-    c.fctFontSize = fct.Float("fontSize", Bounds::Above(0, 1000));
+    c.fctFontSize = fct.Float("font_size", Bounds::Above(0, 1000));
 
     EnemyContent templates = TemplatesFrom(file);
     c.enemies = std::move(templates.enemies);

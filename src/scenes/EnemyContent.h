@@ -22,19 +22,19 @@ struct EnemyContent {
         float mass = 1;
         float linearDamping = 5;  // how fast a push or pull fades
         float enemyBaseSpeed = 1;
-        float _enemyAttackSpeed = 1;
-        float _enemyMaxHealth = 48;
-        float _enemyDamage = 5;
-        float _enemyExp = 50;
+        float enemyAttackSpeed = 1;
+        float enemyMaxHealth = 48;
+        float enemyDamage = 5;
+        float enemyExp = 50;
         int bossIndex = -1;  // place in the boss list; -1 for the tiers
     };
     std::vector<Template> enemies;  // tier k at position k - 1
     std::vector<Template> bosses;   // in order of appearance
 
-    float _spawnRate = 1;
-    float _minDistance = 11;
-    float _maxDistance = 14;
-    int _poolNumber = 50;
+    float spawnRate = 1;
+    float minDistance = 11;
+    float maxDistance = 14;
+    int poolNumber = 50;
 
     float rangeRadius = 9;
 

@@ -1,5 +1,5 @@
 #include "scenes/EnemyTemplate.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
@@ -43,16 +43,16 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         walk.loop = true;
         walk.frames = t.frames;
         anim->AddClip(walk);
-        auto* e = root.AddComponent<Enemies>();
+        auto* e = root.AddComponent<Enemy>();
         e->tier = t.tier;
-        e->_enemyDamage = t._enemyDamage;
-        e->_enemyAttackSpeed = t._enemyAttackSpeed;
-        e->_enemyMaxHealth = t._enemyMaxHealth;
+        e->enemyDamage = t.enemyDamage;
+        e->enemyAttackSpeed = t.enemyAttackSpeed;
+        e->enemyMaxHealth = t.enemyMaxHealth;
         e->enemyBaseSpeed = t.enemyBaseSpeed;
-        e->_enemyExp = t._enemyExp;
+        e->enemyExp = t.enemyExp;
         e->isBoss = isBoss;
         e->bossIndex = t.bossIndex;
-        e->FCTPre = fct;
+        e->numberTemplate = fct;
     });
     return tpl;
 }

@@ -98,10 +98,10 @@ void BuildGameFrame(GameSceneContext& ctx) {
     gm->UICanvasObj = ctx.controlCanvas;
     gm->NoADUI = Notice(e, noticeCanvas, "NoADUI", "No advertisement available right now");
     gm->NoADNetworkUI = Notice(e, noticeCanvas, "NoADNetworkUI", "No internet connection");
-    gm->_reviveSpell = ReviveBlastTemplate(e);
+    gm->reviveSpell = ReviveBlastTemplate(e);
     gm->enemyLayer = platform::LayerMask::GetMask("Enemy");
-    gm->_spellButtonRef = e.FindObjectOfType<SpellButton>(true);
-    gm->_spellUpgradeButtonRef = e.FindObjectOfType<SpellUpgradeButton>(true);
+    gm->spellButtonRef = e.FindObjectOfType<SpellButton>(true);
+    gm->spellUpgradeButtonRef = e.FindObjectOfType<SpellUpgradeButton>(true);
 
     // Ad service on the simulated mediation.
     auto* adObj = e.CreateObject("AdManager");
@@ -109,7 +109,7 @@ void BuildGameFrame(GameSceneContext& ctx) {
     auto* mediation = adObj->AddComponent<platform::SimulatedMediation>();
     mediation->Configure(ads.simulation);
     auto* adManager = adObj->AddComponent<AdManager>();
-    adManager->_mediation = mediation;
+    adManager->mediation = mediation;
     adManager->sdkKey = ads.account.sdkKey;
     adManager->interAdID = ads.account.interAdID;
     adManager->bannerinterAdID = ads.account.bannerinterAdID;
@@ -138,7 +138,7 @@ void BuildGameFrame(GameSceneContext& ctx) {
     // The level system locks this button while its resume ramp runs; the tree shows it again
     // when it closes.
     if (auto* levels = e.FindObjectOfType<LevelSystem>(true)) levels->skillTreeButton = treeButton;
-    if (ctx.skillTree) ctx.skillTree->_skillTreeButton = &treeButton->object();
+    if (ctx.skillTree) ctx.skillTree->skillTreeButton = &treeButton->object();
 
     auto* pausePanel = Stretch(e, "PauseMenuUI", popup);
     Picture(pausePanel, "")->color = {0, 0, 0, 0.55f};

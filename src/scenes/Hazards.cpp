@@ -4,9 +4,9 @@
 // timed spawner's.
 #include <string>
 #include <vector>
-#include "enemies/Enemies.h"
-#include "enemies/EnemySpawner.h"
-#include "enemies/EnemySpawnerTry.h"
+#include "enemies/Enemy.h"
+#include "enemies/TimedSpawner.h"
+#include "enemies/WaveSpawner.h"
 #include "enemies/Flower.h"
 #include "enemies/FlowerPool.h"
 #include "enemies/FlowerProjectile.h"
@@ -45,7 +45,7 @@ SceneObject* BuildFlowerTemplate(platform::Engine& engine, const FlowerSettings&
         trigger->isTrigger = true;
         trigger->radius = s.triggerRadius;
         auto* flower = root.AddComponent<Flower>();
-        flower->_flowerAttackSpeed = s.attackSpeed;
+        flower->flowerAttackSpeed = s.attackSpeed;
 
         auto* anim = root.AddComponent<platform::Animator>();
         platform::AnimationClip idle;
@@ -79,9 +79,9 @@ SceneObject* BuildProjectileTemplate(platform::Engine& engine, const ProjectileS
         trigger->isTrigger = true;
         trigger->radius = s.radius;
         auto* p = root.AddComponent<FlowerProjectile>();
-        p->_flowerProSpeed = s.speed;
-        p->_flowerProDamage = s.damage;
-        p->_flowerProDuration = s.duration;
+        p->flowerProSpeed = s.speed;
+        p->flowerProDamage = s.damage;
+        p->flowerProDuration = s.duration;
     }, /*active*/ false);  // a copy made active would leave a lifetime call pending that cuts its first flight
 }
 
@@ -93,15 +93,15 @@ void BuildFlowers(GameSceneContext& ctx, const FlowerSettings& fs, const Project
     engine.CreateObject("Flowers", poolObject);
     engine.CreateObject("FlowerProjectiles", poolObject);
     auto* pool = poolObject->AddComponent<FlowerPool>();
-    pool->_flowerTemplate = BuildFlowerTemplate(engine, fs);
-    pool->_flowerProjectileTemplate = BuildProjectileTemplate(engine, ps);
+    pool->flowerTemplate = BuildFlowerTemplate(engine, fs);
+    pool->flowerProjectileTemplate = BuildProjectileTemplate(engine, ps);
     poolObject->SetActive(true);
 }
 
 void BuildSpellBooks(GameSceneContext& ctx, const HazardsContent::Books& b) {
     auto& engine = ctx.engine;
-    std::vector<std::shared_ptr<SpellBookSO>> books;
-    for (auto& name : b.names) books.push_back(SpellBookSO::Load(name));
+    std::vector<std::shared_ptr<SpellBookRecord>> books;
+    for (auto& name : b.names) books.push_back(SpellBookRecord::Load(name));
     auto* bookObject = engine.CreateObject(SpellBook::kObjectName);
     bookObject->SetActive(false);
     auto* spellBook = bookObject->AddComponent<SpellBook>();
@@ -149,17 +149,17 @@ void BuildWaveSpawner(GameSceneContext& ctx, const HazardsContent::Waves& w) {
     EnemyContent enemies = EnemyContent::TemplatesFrom(platform::ContentFile::Load("enemies.toml"));
 
     // The timed spawner stays: dead wave enemies go to its pools and bosses leave its list.
-    EnemySpawner::Instance()->scheduleSpawns = false;
+    TimedSpawner::Instance()->scheduleSpawns = false;
 
-    auto* object = engine.CreateObject(EnemySpawnerTry::kObjectName);
+    auto* object = engine.CreateObject(WaveSpawner::kObjectName);
     object->SetActive(false);
-    auto* spawner = object->AddComponent<EnemySpawnerTry>();
-    spawner->_spawnRate = w.spawnRate;
-    spawner->_minDistance = w.minDistance;
-    spawner->_maxDistance = w.maxDistance;
-    spawner->_poolNumber = w.poolNumber;
-    spawner->_waveMultiplier = w.multiplier;
-    spawner->_playerRef = ctx.player;
+    auto* spawner = object->AddComponent<WaveSpawner>();
+    spawner->spawnRate = w.spawnRate;
+    spawner->minDistance = w.minDistance;
+    spawner->maxDistance = w.maxDistance;
+    spawner->poolNumber = w.poolNumber;
+    spawner->waveMultiplier = w.multiplier;
+    spawner->playerRef = ctx.player;
 
     int layer = EnemyLayer();
     for (const auto& t : enemies.enemies)
@@ -176,8 +176,8 @@ void BuildWaveSpawner(GameSceneContext& ctx, const HazardsContent::Waves& w) {
     }
 
     auto* banner = BuildBanner(ctx, w);
-    spawner->_waveInfo = banner;
-    spawner->_waveText = banner->GetChild(0)->GetComponent<platform::TextLabel>();
+    spawner->waveInfo = banner;
+    spawner->waveText = banner->GetChild(0)->GetComponent<platform::TextLabel>();
     object->SetActive(true);
 }
 

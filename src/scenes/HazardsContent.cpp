@@ -1,7 +1,7 @@
 #include "scenes/HazardsContent.h"
 #include <algorithm>
 #include <filesystem>
-#include "meta/SpellBookSO.h"
+#include "meta/SpellBookRecord.h"
 #include "platform/core/Content.h"
 
 namespace hexfall {
@@ -22,39 +22,39 @@ std::vector<std::string> Frames(const ContentTable& t, const std::string& key) {
 
 HazardsContent::Flower ReadFlower(const ContentTable& f) {
     HazardsContent::Flower s;
-    s.attackSpeed = f.Float("_flowerAttackSpeed", kSeconds);
-    s.triggerRadius = f.Float("triggerRadius", Bounds::Above(0, 100));
-    s.attackClipLength = f.Float("attackClipLength", kSeconds);
-    s.spriteSize = f.Vector2("spriteSize", s.spriteSize, kSpriteSize);
-    s.idleFrames = Frames(f, "idleFrames");
-    s.attackFrames = Frames(f, "attackFrames");
+    s.attackSpeed = f.Float("attack_interval", kSeconds);
+    s.triggerRadius = f.Float("trigger_radius", Bounds::Above(0, 100));
+    s.attackClipLength = f.Float("attack_clip_length", kSeconds);
+    s.spriteSize = f.Vector2("sprite_size", s.spriteSize, kSpriteSize);
+    s.idleFrames = Frames(f, "idle_frames");
+    s.attackFrames = Frames(f, "attack_frames");
     return s;
 }
 
 HazardsContent::Projectile ReadProjectile(const ContentTable& p) {
     HazardsContent::Projectile s;
-    s.speed = p.Float("_flowerProSpeed", Bounds::Above(0, 100));
-    s.damage = p.Float("_flowerProDamage", Bounds::Between(0, 1e6));
-    s.duration = p.Float("_flowerProDuration", kSeconds);
+    s.speed = p.Float("projectile_speed", Bounds::Above(0, 100));
+    s.damage = p.Float("projectile_damage", Bounds::Between(0, 1e6));
+    s.duration = p.Float("projectile_duration", kSeconds);
     s.radius = p.Float("radius", Bounds::Above(0, 10));
     s.sprite = p.Asset("sprite");
-    s.spriteSize = p.Vector2("spriteSize", s.spriteSize, kSpriteSize);
+    s.spriteSize = p.Vector2("sprite_size", s.spriteSize, kSpriteSize);
     return s;
 }
 
 HazardsContent::Waves ReadWaves(const ContentTable& w) {
     HazardsContent::Waves s;
-    s.spawnRate = w.Float("_spawnRate", kSeconds);
-    s.minDistance = w.Float("_minDistance", Bounds::Above(0, 1000));
-    s.maxDistance = w.Float("_maxDistance", Bounds::Above(0, 1000));
-    if (s.maxDistance < s.minDistance) w.Fail("_maxDistance", "must not be below _minDistance");
-    s.poolNumber = w.Int("_poolNumber", 1, 1000);
+    s.spawnRate = w.Float("spawn_interval", kSeconds);
+    s.minDistance = w.Float("min_distance", Bounds::Above(0, 1000));
+    s.maxDistance = w.Float("max_distance", Bounds::Above(0, 1000));
+    if (s.maxDistance < s.minDistance) w.Fail("max_distance", "must not be below min_distance");
+    s.poolNumber = w.Int("pool_size", 1, 1000);
     // A wave brings multiplier x its number of each tier.
-    s.multiplier = w.Int("_waveMultiplier", 0, 100);
+    s.multiplier = w.Int("wave_multiplier", 0, 100);
     s.banner = w.Asset("banner");
-    s.bannerSize = w.Vector2("bannerSize", s.bannerSize, Bounds::Above(0, 10000));
-    s.bannerOffset = w.Vector2("bannerOffset", s.bannerOffset, kCanvas);
-    s.fontSize = w.Float("fontSize", Bounds::Above(0, 1000));
+    s.bannerSize = w.Vector2("banner_size", s.bannerSize, Bounds::Above(0, 10000));
+    s.bannerOffset = w.Vector2("banner_offset", s.bannerOffset, kCanvas);
+    s.fontSize = w.Float("font_size", Bounds::Above(0, 1000));
     return s;
 }
 
@@ -62,16 +62,16 @@ HazardsContent::Books ReadBooks(const ContentTable& t) {
     HazardsContent::Books s;
     s.names = t.Strings("books");
     for (const std::string& name : s.names) {
-        if (!SpellBookSO::IsSafeAssetName(name)) t.Fail("books", "\"" + name + "\" is not a plain file name");
+        if (!SpellBookRecord::IsSafeAssetName(name)) t.Fail("books", "\"" + name + "\" is not a plain file name");
         std::error_code ec;
-        std::string relative = SpellBookSO::kResourceFolder + name + ".toml";
+        std::string relative = SpellBookRecord::kResourceFolder + name + ".toml";
         if (!std::filesystem::is_regular_file(platform::ContentPath(relative), ec)) t.Fail("books", "no book record content/" + relative);
         // A broken record names its own file and line.
-        SpellBookSO::Load(name);
+        SpellBookRecord::Load(name);
     }
-    s.owned = t.String("ownedSpellBook", "");
+    s.owned = t.String("owned_spell_book", "");
     if (!s.owned.empty() && std::find(s.names.begin(), s.names.end(), s.owned) == s.names.end())
-        t.Fail("ownedSpellBook", "\"" + s.owned + "\" is not one of books");
+        t.Fail("owned_spell_book", "\"" + s.owned + "\" is not one of books");
     return s;
 }
 
@@ -89,7 +89,7 @@ HazardsContent HazardsContent::From(const platform::ContentFile& file) {
     c.flower = ReadFlower(root.Table("flower"));
     c.projectile = ReadProjectile(root.Table("projectile"));
     c.waves = ReadWaves(root.Table("waves"));
-    c.books = ReadBooks(root.Table("spellBook"));
+    c.books = ReadBooks(root.Table("spell_book"));
     return c;
 }
 

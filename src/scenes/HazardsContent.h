@@ -31,7 +31,7 @@ struct HazardsContent {
     };
     struct Books {
         std::string owned;               // "" or one of names
-        std::vector<std::string> names;  // records under content/ScriptableObjects/Books/
+        std::vector<std::string> names;  // records under content/books/
     };
     Flower flower;
     Projectile projectile;

@@ -115,7 +115,7 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     slider->fill = fill;
     auto* health = barObj->AddComponent<PlayerHealth>();
     health->playerSlider = slider;
-    health->_fill = fill;
+    health->fill = fill;
     player->playerHealthBar = health;
 
     ctx.hero = hero;
@@ -131,8 +131,8 @@ void BuildCameraAndGround(GameSceneContext& ctx, const HeroContent& content) {
     auto* cam = camObj->AddComponent<platform::Camera>();
     cam->orthographicSize = content.orthographicSize;
     auto* follow = camObj->AddComponent<CameraFollower>();
-    follow->_target = ctx.hero;
-    follow->_smoothTime = content.smoothTime;
+    follow->target = ctx.hero;
+    follow->smoothTime = content.smoothTime;
 
     // The ground rides with the camera and scrolls its texture at half the hero's pace.
     // One texture repeat is 8 world units (the tile's 512 SVG units), the whole 64.
@@ -181,7 +181,7 @@ void BuildControls(GameSceneContext& ctx) {
     joy->joystick = knob;
     joy->joystickBG = bg;
     joy->joystickCircle = ring;
-    joy->_playerSprite = ctx.hero;
+    joy->playerSprite = ctx.hero;
     area->onPointerDown = [joy](Vec2 p) { joy->PointerDown(p); };
     area->onDrag = [joy](Vec2 p) { joy->Drag(p); };
     area->onPointerUp = [joy](Vec2) { joy->PointerUp(); };

@@ -11,17 +11,17 @@ HeroContent ParseHeroContent(const platform::ContentTable& root) {
     HeroContent c;
     auto hero = root.Table("hero");
     // Units per second: beyond this a frame's step outruns the camera and the crowd.
-    c.playerMovSpeed = hero.Float("playerMovSpeed", Bounds::Above(0, 100));
-    c.playerMaxHealth = hero.Float("playerMaxHealth", Bounds::Above(0, 1e7));
+    c.playerMovSpeed = hero.Float("move_speed", Bounds::Above(0, 100));
+    c.playerMaxHealth = hero.Float("max_health", Bounds::Above(0, 1e7));
     auto camera = root.Table("camera");
-    c.orthographicSize = camera.Float("orthographicSize", Bounds::Above(0, 1000));
-    c.smoothTime = camera.Float("smoothTime", Bounds::Above(0, 60));
+    c.orthographicSize = camera.Float("orthographic_size", Bounds::Above(0, 1000));
+    c.smoothTime = camera.Float("smooth_time", Bounds::Above(0, 60));
     auto p = root.Table("prices");
     c.prices.damage = Price(p, "damage");
     c.prices.cooldown = Price(p, "cooldown");
     c.prices.health = Price(p, "health");
-    c.prices.movingSpeed = Price(p, "movingSpeed");
-    c.prices.goldIncome = Price(p, "goldIncome");
+    c.prices.movingSpeed = Price(p, "moving_speed");
+    c.prices.goldIncome = Price(p, "gold_income");
     c.prices.exp = Price(p, "exp");
     c.prices.luck = Price(p, "luck");
     c.prices.revive = Price(p, "revive");

@@ -9,13 +9,13 @@
 #include "platform/ui/UIRect.h"
 #include "progression/ItemInfoUI.h"
 #include "progression/LevelSystem.h"
-#include "progression/OwnedAbilities.h"
-#include "progression/OwnedExample.h"
+#include "progression/OwnedSpells.h"
+#include "progression/OwnedSpellSlot.h"
 #include "progression/SkillTreeUI.h"
 #include "progression/SpellButton.h"
 #include "progression/SpellButtonChild.h"
 #include "progression/SpellUpgradeButton.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellManager.h"
 
 namespace hexfall {
 
@@ -120,10 +120,10 @@ void ShowTree(SceneObject* o, const std::vector<SceneObject*>& hidden) {
     o->SetActive(true);
 }
 
-OwnedExample* MakeSlot(Builder& b, const std::string& name, SceneObject* parent, Vec2 offset, bool unique) {
+OwnedSpellSlot* MakeSlot(Builder& b, const std::string& name, SceneObject* parent, Vec2 offset, bool unique) {
     constexpr float kSlot = 120;
     SceneObject* o = b.Node(name, parent, {0, 1}, offset, {kSlot, kSlot}, {0, 1});
-    auto* slot = o->AddComponent<OwnedExample>();
+    auto* slot = o->AddComponent<OwnedSpellSlot>();
     // Empty slots show a plain frame until a spell fills them.
     slot->skillBorder = b.AddImage(o, unique ? "sprites/icons/border_unique.svg" : "sprites/ui/panel.svg", !unique);
     slot->skillIcon = b.Picture(name + "Icon", o, "", {0.5f, 0.5f}, {0, 0}, {kSlot - 24, kSlot - 24});
@@ -217,19 +217,19 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
                                           {0, -(kCardH / 2 + float(i) * (kCardH + 20))}, {1000, kCardH});
         SceneObject* card = &cardButton->object();
         auto* child = card->AddComponent<SpellButtonChild>();
-        child->_playerAuraRef = ctx.auraAnchor;
-        child->_skillElementBG = b.Picture(n + "BG", card, "sprites/icons/card_bg_fire.svg", {0, 0.5f}, {160, 0}, {260, 260});
-        child->_skillIcon = b.Picture(n + "Icon", card, "", {0, 0.5f}, {160, 0}, {190, 190});
-        child->_skillLevelText = b.Label(n + "Level", card, "LEVEL 0", 44, {0, 1}, {560, -40}, {620, 52},
+        child->playerAuraRef = ctx.auraAnchor;
+        child->skillElementBG = b.Picture(n + "BG", card, "sprites/icons/card_bg_fire.svg", {0, 0.5f}, {160, 0}, {260, 260});
+        child->skillIcon = b.Picture(n + "Icon", card, "", {0, 0.5f}, {160, 0}, {190, 190});
+        child->skillLevelText = b.Label(n + "Level", card, "LEVEL 0", 44, {0, 1}, {560, -40}, {620, 52},
                                          platform::TextAlign::Left);
-        child->_skillNameText = b.Label(n + "Name", card, "", 56, {0, 1}, {560, -96}, {620, 64},
+        child->skillNameText = b.Label(n + "Name", card, "", 56, {0, 1}, {560, -96}, {620, 64},
                                         platform::TextAlign::Left);
-        child->_skillDescriptionText = b.Label(n + "Description", card, "", kBodyText, {0, 0}, {560, 76}, {620, 132},
+        child->skillDescriptionText = b.Label(n + "description", card, "", kBodyText, {0, 0}, {560, 76}, {620, 132},
                                                platform::TextAlign::Left);
-        child->_skillDescriptionText->wrap = true;
-        child->_skillDescriptionText->bold = false;
+        child->skillDescriptionText->wrap = true;
+        child->skillDescriptionText->bold = false;
         cardButton->AddListener([child] { child->ClickedButton(); });
-        out.spellButton->_abilityButtons.push_back(cardButton);
+        out.spellButton->abilityButtons.push_back(cardButton);
         out.cards.push_back(child);
     }
 
@@ -239,7 +239,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     SceneObject* reroll = &out.rerollButton->object();
     b.Picture("RerollAdIcon", reroll, "sprites/icons/ad_video.svg", {0, 0.5f}, {80, 0}, {96, 96});
     b.Label("RerollLabel", reroll, "REROLL", kLabelText, {0.5f, 0.5f}, {50, 0}, {380, 100});
-    out.spellButton->_rerollButton = out.rerollButton;
+    out.spellButton->rerollButton = out.rerollButton;
     SpellButton* panelLogic = out.spellButton;
     out.rerollButton->AddListener([panelLogic] { panelLogic->RerollClick(); });
     hidden.push_back(reroll);
@@ -248,18 +248,18 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     SceneObject* owned = b.Node("OwnedAbilities", panel, {0.5f, 0}, {0, 50}, {1040, 380}, {0.5f, 0});
     b.AddImage(owned, "sprites/ui/panel.svg", true);
     b.Label("OwnedTitle", owned, "YOUR SPELLS", kBodyText, {0.5f, 1}, {0, -34}, {600, 52});
-    out.ownedAbilities = owned->AddComponent<OwnedAbilities>();
-    out.ownedAbilities->_firstSlot = &MakeSlot(b, "OwnedSlotFirst", owned, {34, -72}, false)->object();
+    out.ownedAbilities = owned->AddComponent<OwnedSpells>();
+    out.ownedAbilities->firstSlot = &MakeSlot(b, "OwnedSlotFirst", owned, {34, -72}, false)->object();
     for (int i = 0; i < 6; ++i) {
-        OwnedExample* slot = MakeSlot(b, "OwnedSlot" + std::to_string(i), owned, {34 + float(i + 1) * 142, -72}, false);
-        out.ownedAbilities->_emptyOwnedAbilitiesList.push_back(&slot->object());
+        OwnedSpellSlot* slot = MakeSlot(b, "OwnedSlot" + std::to_string(i), owned, {34 + float(i + 1) * 142, -72}, false);
+        out.ownedAbilities->emptyOwnedAbilitiesList.push_back(&slot->object());
         hidden.push_back(slot->LevelBG);  // badges appear as spells fill the slots
     }
     for (int i = 0; i < 4; ++i) {
-        OwnedExample* slot = MakeSlot(b, "UniqueSlot" + std::to_string(i), owned, {247 + float(i) * 142, -240}, true);
-        out.ownedAbilities->_emptyOwnedUniqueAbilitiesList.push_back(&slot->object());
+        OwnedSpellSlot* slot = MakeSlot(b, "UniqueSlot" + std::to_string(i), owned, {247 + float(i) * 142, -240}, true);
+        out.ownedAbilities->emptyOwnedUniqueAbilitiesList.push_back(&slot->object());
     }
-    out.spellButton->_ownedAbilities = owned;
+    out.spellButton->ownedAbilities = owned;
     hidden.push_back(owned);
 
     // Upgrade pop-up, a child of the panel: closing it closes the panel.
@@ -268,8 +268,8 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     auto* up = popup->AddComponent<SpellUpgradeButton>();
     out.upgradePopup = up;
     out.spellButton->UpgradeUI = popup;
-    up->_skillName = b.Label("UpgradeName", popup, "", kTitleText, {0.5f, 1}, {0, -80}, {860, 90});
-    up->_skillName->color = kGold;
+    up->skillName = b.Label("UpgradeName", popup, "", kTitleText, {0.5f, 1}, {0, -80}, {860, 90});
+    up->skillName->color = kGold;
     for (int side = 0; side < 2; ++side) {
         const bool after = side == 1;
         const std::string n = after ? "After" : "Before";
@@ -277,14 +277,14 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
         Image* border = b.Picture(n + "Border", popup, "", {0.5f, 1}, {x, -330}, {260, 260});
         Image* icon = b.Picture(n + "Icon", popup, "", {0.5f, 1}, {x, -330}, {210, 210});
         TextLabel* level = b.Label(n + "Level", popup, "LEVEL 1", kLabelText, {0.5f, 1}, {x, -500}, {340, 64});
-        (after ? up->_afterSkillBorder : up->_beforeSkillBorder) = border;
-        (after ? up->_afterSkillIcon : up->_beforeSkillIcon) = icon;
-        (after ? up->_afterSkillLevel : up->_beforeSkillLevel) = level;
+        (after ? up->afterSkillBorder : up->beforeSkillBorder) = border;
+        (after ? up->afterSkillIcon : up->beforeSkillIcon) = icon;
+        (after ? up->afterSkillLevel : up->beforeSkillLevel) = level;
     }
     b.Label("UpgradeArrow", popup, "\u25B6", 96, {0.5f, 1}, {0, -330}, {120, 120})->color = kGold;
-    up->_skillUpgradeText = b.Label("UpgradeText", popup, "", kBodyText, {0.5f, 1}, {0, -700}, {840, 260});
-    up->_skillUpgradeText->wrap = true;
-    up->_skillUpgradeText->bold = false;
+    up->skillUpgradeText = b.Label("UpgradeText", popup, "", kBodyText, {0.5f, 1}, {0, -700}, {840, 260});
+    up->skillUpgradeText->wrap = true;
+    up->skillUpgradeText->bold = false;
     // The free upgrade and the advertisement share a spot: only one of them is ever shown.
     out.upgradeButton = b.MakeButton("UpgradeButton", popup, "UPGRADE", "sprites/ui/button_primary.svg", {0.5f, 0},
                                      {0, 330}, {620, kButtonHeight});
@@ -295,9 +295,9 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
             {500, 100});
     out.noThanksButton = b.MakeButton("NoThanksButton", popup, "NO THANKS", "sprites/ui/button_secondary.svg",
                                       {0.5f, 0}, {0, 140}, {520, kButtonHeight});
-    up->_upgradeButton = out.upgradeButton;
-    up->_ADUpgradeButton = out.adUpgradeButton;
-    up->_noThanksButton = out.noThanksButton;
+    up->upgradeButton = out.upgradeButton;
+    up->ADUpgradeButton = out.adUpgradeButton;
+    up->noThanksButton = out.noThanksButton;
     // The free upgrade does not resume by itself; the level system does, right after it.
     out.upgradeButton->AddListener([up] { up->ClickUpgradeLv1(); });
     out.upgradeButton->AddListener([] { LevelSystem::Instance()->ResumeGame(); });
@@ -311,8 +311,8 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     out.noAdNotice = &notice->object();
     SceneObject* noticeObj = out.noAdNotice;
     notice->AddListener([noticeObj] { noticeObj->SetActive(false); });
-    out.spellButton->_noAdNotice = noticeObj;
-    up->_noAdNotice = noticeObj;
+    out.spellButton->noAdNotice = noticeObj;
+    up->noAdNotice = noticeObj;
     hidden.push_back(noticeObj);
 
     // Skill tree: two pages, tabs and a close button; freezes the game while open.
@@ -334,7 +334,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
         b.Label(std::string(dark ? "Dark" : "Light") + "PageText", page,
                 dark ? "Spells of shadow and void" : "Spells of fire, ice, earth and storm", kLabelText,
                 {0.5f, 1}, {0, -90}, {880, 140})->wrap = true;
-        (dark ? out.skillTree->_DarkUI : out.skillTree->_LightUI) = page;
+        (dark ? out.skillTree->DarkUI : out.skillTree->LightUI) = page;
         if (dark) hidden.push_back(page);
     }
     SkillTreeUI* treeLogic = out.skillTree;
@@ -359,22 +359,22 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     for (SceneObject* t : tops) ShowTree(t, hidden);
 }
 
-void ConnectLevelUpPanels(const LevelUpPanelRefs& refs, LevelSystem& levelSystem, AbilityManager& abilityManager,
+void ConnectLevelUpPanels(const LevelUpPanelRefs& refs, LevelSystem& levelSystem, SpellManager& abilityManager,
                           platform::Button* skillTreeButton) {
     levelSystem.spellButtonsUI = refs.levelUpPanel;
-    levelSystem._xpBar = refs.xpBar;
-    levelSystem._currentLevelText = refs.levelText;
-    levelSystem._levelUpEffect = refs.levelUpEffect;
-    levelSystem._levelTextOnUpgrade = refs.headline;
+    levelSystem.xpBar = refs.xpBar;
+    levelSystem.currentLevelText = refs.levelText;
+    levelSystem.levelUpEffect = refs.levelUpEffect;
+    levelSystem.levelTextOnUpgrade = refs.headline;
     levelSystem.skillTreeButton = skillTreeButton;
-    refs.spellButton->_abilityManagerRef = &abilityManager;
-    refs.upgradePopup->_abilityManagerRef = &abilityManager;
-    refs.ownedAbilities->_abilityManagerRef = &abilityManager;
+    refs.spellButton->abilityManagerRef = &abilityManager;
+    refs.upgradePopup->abilityManagerRef = &abilityManager;
+    refs.ownedAbilities->abilityManagerRef = &abilityManager;
     for (SpellButtonChild* card : refs.cards) {
-        card->_abilityManagerRef = &abilityManager;
-        if (!card->_playerAuraRef) card->_playerAuraRef = abilityManager._playerAura;
+        card->abilityManagerRef = &abilityManager;
+        if (!card->playerAuraRef) card->playerAuraRef = abilityManager.playerAura;
     }
-    if (skillTreeButton) refs.skillTree->_skillTreeButton = &skillTreeButton->object();
+    if (skillTreeButton) refs.skillTree->skillTreeButton = &skillTreeButton->object();
 }
 
 }  // namespace hexfall

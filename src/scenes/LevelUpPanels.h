@@ -12,10 +12,10 @@ class TextLabel;
 
 namespace hexfall {
 
-class AbilityManager;
+class SpellManager;
 class ItemInfoUI;
 class LevelSystem;
-class OwnedAbilities;
+class OwnedSpells;
 class SkillTreeUI;
 class SpellButton;
 class SpellButtonChild;
@@ -41,13 +41,13 @@ struct LevelUpPanelRefs {
     platform::TextLabel* headline = nullptr;         // "YOU ARE LEVEL N"
     std::vector<SpellButtonChild*> cards;
     platform::Button* rerollButton = nullptr;
-    OwnedAbilities* ownedAbilities = nullptr;
+    OwnedSpells* ownedAbilities = nullptr;
     SpellUpgradeButton* upgradePopup = nullptr;      // child of levelUpPanel
     platform::Button* upgradeButton = nullptr;
     platform::Button* adUpgradeButton = nullptr;
     platform::Button* noThanksButton = nullptr;
     platform::SceneObject* noAdNotice = nullptr;
-    SkillTreeUI* skillTree = nullptr;                // inactive; its _skillTreeButton comes from the HUD
+    SkillTreeUI* skillTree = nullptr;                // inactive; its skillTreeButton comes from the HUD
     platform::Button* skillTreeCloseButton = nullptr;
     ItemInfoUI* itemInfo = nullptr;
 };
@@ -56,7 +56,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out);
 
 // Hands the panels to the level system and the spell manager (the spells builder calls this
 // once both exist). `skillTreeButton` may be null until the HUD has one.
-void ConnectLevelUpPanels(const LevelUpPanelRefs& refs, LevelSystem& levelSystem, AbilityManager& abilityManager,
+void ConnectLevelUpPanels(const LevelUpPanelRefs& refs, LevelSystem& levelSystem, SpellManager& abilityManager,
                           platform::Button* skillTreeButton);
 
 }  // namespace hexfall

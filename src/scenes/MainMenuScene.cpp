@@ -85,8 +85,8 @@ SaveDefaults LoadShopPrices(const std::string& relativePath) {
     prices.damageUpgradeCost = PriceKey(p, "damage", prices.damageUpgradeCost);
     prices.cooldownUpgradeCost = PriceKey(p, "cooldown", prices.cooldownUpgradeCost);
     prices.healthUpgradeCost = PriceKey(p, "health", prices.healthUpgradeCost);
-    prices.movingSpeedUpgradeCost = PriceKey(p, "movingSpeed", prices.movingSpeedUpgradeCost);
-    prices.goldIncomeUpgradeCost = PriceKey(p, "goldIncome", prices.goldIncomeUpgradeCost);
+    prices.movingSpeedUpgradeCost = PriceKey(p, "moving_speed", prices.movingSpeedUpgradeCost);
+    prices.goldIncomeUpgradeCost = PriceKey(p, "gold_income", prices.goldIncomeUpgradeCost);
     prices.expUpgradeCost = PriceKey(p, "exp", prices.expUpgradeCost);
     prices.luckUpgradeCost = PriceKey(p, "luck", prices.luckUpgradeCost);
     prices.reviveUpgradeCost = PriceKey(p, "revive", prices.reviveUpgradeCost);
@@ -119,10 +119,10 @@ SaveManager* CreateSaveManager(platform::Engine& e, const SaveDefaults& prices) 
     anim->AddClip(PopClip("ErrorOpen_Anim", 0.6f, 1.0f));
     anim->AddClip(PopClip("ErrorClose_Anim", 1.0f, 0.6f));
     panel->SetActive(false);
-    save->_errorPanel = panel;
-    save->_errorText = text;
-    save->_errorOpenAnim = anim;
-    save->_errorCloseAnim = anim;
+    save->errorPanel = panel;
+    save->errorText = text;
+    save->errorOpenAnim = anim;
+    save->errorCloseAnim = anim;
 
     root->SetActive(true);
     return save;
@@ -200,7 +200,7 @@ void BuildMainMenuScene(platform::Engine& e) {
     Card revive = UpgradeCard(e, utilitiesMenu, 1, "Revive", "Revive", "revive");
     Card exp = UpgradeCard(e, utilitiesMenu, 2, "Experience", "Experience", "exp");
     Card luck = UpgradeCard(e, utilitiesMenu, 3, "Luck", "Luck", "luck");
-    shop->_goldText = goldText;
+    shop->goldText = goldText;
     shop->damageUpgradeButton = damage.button;
     shop->damageUpgradeCostText = damage.price;
     shop->damageUpgradeLevelText = damage.level;
@@ -225,14 +225,14 @@ void BuildMainMenuScene(platform::Engine& e) {
     shop->luckUpgradeButton = luck.button;
     shop->luckUpgradeCostText = luck.price;
     shop->luckUpgradeLevelText = luck.level;
-    shop->_characterUpgradeButton = characterTab;
-    shop->_utilitiesUpgradeButton = utilitiesTab;
-    shop->_characterUpgradeMenu = characterMenu;
-    shop->_utilitiesUpgradeMenu = utilitiesMenu;
+    shop->characterUpgradeButton = characterTab;
+    shop->utilitiesUpgradeButton = utilitiesTab;
+    shop->characterUpgradeMenu = characterMenu;
+    shop->utilitiesUpgradeMenu = utilitiesMenu;
     shop->_characterUpgradeOnSprite = kTabOn;
-    shop->_characterUpgradeOffSprite = kTabOff;
+    shop->characterUpgradeOffSprite = kTabOff;
     shop->_utilitiesUpgradeOnSprite = kTabOn;
-    shop->_utilitiesUpgradeOffSprite = kTabOff;
+    shop->utilitiesUpgradeOffSprite = kTabOff;
     characterTab->AddListener([shop] { shop->CharacterUpgradeShow(); });
     utilitiesTab->AddListener([shop] { shop->UtilitiesUpgradeShow(); });
     utilitiesMenu->SetActive(false);
@@ -276,12 +276,12 @@ void BuildMainMenuScene(platform::Engine& e) {
     bar->interactable = false;
     bar->SetValueWithoutNotify(0);
 
-    menu->_mainMenu = mainPanel;
-    menu->_optionsMenu = optionsObj;
-    menu->_upgradeMenu = shopObj;
+    menu->mainMenu = mainPanel;
+    menu->optionsMenu = optionsObj;
+    menu->upgradeMenu = shopObj;
     menu->versionText = versionObj;
-    menu->_loadingSlider = bar;
-    menu->_loadingScreen = loading;
+    menu->loadingSlider = bar;
+    menu->loadingScreen = loading;
 
     loading->SetActive(false);
     shopObj->SetActive(false);

@@ -4,7 +4,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 #include "spells/behaviours/BlackHole.h"
 #include "spells/behaviours/Blizzard.h"
 #include "spells/behaviours/ChainLightning.h"
@@ -112,13 +112,13 @@ void AddSpin(SceneObject& o, float degreesPerSecond) {
 }
 
 template <class T>
-T* AddSpell(SceneObject& o, const Ability* record) {
+T* AddSpell(SceneObject& o, const SpellRecord* record) {
     auto* b = o.AddComponent<T>();
-    b->abilitySO = record;
+    b->spell = record;
     return b;
 }
 
-void BuildProjectile(SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildProjectile(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
     AddTrigger(root, s);
@@ -127,7 +127,7 @@ void BuildProjectile(SceneObject& root, const TemplateEntry& s, const Ability* r
     else AddSpell<DarkHand>(root, record);
 }
 
-void BuildMeteor(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildMeteor(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
     AddSpell<Meteor>(root, record);
     float fall = s.Number("fall_time", 0.55f);
@@ -162,7 +162,7 @@ void BuildMeteor(Engine& e, SceneObject& root, const TemplateEntry& s, const Abi
     impact->SetActive(false);
 }
 
-void BuildBlizzard(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildBlizzard(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
     auto* blizzard = AddSpell<Blizzard>(root, record);
     SceneObject* holder = e.CreateObject("Icicles", &root);
@@ -173,7 +173,7 @@ void BuildBlizzard(Engine& e, SceneObject& root, const TemplateEntry& s, const A
         icicle->SetLocalRotation(-110.0f);  // the art points along +x: along the fall below
         AddSprite(*icicle, icicleSprite, {0.75f, 0.38f}, s.sorting + 5, Color::White());
         auto* drop = icicle->AddComponent<Icicles>();
-        drop->_parent = blizzard;
+        drop->parent = blizzard;
         auto* anim = icicle->AddComponent<Animator>();
         AnimationClip clip;
         clip.name = "fall";
@@ -190,7 +190,7 @@ void BuildBlizzard(Engine& e, SceneObject& root, const TemplateEntry& s, const A
     AddSprite(*swirl, s.sprite, s.size, 4, s.tint);
 }
 
-void BuildIceBomb(SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildIceBomb(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
     auto* bomb = AddSpell<IceBomb>(root, record);
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
@@ -211,7 +211,7 @@ void BuildIceBomb(SceneObject& root, const TemplateEntry& s, const Ability* reco
     anim->AddClip(std::move(clip));
 }
 
-void BuildEarthStomp(SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildEarthStomp(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
     auto* stomp = AddSpell<EarthStomp>(root, record);
     AddSprite(root, s.sprite, s.size, 6, s.tint);
@@ -228,7 +228,7 @@ void BuildEarthStomp(SceneObject& root, const TemplateEntry& s, const Ability* r
     anim->AddClip(std::move(clip));
 }
 
-void BuildAura(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildAura(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
     if (s.behaviour == "EarthQuake") AddSpell<EarthQuake>(root, record);
     else if (s.behaviour == "EarthShield") AddSpell<EarthShield>(root, record);
@@ -242,7 +242,7 @@ void BuildAura(Engine& e, SceneObject& root, const TemplateEntry& s, const Abili
     }
 }
 
-void BuildLightningShield(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildLightningShield(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
     auto* shield = AddSpell<LightningShield>(root, record);
     SceneObject* look = e.CreateObject("Look", &root);
@@ -269,7 +269,7 @@ void BuildLightningShield(Engine& e, SceneObject& root, const TemplateEntry& s, 
         false);
 }
 
-void BuildOrbit(SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildOrbit(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
     AddTrigger(root, s);
@@ -281,7 +281,7 @@ void BuildOrbit(SceneObject& root, const TemplateEntry& s, const Ability* record
     }
 }
 
-void BuildChain(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildChain(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddSpell<ChainLightning>(root, record);
     int segments = s.Whole("segments", 5);
     for (int i = 0; i < segments; ++i) {
@@ -294,14 +294,14 @@ void BuildChain(Engine& e, SceneObject& root, const TemplateEntry& s, const Abil
     }
 }
 
-void BuildTornado(SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildTornado(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
     AddSpell<Tornado>(root, record);
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
 }
 
-void BuildBlackHole(Engine& e, SceneObject& root, const TemplateEntry& s, const Ability* record) {
+void BuildBlackHole(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
     auto* hole = AddSpell<BlackHole>(root, record);
     SceneObject* area = e.CreateObject("Area", &root);
@@ -337,25 +337,25 @@ void BuildBlackHole(Engine& e, SceneObject& root, const TemplateEntry& s, const 
 // sprite key it cannot do without (if any). A new family is one row here.
 struct Family {
     const char* behaviour;
-    void (*build)(Engine&, SceneObject&, const TemplateEntry&, const Ability*);
+    void (*build)(Engine&, SceneObject&, const TemplateEntry&, const SpellRecord*);
     const char* requiredSprite;
 };
 const Family kFamilies[] = {
-    {"Fireball", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildProjectile(o, s, r); }, nullptr},
-    {"IceLance", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildProjectile(o, s, r); }, nullptr},
-    {"DarkHand", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"Fireball", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"IceLance", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"DarkHand", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildProjectile(o, s, r); }, nullptr},
     {"Meteor", BuildMeteor, "impact_sprite"},
     {"Blizzard", BuildBlizzard, "icicle_sprite"},
-    {"IceBomb", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildIceBomb(o, s, r); }, "blast_sprite"},
-    {"EarthStomp", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildEarthStomp(o, s, r); }, nullptr},
+    {"IceBomb", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildIceBomb(o, s, r); }, "blast_sprite"},
+    {"EarthStomp", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildEarthStomp(o, s, r); }, nullptr},
     {"EarthQuake", BuildAura, nullptr},
     {"EarthShield", BuildAura, nullptr},
     {"SolarAura", BuildAura, nullptr},
     {"LightningShield", BuildLightningShield, "spark_sprite"},
-    {"FireOrbit", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildOrbit(o, s, r); }, nullptr},
-    {"Laser", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildOrbit(o, s, r); }, nullptr},
+    {"FireOrbit", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildOrbit(o, s, r); }, nullptr},
+    {"Laser", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildOrbit(o, s, r); }, nullptr},
     {"ChainLightning", BuildChain, nullptr},
-    {"Tornado", [](Engine&, SceneObject& o, const TemplateEntry& s, const Ability* r) { BuildTornado(o, s, r); }, nullptr},
+    {"Tornado", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildTornado(o, s, r); }, nullptr},
     {"BlackHole", BuildBlackHole, "area_sprite"},
 };
 
@@ -424,7 +424,7 @@ namespace {
 
 struct CheckedEntry {
     TemplateEntry entry;
-    const Ability* record;
+    const SpellRecord* record;
 };
 
 std::vector<CheckedEntry> ReadEntries(const ContentTable& root, const RecordLookup& records) {
@@ -437,7 +437,7 @@ std::vector<CheckedEntry> ReadEntries(const ContentTable& root, const RecordLook
     std::set<std::string> names;
     for (const ContentTable& t : root.Tables("template")) {
         TemplateEntry s = ReadEntry(t);
-        const Ability* record = records(s.record);
+        const SpellRecord* record = records(s.record);
         if (!record) t.Fail("record", "no spell record named '" + s.record + "'");
         t.Choice("behaviour", kBehaviours);
         names.insert(s.name);
@@ -459,7 +459,7 @@ SpellTemplateSet BuildSpellTemplates(Engine& e, const ContentTable& root, const 
     SpellTemplateSet set;
     for (CheckedEntry& c : ReadEntries(root, records)) {
         const TemplateEntry& s = c.entry;
-        const Ability* record = c.record;
+        const SpellRecord* record = c.record;
         const Family* family = FamilyOf(s.behaviour);
         auto build = [&e, s, record, family](SceneObject& o) { family->build(e, o, s, record); };
         set.byName[s.name] = e.CreateTemplate(s.name, build, true);

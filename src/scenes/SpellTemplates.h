@@ -9,7 +9,7 @@
 
 namespace hexfall {
 
-struct Ability;
+struct SpellRecord;
 
 struct SpellTemplateSet {
     std::map<std::string, platform::SceneObject*> byName;  // template name -> template
@@ -21,7 +21,7 @@ struct SpellTemplateSet {
     }
 };
 
-using RecordLookup = std::function<const Ability*(const std::string& assetName)>;
+using RecordLookup = std::function<const SpellRecord*(const std::string& assetName)>;
 
 // Builds every template; a broken entry throws ContentError naming the file, line and key.
 SpellTemplateSet BuildSpellTemplates(platform::Engine& engine, const platform::ContentTable& root, const RecordLookup& records);

@@ -8,12 +8,12 @@
 #include "platform/core/Content.h"
 #include "scenes/GameScene.h"
 #include "scenes/SpellTemplates.h"
-#include "spells/AbilityAudio.h"
-#include "spells/AbilityLibrary.h"
-#include "spells/AbilityManager.h"
-#include "spells/AbilityPooler.h"
-#include "spells/behaviours/AbilityParent.h"
-#include "spells/AudioManager.h"
+#include "spells/PooledSpellSound.h"
+#include "spells/SpellLibrary.h"
+#include "spells/SpellManager.h"
+#include "spells/SpellPool.h"
+#include "spells/behaviours/SpellBehaviour.h"
+#include "spells/SpellSoundPool.h"
 #include "progression/LevelSystem.h"
 #include "scenes/LevelUpPanels.h"
 #include "progression/SkillTreeUI.h"
@@ -26,8 +26,8 @@ namespace {
 // Keeps the scene's spell records alive as long as the scene: everything holds them by address.
 class SpellRecords : public Behaviour {
 public:
-    explicit SpellRecords(AbilityLibrary lib) : library(std::move(lib)) { SetSteps(0); }
-    AbilityLibrary library;
+    explicit SpellRecords(SpellLibrary lib) : library(std::move(lib)) { SetSteps(0); }
+    SpellLibrary library;
 };
 // Debug runs that look at spells: the level-up panel would cover them.
 class HoldLevel : public Behaviour {
@@ -39,11 +39,11 @@ public:
 };
 
 // A debug run owns the spells of RunSettings from the start, as if learned and upgraded.
-void ApplyStartSpells(AbilityManager& m, const SpellTemplateSet& set) {
+void ApplyStartSpells(SpellManager& m, const SpellTemplateSet& set) {
     auto has = [](const std::vector<SceneObject*>& list, SceneObject* t) { return std::find(list.begin(), list.end(), t) != list.end(); };
     for (auto& [name, level] : RunSettings::Current().startSpells) {
         SceneObject* t = set.Get(name);
-        const Ability* record = AbilityManager::RecordOf(t);
+        const SpellRecord* record = SpellManager::RecordOf(t);
         if (!record) continue;
         m.startLevels[record] = level;
         if (has(set.unique, t)) {
@@ -59,8 +59,8 @@ void ApplyStartSpells(AbilityManager& m, const SpellTemplateSet& set) {
 void BuildSpells(GameSceneContext& ctx) {
     Engine& e = ctx.engine;
     SceneObject* holder = e.CreateObject("SpellRecords");
-    auto* records = holder->AddComponent<SpellRecords>(AbilityLibrary::Load("spells.toml"));
-    AbilityLibrary& lib = records->library;
+    auto* records = holder->AddComponent<SpellRecords>(SpellLibrary::Load("spells.toml"));
+    SpellLibrary& lib = records->library;
     for (auto& r : lib.records()) {
         std::string sound = lib.SoundName(r.get());
         if (!sound.empty()) r->skillAudio = SoundBank::Effect(sound);
@@ -74,27 +74,27 @@ void BuildSpells(GameSceneContext& ctx) {
         "SpellSound",
         [](SceneObject& o) {
             o.AddComponent<AudioSource>()->group = "SFX";
-            o.AddComponent<AbilityAudio>();
+            o.AddComponent<PooledSpellSound>();
         },
         false);
     SceneObject* audioObj = e.CreateObject("AudioManager");
     audioObj->SetActive(false);  // filled in before its creation step runs
-    auto* audio = audioObj->AddComponent<AudioManager>();
+    auto* audio = audioObj->AddComponent<SpellSoundPool>();
     audio->soundTemplate = soundTemplate;
     for (auto& r : lib.records()) audio->abilities.push_back(r.get());
 
     SceneObject* poolerObj = e.CreateObject("AbilityPooler");
-    auto* pooler = poolerObj->AddComponent<AbilityPooler>();
+    auto* pooler = poolerObj->AddComponent<SpellPool>();
 
     SceneObject* managerObj = e.CreateObject("AbilityManager");
     managerObj->SetActive(false);
-    auto* manager = managerObj->AddComponent<AbilityManager>();
+    auto* manager = managerObj->AddComponent<SpellManager>();
     pooler->abilityManagerRef = manager;
     manager->baseAbilities = set.base;
     manager->uniqueAbilities = set.unique;
     manager->unlockedAbilities = {set.Get("Fireball")};
     manager->abilityCheckList = {set.Get("Fireball")};
-    manager->_playerAura = ctx.auraAnchor;
+    manager->playerAura = ctx.auraAnchor;
     manager->fireball = set.Get("Fireball");
     manager->fireOrbit = set.Get("FireOrbit");
     manager->meteor = set.Get("Meteor");
@@ -109,8 +109,8 @@ void BuildSpells(GameSceneContext& ctx) {
     manager->lightningShield = set.Get("LightningShield");
     ApplyStartSpells(*manager, set);
     if (ctx.player) {
-        ctx.player->_shieldTemplate = set.Get("EarthShield");
-        if (auto* shield = ctx.player->_shieldTemplate ? ctx.player->_shieldTemplate->GetComponent<AbilityParent>() : nullptr)
+        ctx.player->shieldTemplate = set.Get("EarthShield");
+        if (auto* shield = ctx.player->shieldTemplate ? ctx.player->shieldTemplate->GetComponent<SpellBehaviour>() : nullptr)
             ctx.player->shieldReturn = shield->MakeHit(0);
     }
 

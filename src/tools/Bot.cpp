@@ -1,6 +1,6 @@
 #include "tools/Bot.h"
 #include <algorithm>
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "enemies/Flower.h"
 #include "game/GameOverScreen.h"
 #include "game/MovementJoystick.h"
@@ -9,8 +9,8 @@
 #include "progression/SpellButton.h"
 #include "progression/SpellButtonChild.h"
 #include "progression/SpellUpgradeButton.h"
-#include "spells/Ability.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellRecord.h"
+#include "spells/SpellManager.h"
 #include "tools/BotIdle.h"
 #include "tools/BotKite.h"
 
@@ -33,7 +33,7 @@ platform::Button* FindButton(SceneObject* root, const std::string& name) {
 bool Shown(platform::Button* b) { return b && b->isActiveAndEnabled() && b->interactable; }
 
 // The three spells whose level 5 unlocks a unique spell, for each group.
-std::vector<std::vector<SceneObject*>> Groups(const AbilityManager& m) {
+std::vector<std::vector<SceneObject*>> Groups(const SpellManager& m) {
     return {{m.fireOrbit, m.meteor, m.chainLightning},
             {m.earthquake, m.lightningShield, m.earthStomp},
             {m.iceLance, m.fireball, m.earthShield},
@@ -51,13 +51,13 @@ std::unique_ptr<Bot> MakeBot(const std::string& name) {
 void Bot::Refresh(platform::Engine& engine) {
     if (engine.objectCount() == seenObjects_) return;
     seenObjects_ = engine.objectCount();
-    enemies_ = engine.FindObjectsOfType<Enemies>(true);
+    enemies_ = engine.FindObjectsOfType<Enemy>(true);
     flowers_ = engine.FindObjectsOfType<Flower>(true);
     if (!panel_) panel_ = engine.FindObjectOfType<SpellButton>(true);
     if (!popup_) popup_ = engine.FindObjectOfType<SpellUpgradeButton>(true);
 }
 
-const std::vector<Enemies*>& Bot::enemies(platform::Engine& engine) {
+const std::vector<Enemy*>& Bot::enemies(platform::Engine& engine) {
     Refresh(engine);
     return enemies_;
 }
@@ -81,10 +81,10 @@ void Bot::Tick(platform::Engine& engine) {
         return;
     }
     // The thumb rests on the joystick and drags a fixed way out in the wanted direction.
-    Vec2 rest = stick->_joystickOriginalPos;
+    Vec2 rest = stick->joystickOriginalPos;
     if (!pointerDown_) stick->PointerDown(rest);
     pointerDown_ = true;
-    stick->Drag(stick->_joystickTouchPos + d * 100.0f);
+    stick->Drag(stick->joystickTouchPos + d * 100.0f);
 }
 
 bool Bot::AnswerPanels(platform::Engine&) {
@@ -95,8 +95,8 @@ bool Bot::AnswerPanels(platform::Engine&) {
     }
     // Upgrade pop-up: the free level, never the advertisement.
     if (popup_ && popup_->isActiveAndEnabled()) {
-        if (Shown(popup_->_noThanksButton)) popup_->_noThanksButton->Click();
-        else if (Shown(popup_->_upgradeButton)) popup_->_upgradeButton->Click();
+        if (Shown(popup_->noThanksButton)) popup_->noThanksButton->Click();
+        else if (Shown(popup_->upgradeButton)) popup_->upgradeButton->Click();
         return true;
     }
     if (!panel_ || !panel_->isActiveAndEnabled() || !panel_->AbilityButtonsParent ||
@@ -104,7 +104,7 @@ bool Bot::AnswerPanels(platform::Engine&) {
         return false;
     platform::Button* best = nullptr;
     int bestScore = 0;
-    for (platform::Button* card : panel_->_abilityButtons) {
+    for (platform::Button* card : panel_->abilityButtons) {
         if (!Shown(card)) continue;
         auto* child = card->object().GetComponent<SpellButtonChild>();
         if (!child || !child->buttonAbility) continue;
@@ -121,8 +121,8 @@ bool Bot::AnswerPanels(platform::Engine&) {
 // Upgrades that finish a group (all three owned) first, the closer to the unlock the better;
 // then new damage spells, stronger first, with a pull towards groups already started.
 int Bot::CardScore(SceneObject* t) const {
-    AbilityManager* m = AbilityManager::Instance();
-    const Ability* r = AbilityManager::RecordOf(t);
+    SpellManager* m = SpellManager::Instance();
+    const SpellRecord* r = SpellManager::RecordOf(t);
     if (!m || !r) return 0;
     auto& owned = m->unlockedAbilities;
     auto isOwned = [&](SceneObject* s) { return s && std::find(owned.begin(), owned.end(), s) != owned.end(); };
@@ -130,7 +130,7 @@ int Bot::CardScore(SceneObject* t) const {
     for (auto& g : Groups(*m)) {
         if (std::find(g.begin(), g.end(), t) == g.end()) continue;
         for (auto* s : g) {
-            groupLevels += m->LevelOf(AbilityManager::RecordOf(s));
+            groupLevels += m->LevelOf(SpellManager::RecordOf(s));
             groupOwned += isOwned(s) ? 1 : 0;
         }
     }

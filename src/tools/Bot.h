@@ -9,7 +9,7 @@
 
 namespace hexfall {
 
-class Enemies;
+class Enemy;
 class Flower;
 class SpellButton;
 class SpellUpgradeButton;
@@ -24,7 +24,7 @@ public:
 
     // The live enemies and flowers of the scene, in creation order (cached; refreshed when the
     // scene gains or loses objects).
-    const std::vector<Enemies*>& enemies(platform::Engine& engine);
+    const std::vector<Enemy*>& enemies(platform::Engine& engine);
     const std::vector<Flower*>& flowers(platform::Engine& engine);
 
 protected:
@@ -39,7 +39,7 @@ private:
 
     SpellButton* panel_ = nullptr;
     SpellUpgradeButton* popup_ = nullptr;
-    std::vector<Enemies*> enemies_;
+    std::vector<Enemy*> enemies_;
     std::vector<Flower*> flowers_;
     size_t seenObjects_ = size_t(-1);
     bool pointerDown_ = false;

@@ -1,5 +1,5 @@
 #include "tools/BotKite.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "enemies/Flower.h"
 
 namespace hexfall {
@@ -10,7 +10,7 @@ Vec2 BotKite::Steer(platform::Engine& engine, Vec2 hero) {
     Vec2 centre{0, 0};
     float weight = 0;
     const float r2 = senseRadius * senseRadius;
-    for (Enemies* e : enemies(engine)) {
+    for (Enemy* e : enemies(engine)) {
         if (!e->object().activeInHierarchy() || e->enemyHealth <= 0) continue;
         Vec2 p = e->object().position().xy();
         Vec2 d = p - hero;

@@ -1,11 +1,11 @@
 #include "tools/DebugOverlay.h"
 #include <fmt/format.h>
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIRect.h"
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/behaviours/SpellBehaviour.h"
 
 namespace hexfall {
 
@@ -49,8 +49,8 @@ void DebugOverlay::Report(double frameMs, double simMs) {
 void DebugOverlay::Refresh() {
     size_t enemies = 0, spells = 0;
     auto& engine = object().engine();
-    for (auto* e : engine.FindObjectsOfType<Enemies>()) enemies += e->isActiveAndEnabled() ? 1 : 0;
-    for (auto* s : engine.FindObjectsOfType<AbilityParent>()) spells += s->isActiveAndEnabled() ? 1 : 0;
+    for (auto* e : engine.FindObjectsOfType<Enemy>()) enemies += e->isActiveAndEnabled() ? 1 : 0;
+    for (auto* s : engine.FindObjectsOfType<SpellBehaviour>()) spells += s->isActiveAndEnabled() ? 1 : 0;
     double n = samples_ > 0 ? double(samples_) : 1.0;
     if (label)
         label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms\nenemies {}\nspell objects {}", frameSum_ / n,

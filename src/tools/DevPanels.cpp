@@ -12,7 +12,7 @@
 #include "platform/ui/Slider.h"
 #include "progression/LevelSystem.h"
 #include "progression/SpellButton.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellManager.h"
 
 namespace hexfall {
 
@@ -69,11 +69,11 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
     if (step == 1) {
         // The level-up panel is up by now: open the pop-up of the owned starting spell.
         if (n != "upgrade") return true;
-        auto* manager = engine.FindObjectOfType<AbilityManager>(true);
+        auto* manager = engine.FindObjectOfType<SpellManager>(true);
         auto* panelLogic = engine.FindObjectOfType<SpellButton>(true);
         if (!manager || !panelLogic || !panelLogic->UpgradeUI) return false;
         manager->selectedAbilityObj = manager->fireball;
-        manager->selectedAbilitySO = AbilityManager::RecordOf(manager->fireball);
+        manager->selectedAbilitySO = SpellManager::RecordOf(manager->fireball);
         panelLogic->UpgradeUI->SetActive(true);
         panelLogic->UpgradeSkillPopUp();
         return true;
@@ -88,9 +88,9 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
             return true;
         }
         if (n == "loading") {
-            if (menu->_mainMenu) menu->_mainMenu->SetActive(false);
-            if (menu->_loadingScreen) menu->_loadingScreen->SetActive(true);
-            if (menu->_loadingSlider) menu->_loadingSlider->SetValueWithoutNotify(0.6f);
+            if (menu->mainMenu) menu->mainMenu->SetActive(false);
+            if (menu->loadingScreen) menu->loadingScreen->SetActive(true);
+            if (menu->loadingSlider) menu->loadingSlider->SetValueWithoutNotify(0.6f);
             return true;
         }
         menu->ShowUpgradeMenu();
@@ -108,7 +108,7 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
     if (n == "levelup" || n == "upgrade") {
         auto* levels = LevelSystem::Instance();
         if (!levels) return false;
-        levels->AddExperience(levels->_neededXP - levels->_totalXP);
+        levels->AddExperience(levels->neededXP - levels->totalXP);
         return true;
     }
     if (n == "pause" || n == "skilltree") {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <ostream>
 #include <fmt/format.h>
-#include "enemies/Enemies.h"
-#include "enemies/EnemySpawner.h"
-#include "enemies/EnemySpawnerTry.h"
+#include "enemies/Enemy.h"
+#include "enemies/TimedSpawner.h"
+#include "enemies/WaveSpawner.h"
 #include "game/GameOverScreen.h"
 #include "game/Player.h"
 #include "game/RunEvents.h"
@@ -30,8 +30,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "game/SceneId.h"
-#include "spells/Ability.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellRecord.h"
+#include "spells/SpellManager.h"
 #include "tools/Bot.h"
 #include "tools/DebugOverlay.h"
 #include "tools/StressDriver.h"
@@ -164,7 +164,7 @@ struct Hash {
 };
 
 // The spell templates in authored order: the twelve base spells, then the four uniques.
-std::vector<platform::SceneObject*> AllSpells(const AbilityManager& m) {
+std::vector<platform::SceneObject*> AllSpells(const SpellManager& m) {
     std::vector<platform::SceneObject*> all = {m.fireball, m.fireOrbit, m.meteor, m.iceLance, m.blizzard, m.iceBomb,
                                                m.earthStomp, m.earthquake, m.earthShield, m.chainLightning, m.tornado,
                                                m.lightningShield};
@@ -185,11 +185,11 @@ uint64_t StateHash(platform::Engine& engine) {
     }
     if (LevelSystem* l = LevelSystem::Instance()) {
         h.Add(l->currentLevel);
-        h.Add(l->_totalXP);
+        h.Add(l->totalXP);
     }
     for (auto& o : engine.objects()) {
         if (!o->activeInHierarchy()) continue;
-        auto* e = o->GetComponent<Enemies>();
+        auto* e = o->GetComponent<Enemy>();
         if (!e) continue;
         platform::Vec3 at = o->position();
         h.Add(o->id());
@@ -197,8 +197,8 @@ uint64_t StateHash(platform::Engine& engine) {
         h.Add(at.y);
         h.Add(e->enemyHealth);
     }
-    if (AbilityManager* m = AbilityManager::Instance())
-        for (auto* t : AllSpells(*m)) h.Add(m->LevelOf(AbilityManager::RecordOf(t)));
+    if (SpellManager* m = SpellManager::Instance())
+        for (auto* t : AllSpells(*m)) h.Add(m->LevelOf(SpellManager::RecordOf(t)));
     return h.h;
 }
 
@@ -432,7 +432,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             simMs.push_back(ms);
             ++frames;
             size_t alive = 0;
-            for (Enemies* e : bot->enemies(engine))
+            for (Enemy* e : bot->enemies(engine))
                 if (e->object().activeInHierarchy()) ++alive;
             peakEnemies = std::max(peakEnemies, alive);
             if (presentation) DebugOverlay::Report(ms + renderMs, ms);
@@ -455,11 +455,11 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     // Wave runs: the wave reached (the endless mode counts as the last).
     int32_t wave = 0;
     if (opt.waves)
-        if (auto* spawner = engine.FindObjectOfType<EnemySpawnerTry>(true)) wave = spawner->_waveNumber;
+        if (auto* spawner = engine.FindObjectOfType<WaveSpawner>(true)) wave = spawner->waveNumber;
 
     TimerController* timer = TimerController::Instance();
     LevelSystem* levels = LevelSystem::Instance();
-    AbilityManager* spells = AbilityManager::Instance();
+    SpellManager* spells = SpellManager::Instance();
     std::vector<double> sorted = simMs;
     std::sort(sorted.begin(), sorted.end());
     double median = Median(sorted), p99 = Percentile(sorted, 0.99), worst = sorted.empty() ? 0 : sorted.back();
@@ -472,7 +472,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             err << "hexfall: run: cannot write the report to '" << opt.reportPath << "'\n";
             return 1;
         }
-        int32_t tiers = EnemySpawner::Instance() ? int32_t(EnemySpawner::Instance()->enemyTemplateList.size()) : 7;
+        int32_t tiers = TimedSpawner::Instance() ? int32_t(TimedSpawner::Instance()->enemyTemplateList.size()) : 7;
         std::string kills;
         for (int32_t t = 1; t <= tiers; ++t) {
             auto it = log.kills.find(t);
@@ -481,10 +481,10 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         std::string owned, uniques;
         if (spells) {
             for (auto* t : spells->unlockedAbilities)
-                if (const Ability* r = AbilityManager::RecordOf(t))
+                if (const SpellRecord* r = SpellManager::RecordOf(t))
                     owned += fmt::format("{}{}:{}", owned.empty() ? "" : ",", JsonString(r->abilityName), spells->LevelOf(r));
             for (auto* t : spells->lockedUniquesList)
-                if (const Ability* r = AbilityManager::RecordOf(t))
+                if (const SpellRecord* r = SpellManager::RecordOf(t))
                     uniques += fmt::format("{}{}", uniques.empty() ? "" : ",", JsonString(r->abilityName));
         }
         rep << "{\n";

@@ -1,11 +1,11 @@
 #include "tools/StressDriver.h"
 #include <algorithm>
-#include "enemies/Enemies.h"
-#include "enemies/EnemySpawner.h"
+#include "enemies/Enemy.h"
+#include "enemies/TimedSpawner.h"
 #include "game/RunEvents.h"
 #include "progression/LevelSystem.h"
-#include "spells/Ability.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellRecord.h"
+#include "spells/SpellManager.h"
 #include "tools/Bot.h"
 
 namespace hexfall {
@@ -13,19 +13,19 @@ namespace hexfall {
 using platform::SceneObject;
 
 void StressDriver::Prepare() {
-    if (auto* spawner = EnemySpawner::Instance()) spawner->scheduleSpawns = false;
+    if (auto* spawner = TimedSpawner::Instance()) spawner->scheduleSpawns = false;
     // Every spell is at the top already; the cards would only freeze the game.
     if (auto* levels = LevelSystem::Instance()) levels->maxLevel = true;
 }
 
 void StressDriver::OwnEverySpell() {
-    AbilityManager* m = AbilityManager::Instance();
+    SpellManager* m = SpellManager::Instance();
     // The manager fills its level table on its first frame; wait for it.
     if (!m || m->abilityLevelData.empty()) return;
     spellsOwned_ = true;
     std::vector<SceneObject*> base = m->baseAbilities;  // raising to 5 takes them off this list
     for (SceneObject* t : base) {
-        const Ability* r = AbilityManager::RecordOf(t);
+        const SpellRecord* r = SpellManager::RecordOf(t);
         if (!r) continue;
         auto& owned = m->unlockedAbilities;
         bool had = std::find(owned.begin(), owned.end(), t) != owned.end();
@@ -43,17 +43,17 @@ void StressDriver::OwnEverySpell() {
 
 void StressDriver::Tick(platform::Engine& engine, Bot& bot) {
     if (!spellsOwned_) OwnEverySpell();
-    EnemySpawner* spawner = EnemySpawner::Instance();
-    if (!spawner || spawner->EnemyDataBase.empty() || spawner->enemyTemplateList.empty()) return;
+    TimedSpawner* spawner = TimedSpawner::Instance();
+    if (!spawner || spawner->tierPools.empty() || spawner->enemyTemplateList.empty()) return;
     int32_t alive = 0;
-    for (Enemies* e : bot.enemies(engine))
+    for (Enemy* e : bot.enemies(engine))
         if (e->object().activeSelf() && !e->isBoss) ++alive;
     const int32_t tiers = int32_t(spawner->enemyTemplateList.size());
     for (; alive < target_; ++alive) {
         int32_t tier = nextTier_ + 1;
         nextTier_ = (nextTier_ + 1) % tiers;
         platform::Vec2 at = spawner->EnemySpawnLocation();
-        auto& pool = spawner->EnemyDataBase[tier];
+        auto& pool = spawner->tierPools[tier];
         if (!pool.empty()) {
             SceneObject* enemy = pool.front();
             pool.pop_front();

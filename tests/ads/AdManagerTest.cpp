@@ -38,7 +38,7 @@ struct AdRig {
         auto* o = engine.CreateObject("AdManager");
         o->SetActive(false);
         auto* a = o->AddComponent<AdManager>();
-        a->_mediation = &sdk;
+        a->mediation = &sdk;
         a->sdkKey = std::string(86, 'k');
         a->rewardAdID = kRewarded;
         a->interAdID = kInter;
@@ -71,7 +71,7 @@ TEST(AdManager, HandsTheSdkItsKeyAndInitialisesAdsOneSecondAfterTheFirstFrame) {
     EXPECT_EQ(rig.sdk.userId, "USER_ID");
     EXPECT_EQ(rig.sdk.initializeCalls, 1);
     EXPECT_EQ(rig.sdk.sdkInitialized.handlerCount(), 1u);
-    EXPECT_EQ(rig.ads->_gameManagerRef, rig.gm);
+    EXPECT_EQ(rig.ads->gameManagerRef, rig.gm);
     EXPECT_EQ(rig.RewardedLoads(), 0u);
     rig.Run(0.9f);
     EXPECT_EQ(rig.RewardedLoads(), 0u);

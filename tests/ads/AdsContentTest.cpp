@@ -8,8 +8,8 @@ const std::string kKey(86, 'A');
 
 std::string File(const std::string& key, const std::string& inter, const std::string& banner, const std::string& reward,
                  const std::string& simulation = "") {
-    return "[account]\nsdkKey = \"" + key + "\"\ninterAdID = \"" + inter + "\"\nbannerinterAdID = \"" + banner +
-           "\"\nrewardAdID = \"" + reward + "\"\n" + simulation;
+    return "[account]\nsdk_key = \"" + key + "\"\ninterstitial_ad_id = \"" + inter + "\"\nbanner_ad_id = \"" + banner +
+           "\"\nrewarded_ad_id = \"" + reward + "\"\n" + simulation;
 }
 
 TEST(AdsContent, ShippedFileHasAccountDataOfTheRightShape) {
@@ -39,16 +39,16 @@ TEST(AdsContent, BadValuesNameTheFileTheLineAndTheKey) {
         std::string text, key, line;
     };
     const Case cases[] = {
-        {File(std::string(85, 'A'), ok, ok, ok), "sdkKey", ":2"},
-        {File(kKey, "0123456789ABCDEF", ok, ok), "interAdID", ":3"},
-        {File(kKey, ok, "12345", ok), "bannerinterAdID", ":4"},
-        {File(kKey, ok, ok, "zzzzzzzzzzzzzzzz"), "rewardAdID", ":5"},
-        {File(kKey, ok, ok, ok, "[simulation]\nfailRate = 1.5\n"), "failRate", ":7"},
-        {File(kKey, ok, ok, ok, "[simulation]\nloadDelay = -1\n"), "loadDelay", ":7"},
+        {File(std::string(85, 'A'), ok, ok, ok), "sdk_key", ":2"},
+        {File(kKey, "0123456789ABCDEF", ok, ok), "interstitial_ad_id", ":3"},
+        {File(kKey, ok, "12345", ok), "banner_ad_id", ":4"},
+        {File(kKey, ok, ok, "zzzzzzzzzzzzzzzz"), "rewarded_ad_id", ":5"},
+        {File(kKey, ok, ok, ok, "[simulation]\nfail_rate = 1.5\n"), "fail_rate", ":7"},
+        {File(kKey, ok, ok, ok, "[simulation]\nload_delay = -1\n"), "load_delay", ":7"},
         {File(kKey, ok, ok, ok, "[simulation]\ncountdown = nan\n"), "countdown': must be a finite number", ":7"},
-        {File(kKey, ok, ok, ok, "[simulation]\ninitializeDelay = 1e300\n"), "initializeDelay': must be between 0 and 3600", ":7"},
-        {File(kKey, ok, ok, ok, "[simulation]\nfailRate = nan\n"), "failRate': must be a finite number", ":7"},
-        {"[account]\nsdkKey = \"" + kKey + "\"\n", "interAdID", ""},
+        {File(kKey, ok, ok, ok, "[simulation]\ninitialize_delay = 1e300\n"), "initialize_delay': must be between 0 and 3600", ":7"},
+        {File(kKey, ok, ok, ok, "[simulation]\nfail_rate = nan\n"), "fail_rate': must be a finite number", ":7"},
+        {"[account]\nsdk_key = \"" + kKey + "\"\n", "interstitial_ad_id", ""},
     };
     for (const auto& c : cases) {
         auto file = platform::ContentFile::Parse(c.text, "ads.toml");

@@ -4,18 +4,18 @@
 #include <memory>
 #include <string>
 #include <gtest/gtest.h>
-#include "enemies/EnemySpawner.h"
-#include "enemies/Enemies.h"
-#include "enemies/FCT.h"
-#include "enemies/FCTPool.h"
-#include "enemies/MonstersInRange.h"
+#include "enemies/TimedSpawner.h"
+#include "enemies/Enemy.h"
+#include "enemies/FloatingNumber.h"
+#include "enemies/FloatingNumberPool.h"
+#include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
 #include "game/TimerController.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/TextLabel.h"
 #include "progression/LevelSystem.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 
 namespace hexfall::test {
 
@@ -35,7 +35,7 @@ struct EnemyStats {
     float speed = 1;
     float attackSpeed = 1;
     bool boss = false;
-    bool numbers = true;  // FCTPre set
+    bool numbers = true;  // numberTemplate set
 };
 
 class EnemyWorld : public ::testing::Test {
@@ -44,8 +44,8 @@ protected:
     platform::PhysicsWorld physics{engine};
     platform::SceneObject* hero = nullptr;
     Player* player = nullptr;
-    EnemySpawner* spawner = nullptr;
-    FCTPool* fct = nullptr;
+    TimedSpawner* spawner = nullptr;
+    FloatingNumberPool* fct = nullptr;
     platform::SceneObject* fctTemplate = nullptr;
     Hit fireball, blizzard, shield;  // kinds of hit; Of() gives one an amount
 
@@ -56,11 +56,11 @@ protected:
 
     void SetUp() override {
         ReserveRoutineSlots(engine, 1024);
-        MonstersInRange::MonsterListInRange.clear();
+        EnemiesInRange::inRange.clear();
         hero = engine.CreateObject("Hero");
         hero->tag = "Player";
         player = hero->AddComponent<Player>();
-        Player::_instance = player;
+        Player::current = player;
         player->playerMaxHealth = 1000;
         player->playerHealth = 1000;
 
@@ -71,21 +71,21 @@ protected:
 
         fctTemplate = engine.CreateTemplate("FCT", [](platform::SceneObject& root) {
             root.AddComponent<platform::TextLabel>();
-            root.AddComponent<FCT>();
+            root.AddComponent<FloatingNumber>();
         }, false);
         auto* fo = engine.CreateObject("FCTPool");
         fo->SetActive(false);
-        fct = fo->AddComponent<FCTPool>();
-        fct->FCTTemplate = fctTemplate;
+        fct = fo->AddComponent<FloatingNumberPool>();
+        fct->labelTemplate = fctTemplate;
         fo->SetActive(true);
 
         // Inactive until a test has set it up, so its first frame does not start the schedule.
         auto* so = engine.CreateObject("EnemySpawner");
         so->SetActive(false);
-        spawner = so->AddComponent<EnemySpawner>();
-        spawner->_playerRef = player;
-        EnemySpawner::instance = spawner;
-        for (int k = 1; k <= 7; ++k) spawner->EnemyDataBase[k];
+        spawner = so->AddComponent<TimedSpawner>();
+        spawner->playerRef = player;
+        TimedSpawner::instance = spawner;
+        for (int k = 1; k <= 7; ++k) spawner->tierPools[k];
         // The hero's first frame sets its health and the time scale; let it pass before a test.
         engine.Step(1.0f / 60);
     }
@@ -98,19 +98,19 @@ protected:
             root.AddComponent<platform::Rigidbody2D>();
             root.AddComponent<platform::CircleCollider2D>()->radius = 0.4f;
             root.AddComponent<platform::Animator>();
-            auto* e = root.AddComponent<Enemies>();
+            auto* e = root.AddComponent<Enemy>();
             e->tier = s.tier;
             e->enemyBaseSpeed = s.speed;
-            e->_enemyAttackSpeed = s.attackSpeed;
+            e->enemyAttackSpeed = s.attackSpeed;
             e->isBoss = s.boss;
-            e->FCTPre = numbers;
+            e->numberTemplate = numbers;
         });
     }
 
     // A live enemy at `at`, as if just spawned.
-    Enemies* Spawn(platform::Vec2 at, const EnemyStats& s = {}) {
+    Enemy* Spawn(platform::Vec2 at, const EnemyStats& s = {}) {
         auto* o = engine.Instantiate(EnemyTemplate(s), platform::Vec3{at.x, at.y, 0}, 0);
-        return o->GetComponent<Enemies>();
+        return o->GetComponent<Enemy>();
     }
 
     // Runs whole 1/60 s frames until `seconds` of scaled time have passed.

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "enemies/EnemySpawner.h"
+#include "enemies/TimedSpawner.h"
 #include "enemies/Flower.h"
 #include "enemies/FlowerPool.h"
 #include "enemies/FlowerProjectile.h"
@@ -38,22 +38,22 @@ struct FlowerWorld {
         heroBody = hero->AddComponent<platform::CircleCollider2D>();
         player = hero->AddComponent<Player>();
         player->playerHealth = 100;
-        Player::_instance = player;
+        Player::current = player;
         auto* ranged = engine.CreateObject("Ranged", hero);
         ranged->tag = "RangedCollider";
         rangedHit = ranged->AddComponent<platform::CircleCollider2D>();
 
-        auto* spawnerObject = engine.CreateObject(EnemySpawner::kObjectName);
+        auto* spawnerObject = engine.CreateObject(TimedSpawner::kObjectName);
         spawnerObject->SetActive(false);
-        auto* spawner = spawnerObject->AddComponent<EnemySpawner>();
-        spawner->_minDistance = spawner->_maxDistance = 10;
-        spawner->_playerRef = player;
+        auto* spawner = spawnerObject->AddComponent<TimedSpawner>();
+        spawner->minDistance = spawner->maxDistance = 10;
+        spawner->playerRef = player;
         spawnerObject->SetActive(true);
 
         auto* flowerTpl = engine.CreateTemplate("Flower", [attackSpeed](SceneObject& root) {
             root.tag = "Hazard";
             auto* flower = root.AddComponent<Flower>();
-            flower->_flowerAttackSpeed = attackSpeed;
+            flower->flowerAttackSpeed = attackSpeed;
             auto* anim = root.AddComponent<platform::Animator>();
             anim->AddClip({.name = "Idle", .length = 1, .loop = true});
             platform::AnimationClip attack{.name = "Attack", .length = kAttackClip, .loop = false};
@@ -64,20 +64,20 @@ struct FlowerWorld {
         });
         auto* seedTpl = engine.CreateTemplate("Seed", [proSpeed, proDuration](SceneObject& root) {
             auto* p = root.AddComponent<FlowerProjectile>();
-            p->_flowerProSpeed = proSpeed;
-            p->_flowerProDamage = 6;
-            p->_flowerProDuration = proDuration;
+            p->flowerProSpeed = proSpeed;
+            p->flowerProDamage = 6;
+            p->flowerProDuration = proDuration;
         }, /*active*/ false);
         auto* poolObject = engine.CreateObject(FlowerPool::kObjectName);
         poolObject->SetActive(false);
         engine.CreateObject("Flowers", poolObject);
         engine.CreateObject("Seeds", poolObject);
         pool = poolObject->AddComponent<FlowerPool>();
-        pool->_flowerTemplate = flowerTpl;
-        pool->_flowerProjectileTemplate = seedTpl;
+        pool->flowerTemplate = flowerTpl;
+        pool->flowerProjectileTemplate = seedTpl;
         poolObject->SetActive(true);
     }
-    ~FlowerWorld() { Player::_instance = nullptr; }
+    ~FlowerWorld() { Player::current = nullptr; }
 
     SceneObject* flowers() { return pool->object().GetChild(0); }
     SceneObject* seeds() { return pool->object().GetChild(1); }

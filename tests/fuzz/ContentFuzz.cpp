@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 #include "ads/AdsContent.h"
-#include "meta/SpellBookSO.h"
+#include "meta/SpellBookRecord.h"
 #include "platform/audio/AudioContent.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "scenes/EnemyContent.h"
 #include "scenes/HeroContent.h"
-#include "spells/AbilityLibrary.h"
+#include "spells/SpellLibrary.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const platform::ContentFile& f = *file;
     Try([&] { EnemyContent::From(f); });
     Try([&] { EnemyContent::TemplatesFrom(f); });
-    Try([&] { AbilityLibrary::Parse(text, "content/fuzz.toml"); });
+    Try([&] { SpellLibrary::Parse(text, "content/fuzz.toml"); });
     Try([&] { ParseHeroContent(f.root()); });
     Try([&] { ParseAdsContent(f.root()); });
-    Try([&] { SpellBookSO::FromTable(f.root(), "Fuzz"); });
+    Try([&] { SpellBookRecord::FromTable(f.root(), "Fuzz"); });
     Try([&] { platform::LoadSfxLibrary(f.root().raw(), "content/fuzz.toml"); });
     Try([&] { platform::LoadMusicLibrary(f.root().raw(), "content/fuzz.toml"); });
     // The in-memory log would otherwise grow with every input and look like a leak.

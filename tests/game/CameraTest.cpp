@@ -46,7 +46,7 @@ TEST(CameraFollower, KeepsItsOffsetSortsAlongOneOneOneAndHoldsWithoutTarget) {
     auto* cam = rig.ctx.camera;
     auto* follower = cam->GetComponent<CameraFollower>();
     auto* camera = cam->GetComponent<platform::Camera>();
-    EXPECT_EQ(follower->_offset, (Vec3{0, 0, -10}));
+    EXPECT_EQ(follower->offset, (Vec3{0, 0, -10}));
     EXPECT_EQ(camera->transparencySortMode, platform::TransparencySortMode::CustomAxis);
     EXPECT_EQ(camera->transparencySortAxis, (Vec3{1, 1, 1}));
     EXPECT_FLOAT_EQ(camera->orthographicSize, 9);
@@ -83,7 +83,7 @@ TEST(FollowUV, ScrollsByPositionOverScaleOverParallax) {
     auto* uv = ground->GetComponent<FollowUV>();
     struct Case { Vec3 cam; float parralax; platform::Vec2 offset; };
     const Case cases[] = {{{8, -4, -10}, 2, {0.5f, -0.25f}}, {{16, 24, -10}, 4, {0.5f, 0.75f}}};
-    rig.ctx.camera->GetComponent<CameraFollower>()->_target = nullptr;  // hold the camera where put
+    rig.ctx.camera->GetComponent<CameraFollower>()->target = nullptr;  // hold the camera where put
     for (const auto& c : cases) {
         rig.ctx.camera->SetPosition(c.cam);
         uv->parralax = c.parralax;
@@ -99,7 +99,7 @@ TEST(CameraMovement, PinsTheCameraOverTheHeroAtItsDepth) {
     auto* cam = engine.CreateObject("Cam");
     auto* move = cam->AddComponent<CameraMovement>();
     move->Player = hero;
-    move->_cameraViewRange = -12;
+    move->cameraViewRange = -12;
     hero->SetPosition({3, 4, 0});
     engine.Step(test::kFrame);
     EXPECT_EQ(cam->position(), (Vec3{3, 4, -12}));

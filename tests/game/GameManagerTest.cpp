@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include "game/FrameRig.h"
 #include "progression/SpellButton.h"
-#include "spells/Ability.h"
-#include "spells/AbilityManager.h"
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/SpellRecord.h"
+#include "spells/SpellManager.h"
+#include "spells/behaviours/SpellBehaviour.h"
 #include "progression/SpellUpgradeButton.h"
 
 namespace hexfall::test {
@@ -28,7 +28,7 @@ TEST(GameManager, FirstFrameBringsTheHeroOnAtTheDisplaysRate) {
     EXPECT_TRUE(rig.hero()->activeInHierarchy());
     EXPECT_EQ(rig.engine.targetFrameRate, 120);
     EXPECT_FLOAT_EQ(rig.player().playerHealth, rig.player().playerMaxHealth * 1.1f);
-    EXPECT_EQ(rig.gm()._adManagerRef, AdManager::instance());
+    EXPECT_EQ(rig.gm().adManagerRef, AdManager::instance());
     EXPECT_NE(rig.gm().enemyLayer, 0u);
 }
 
@@ -36,8 +36,8 @@ TEST(GameManager, TheLastRewardRequestIsTheOnePaid) {
     FrameRig rig;
     rig.engine.Step(kFrame);
     auto* panels = rig.engine.CreateObject("Panels");
-    rig.gm()._spellButtonRef = panels->AddComponent<CountingSpellButton>();
-    rig.gm()._spellUpgradeButtonRef = panels->AddComponent<CountingUpgradeButton>();
+    rig.gm().spellButtonRef = panels->AddComponent<CountingSpellButton>();
+    rig.gm().spellUpgradeButtonRef = panels->AddComponent<CountingUpgradeButton>();
     int rerolls = CountingSpellButton::rerollCalls, doubles = CountingUpgradeButton::upgradeLv2Calls;
 
     rig.gm().ShowAd(GameManager::RewardType::Reroll);
@@ -87,11 +87,11 @@ TEST(GameManager, ARevivePaidByAnAdvertisementDuringTheCountdownBringsTheHeroBac
     rig.save().healthUpgradeLevel = 4;
     rig.save().ownRevive = 2;
     // One owned spell, so the rebuild of the spells after the revive shows in the log.
-    Ability bolt;
+    SpellRecord bolt;
     bolt.isProNumberIncreases = IsProNumberIncreases::No;
     auto* boltTemplate = rig.engine.CreateTemplate(
-        "Bolt", [&bolt](platform::SceneObject& o) { o.AddComponent<AbilityParent>()->abilitySO = &bolt; }, false);
-    AbilityManager::Instance()->unlockedAbilities = {boltTemplate};
+        "Bolt", [&bolt](platform::SceneObject& o) { o.AddComponent<SpellBehaviour>()->spell = &bolt; }, false);
+    SpellManager::Instance()->unlockedAbilities = {boltTemplate};
     rig.Run(1.5f);  // advertisements are loaded a second in
     ASSERT_TRUE(rig.sdk().IsRewardedReady(rig.engine.FindObjectOfType<AdManager>()->rewardAdID));
     rig.player().ownRevive = 2;
@@ -129,11 +129,11 @@ TEST(GameManager, TheReviveCountdownHoldsWhileItsAdvertisementShows) {
     rig.player().ownRevive = 1;
     rig.HeroDown();
     rig.Run(6.0f);
-    ASSERT_EQ(rig.screen()._countDown, 3);
+    ASSERT_EQ(rig.screen().countDown, 3);
     rig.gm().ReviveAD();
     ASSERT_TRUE(rig.sdk().showing());
     rig.Run(4.0f);
-    EXPECT_EQ(rig.screen()._countDown, 3) << "the countdown ran under the advertisement";
+    EXPECT_EQ(rig.screen().countDown, 3) << "the countdown ran under the advertisement";
     EXPECT_FALSE(rig.screen().GameOverScreenObj->activeSelf());
     rig.Run(1.2f);  // the reward
     EXPECT_TRUE(rig.hero()->activeInHierarchy());
@@ -148,14 +148,14 @@ TEST(GameManager, ACountdownHeldByAClosedAdvertisementGoesOnAfterIt) {
     rig.player().ownRevive = 1;
     rig.HeroDown();
     rig.Run(7.5f);
-    ASSERT_EQ(rig.screen()._countDown, 2);
+    ASSERT_EQ(rig.screen().countDown, 2);
     rig.gm().ReviveAD();
     rig.Run(2.0f);
     rig.sdk().CloseAd();
     rig.Run(0.95f);
-    EXPECT_EQ(rig.screen()._countDown, 2);
+    EXPECT_EQ(rig.screen().countDown, 2);
     rig.Run(2.2f);
-    EXPECT_EQ(rig.screen()._countDown, 0);
+    EXPECT_EQ(rig.screen().countDown, 0);
     EXPECT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
     EXPECT_FALSE(rig.hero()->activeSelf());
 }
@@ -183,8 +183,8 @@ TEST(GameManager, ALateRewardPaysNothing) {
     FrameRig rig;
     rig.engine.Step(kFrame);
     auto* panels = rig.engine.CreateObject("Panels");
-    rig.gm()._spellButtonRef = panels->AddComponent<CountingSpellButton>();
-    rig.gm()._spellUpgradeButtonRef = panels->AddComponent<CountingUpgradeButton>();
+    rig.gm().spellButtonRef = panels->AddComponent<CountingSpellButton>();
+    rig.gm().spellUpgradeButtonRef = panels->AddComponent<CountingUpgradeButton>();
     int rerolls = CountingSpellButton::rerollCalls, doubles = CountingUpgradeButton::upgradeLv2Calls;
     for (auto reward : {GameManager::RewardType::Reroll, GameManager::RewardType::DoubleAbilityLevel}) {
         panels->SetActive(true);

@@ -28,7 +28,7 @@ TEST(GameOverScreen, RewardIsTheSurvivalTimeVariedByTwelvePercentTimesGoldIncome
         rig.save().totalGold = 50;
         screen.ShowGameOverUI();
         int paid = std::stoi(screen.rewardText->text);
-        EXPECT_EQ(paid, int(screen._resultGold));
+        EXPECT_EQ(paid, int(screen.resultGold));
         EXPECT_GE(paid, int(c.lo));
         EXPECT_LE(paid, int(c.hi));
         EXPECT_EQ(rig.save().totalGold, 50 + paid);

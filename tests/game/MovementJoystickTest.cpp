@@ -14,7 +14,7 @@ TEST(MovementJoystick, KnobStaysWithinAQuarterOfTheBackgroundHeight) {
     HeroRig rig;
     auto& joy = rig.joy();
     ASSERT_FLOAT_EQ(joy.joystickBG->GetComponent<platform::UIRect>()->size.y, 200);
-    EXPECT_FLOAT_EQ(joy._joystickRadius, 50);
+    EXPECT_FLOAT_EQ(joy.joystickRadius, 50);
     const float h = 120 * 0.70710678f;
     struct Case { Vec2 drag, knob, vec; float ringDegrees; };
     const Case cases[] = {
@@ -63,7 +63,7 @@ TEST(MovementJoystick, PressAndReleaseWithoutDragNeverRunsAndReturnsToRest) {
     HeroRig rig;
     auto& joy = rig.joy();
     Vec2 rest = Pos(joy.joystickBG);
-    EXPECT_EQ(rest, joy._joystickOriginalPos);
+    EXPECT_EQ(rest, joy.joystickOriginalPos);
     auto* anim = rig.player().playerAnimator;
     joy.PointerDown({100, 1500});
     rig.engine.Step(test::kFrame);
@@ -122,7 +122,7 @@ TEST(MovementJoystick, KeysSteerLikeAPointerUnlessAPointerIsDown) {
     EXPECT_EQ(joy.joystickVec, (Vec2{0, 0}));
     EXPECT_FALSE(anim->GetBool("isRunning"));
     EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
-    EXPECT_EQ(Pos(joy.joystick), joy._joystickOriginalPos);
+    EXPECT_EQ(Pos(joy.joystick), joy.joystickOriginalPos);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "platform/ui/Slider.h"
 #include "game/RunEvents.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellManager.h"
 #include "support/HeroRig.h"
 
 namespace hexfall {
@@ -61,8 +61,8 @@ TEST(Player, EarthShieldReducesHitsOnlyWhileOwned) {
         auto& p = rig.player();
         auto* shield = rig.engine.CreateTemplate("EarthShield", [](platform::SceneObject&) {});
         auto* other = rig.engine.CreateTemplate("Fireball", [](platform::SceneObject&) {});
-        p._shieldTemplate = shield;
-        auto& owned = AbilityManager::Instance()->unlockedAbilities;
+        p.shieldTemplate = shield;
+        auto& owned = SpellManager::Instance()->unlockedAbilities;
         owned = {other};
         if (c.owned) owned.push_back(shield);
         p.playerDefense = c.defense;
@@ -93,8 +93,8 @@ TEST(Player, HitsAreLoggedWithSourceAndAmountEvenWhenIgnored) {
         RunEvents::Install(&log);
         auto& p = rig.player();
         auto* shield = rig.engine.CreateTemplate("EarthShield", [](platform::SceneObject&) {});
-        p._shieldTemplate = shield;
-        if (c.shield) AbilityManager::Instance()->unlockedAbilities.push_back(shield);
+        p.shieldTemplate = shield;
+        if (c.shield) SpellManager::Instance()->unlockedAbilities.push_back(shield);
         p.playerDefense = 0.25f;
         p.invulnerable = c.invulnerable;
         p.PlayerTakeDamage(c.hit, c.source);
@@ -207,7 +207,7 @@ TEST(Player, DeathClearsTheFlash) {
     p.PlayerTakeDamage(30);
     p.PlayerTakeDamage(80);
     EXPECT_EQ(p.playerSprite->color, Color::White());
-    EXPECT_FALSE(rig.engine.IsRunning(p._changeColorRoutine));
+    EXPECT_FALSE(rig.engine.IsRunning(p.changeColorRoutine));
 }
 
 }  // namespace

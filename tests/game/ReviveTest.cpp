@@ -1,7 +1,7 @@
 // The query runs on this branch's physics stand-in, which checks each collider against the
 // circle by hand; the same tests run on the Box2D adapter once it is merged.
 #include <gtest/gtest.h>
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "game/FrameRig.h"
 #include "game/Revive.h"
 #include "platform/render/ParticleSystem.h"
@@ -9,7 +9,7 @@
 namespace hexfall::test {
 namespace {
 
-Enemies* EnemyAt(platform::Engine& e, platform::Vec2 at, int layer = kEnemyLayer, bool withEnemy = true) {
+Enemy* EnemyAt(platform::Engine& e, platform::Vec2 at, int layer = kEnemyLayer, bool withEnemy = true) {
     auto* o = e.CreateObject("Enemy");
     o->SetActive(false);
     o->layer = layer;
@@ -18,7 +18,7 @@ Enemies* EnemyAt(platform::Engine& e, platform::Vec2 at, int layer = kEnemyLayer
     auto* c = o->AddComponent<platform::CircleCollider2D>();
     c->radius = 0.4f;
     c->isTrigger = true;
-    Enemies* enemy = withEnemy ? o->AddComponent<Enemies>() : nullptr;
+    Enemy* enemy = withEnemy ? o->AddComponent<Enemy>() : nullptr;
     o->SetActive(true);
     return enemy;
 }
@@ -27,14 +27,14 @@ TEST(ReviveBlast, FreezesEnemiesWithinFiftyUnitsForThreeSeconds) {
     FrameRig rig;
     rig.engine.Step(kFrame);
     platform::Vec2 hero = rig.hero()->position().xy();
-    Enemies* near = EnemyAt(rig.engine, hero + platform::Vec2{49, 0});
-    Enemies* nearBelow = EnemyAt(rig.engine, hero + platform::Vec2{0, -49});
-    Enemies* far = EnemyAt(rig.engine, hero + platform::Vec2{51, 0});
-    Enemies* otherLayer = EnemyAt(rig.engine, hero + platform::Vec2{5, 0}, 0);
+    Enemy* near = EnemyAt(rig.engine, hero + platform::Vec2{49, 0});
+    Enemy* nearBelow = EnemyAt(rig.engine, hero + platform::Vec2{0, -49});
+    Enemy* far = EnemyAt(rig.engine, hero + platform::Vec2{51, 0});
+    Enemy* otherLayer = EnemyAt(rig.engine, hero + platform::Vec2{5, 0}, 0);
     EnemyAt(rig.engine, hero + platform::Vec2{3, 0}, kEnemyLayer, /*withEnemy=*/false);  // skipped, no crash
     platform::Log::Clear();
 
-    rig.engine.Instantiate(rig.gm()._reviveSpell, rig.hero()->position(), 0);
+    rig.engine.Instantiate(rig.gm().reviveSpell, rig.hero()->position(), 0);
     EXPECT_EQ(platform::Log::Count("killed"), 1u);
     EXPECT_TRUE(near->isFreeze);
     EXPECT_TRUE(nearBelow->isFreeze);
@@ -47,7 +47,7 @@ TEST(ReviveBlast, FreezesEnemiesWithinFiftyUnitsForThreeSeconds) {
     EXPECT_FALSE(near->isFreeze);
 
     // The blast acts once: an enemy that arrives later is left alone.
-    Enemies* late = EnemyAt(rig.engine, hero + platform::Vec2{1, 0});
+    Enemy* late = EnemyAt(rig.engine, hero + platform::Vec2{1, 0});
     rig.Run(0.5f);
     EXPECT_FALSE(late->isFreeze);
 }
@@ -55,7 +55,7 @@ TEST(ReviveBlast, FreezesEnemiesWithinFiftyUnitsForThreeSeconds) {
 TEST(ReviveBlast, RemovesItselfOneSecondAfterItsExplosionEnds) {
     FrameRig rig;
     rig.engine.Step(kFrame);
-    auto* blast = rig.engine.Instantiate(rig.gm()._reviveSpell, rig.hero()->position(), 0);
+    auto* blast = rig.engine.Instantiate(rig.gm().reviveSpell, rig.hero()->position(), 0);
     auto* ps = blast->GetComponentInChildren<platform::ParticleSystem>();
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->sprite, "sprites/fx/revive_ring.svg");

@@ -15,10 +15,10 @@ TEST(MainMenu, VersionLabelAndStartingPanels) {
     auto& menu = rig.menu();
     EXPECT_EQ(menu.object().name, "MainMenu");
     EXPECT_EQ(menu.versionText->GetComponent<platform::TextLabel>()->text, "V.1.0");
-    EXPECT_TRUE(menu._mainMenu->activeInHierarchy());
-    EXPECT_FALSE(menu._optionsMenu->activeSelf());
-    EXPECT_FALSE(menu._upgradeMenu->activeSelf());
-    EXPECT_FALSE(menu._loadingScreen->activeSelf());
+    EXPECT_TRUE(menu.mainMenu->activeInHierarchy());
+    EXPECT_FALSE(menu.optionsMenu->activeSelf());
+    EXPECT_FALSE(menu.upgradeMenu->activeSelf());
+    EXPECT_FALSE(menu.loadingScreen->activeSelf());
 }
 
 // The mode button picks the enemy source of the next run and shows it; a menu built later
@@ -27,7 +27,7 @@ TEST(MainMenu, ModeButtonTogglesTheRunModeAndShowsIt) {
     SetRunMode(RunMode::Timed);
     {
         MenuRig rig;
-        auto* button = rig.menu()._mainMenu->FindChild("ModeButton");
+        auto* button = rig.menu().mainMenu->FindChild("ModeButton");
         ASSERT_NE(button, nullptr);
         auto* caption = button->GetChild(0)->GetComponent<platform::TextLabel>();
         EXPECT_EQ(caption->text, "MODE: SURVIVAL");
@@ -44,7 +44,7 @@ TEST(MainMenu, ModeButtonTogglesTheRunModeAndShowsIt) {
         }
     }
     MenuRig again;
-    EXPECT_EQ(again.menu()._mainMenu->FindChild("ModeButton")->GetChild(0)->GetComponent<platform::TextLabel>()->text,
+    EXPECT_EQ(again.menu().mainMenu->FindChild("ModeButton")->GetChild(0)->GetComponent<platform::TextLabel>()->text,
               "MODE: WAVES");
     SetRunMode(RunMode::Timed);
 }
@@ -73,21 +73,21 @@ TEST(MainMenu, PanelSwitchingTable) {
     };
     for (const auto& r : rows) {
         (m.*r.op)();
-        EXPECT_EQ(m._upgradeMenu->activeSelf(), r.upgrade) << r.name;
-        EXPECT_EQ(m._optionsMenu->activeSelf(), r.options) << r.name;
-        EXPECT_EQ(m._mainMenu->activeSelf(), r.main) << r.name;
+        EXPECT_EQ(m.upgradeMenu->activeSelf(), r.upgrade) << r.name;
+        EXPECT_EQ(m.optionsMenu->activeSelf(), r.options) << r.name;
+        EXPECT_EQ(m.mainMenu->activeSelf(), r.main) << r.name;
     }
 }
 
 TEST(MainMenu, PlayShowsTheLoadingScreenAndFillsTheBarBeforeTheGameTakesOver) {
     MenuRig rig;
     auto& menu = rig.menu();
-    auto* slider = menu._loadingSlider;
-    auto* loading = menu._loadingScreen;
+    auto* slider = menu.loadingSlider;
+    auto* loading = menu.loadingScreen;
     std::vector<platform::SceneObject*> children = menu.object().children();
     ASSERT_FALSE(children.empty());
     // Through the play button, as the player does.
-    auto* play = menu._mainMenu->FindChild("PlayButton")->GetComponent<platform::Button>();
+    auto* play = menu.mainMenu->FindChild("PlayButton")->GetComponent<platform::Button>();
     ASSERT_TRUE(play->Click());
     EXPECT_TRUE(loading->activeInHierarchy());
     for (auto* c : children) EXPECT_FALSE(c->activeSelf()) << c->name;
@@ -117,7 +117,7 @@ TEST(MainMenu, PlayShowsTheLoadingScreenAndFillsTheBarBeforeTheGameTakesOver) {
 TEST(MainMenu, QuitAsksTheAppToEnd) {
     MenuRig rig;
     EXPECT_FALSE(rig.engine.quitRequested);
-    rig.menu()._mainMenu->FindChild("QuitButton")->GetComponent<platform::Button>()->Click();
+    rig.menu().mainMenu->FindChild("QuitButton")->GetComponent<platform::Button>()->Click();
     EXPECT_TRUE(rig.engine.quitRequested);
 }
 
@@ -169,11 +169,11 @@ TEST(MainMenuKeys, EscapeAndBackCloseThePanelAndBackLeaves) {
         };
         rig.menu().ShowOptions();
         press();
-        EXPECT_FALSE(rig.menu()._optionsMenu->activeSelf());
+        EXPECT_FALSE(rig.menu().optionsMenu->activeSelf());
         rig.menu().ShowUpgradeMenu();
         press();
-        EXPECT_FALSE(rig.menu()._upgradeMenu->activeSelf());
-        EXPECT_TRUE(rig.menu()._mainMenu->activeSelf());
+        EXPECT_FALSE(rig.menu().upgradeMenu->activeSelf());
+        EXPECT_TRUE(rig.menu().mainMenu->activeSelf());
         EXPECT_FALSE(rig.engine.quitRequested) << "a key that closed a panel also quit";
         press();
         EXPECT_EQ(rig.engine.quitRequested, key == SDL_SCANCODE_AC_BACK);

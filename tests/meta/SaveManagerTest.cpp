@@ -135,8 +135,8 @@ TEST(SaveManager, ASaveThatCannotBeReadIsShownAndNeverWrittenOver) {
     auto* s = CreateSaveManager(engine, LoadShopPrices());
     EXPECT_EQ(s->totalGold, 500) << "plays on with what it could load";
     EXPECT_FALSE(s->canSave());
-    EXPECT_TRUE(s->_errorPanel->activeSelf());
-    EXPECT_NE(s->_errorText->text.find("can't be read"), std::string::npos) << s->_errorText->text;
+    EXPECT_TRUE(s->errorPanel->activeSelf());
+    EXPECT_NE(s->errorText->text.find("can't be read"), std::string::npos) << s->errorText->text;
     size_t logged = 0;
     for (const auto& l : platform::Log::Lines()) logged += l.text.find("save file is not a file, left in place") == 0;
     EXPECT_EQ(logged, 1u) << "each load problem is logged once";
@@ -151,8 +151,8 @@ TEST(SaveManager, ASaveThatCannotBeReadIsShownAndNeverWrittenOver) {
 
     // The panel closes in real time and the authored message comes back.
     for (int i = 0; i < 60 * 6; ++i) engine.Step(test::kFrame);
-    EXPECT_FALSE(s->_errorPanel->activeSelf());
-    EXPECT_EQ(s->_errorText->text, "Not enough gold!");
+    EXPECT_FALSE(s->errorPanel->activeSelf());
+    EXPECT_EQ(s->errorText->text, "Not enough gold!");
     std::filesystem::remove_all(SaveStorePath());
 }
 
@@ -183,20 +183,20 @@ TEST(SaveManager, ErrorPanelShowsOnceAndClosesAfterTimerPlusCloseClip) {
     test::ResetGlobals();
     platform::Engine engine;
     auto* s = CreateSaveManager(engine, {});
-    auto* panel = s->_errorPanel;
+    auto* panel = s->errorPanel;
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());
-    float closeLength = s->_errorCloseAnim->GetClipLength("ErrorClose_Anim");
+    float closeLength = s->errorCloseAnim->GetClipLength("ErrorClose_Anim");
     ASSERT_GT(closeLength, 0);
     s->StartRoutine(s->ErrorPanel(2));
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(s->_errorOpenAnim->currentClip(), "ErrorOpen_Anim");
+    EXPECT_EQ(s->errorOpenAnim->currentClip(), "ErrorOpen_Anim");
     for (int i = 0; i < 6; ++i) engine.Step(test::kFrame);
     s->StartRoutine(s->ErrorPanel(2));  // a second tap while it is up
     double opened = engine.time() - 6 * test::kFrame;
     while (panel->activeSelf() && engine.time() < 10) engine.Step(test::kFrame);
     EXPECT_NEAR(engine.time() - opened, 2 + closeLength, 2.5 * test::kFrame);
-    EXPECT_EQ(s->_errorCloseAnim->currentClip(), "ErrorClose_Anim");
+    EXPECT_EQ(s->errorCloseAnim->currentClip(), "ErrorClose_Anim");
     engine.Step(1);
     EXPECT_FALSE(panel->activeSelf()) << "the second request did not keep it open";
 }

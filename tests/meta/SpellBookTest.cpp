@@ -14,15 +14,15 @@ namespace hexfall {
 namespace {
 
 std::string BookToml(int id, const std::string& tier = "Rare") {
-    return "SpellBookName = \"Book " + std::to_string(id) + "\"\nSpellBookID = " + std::to_string(id) +
-           "\nSpellBookTier = \"" + tier + "\"\nDescription = \"d\"\nSpellBookDamage = 2.5\n";
+    return "name = \"Book " + std::to_string(id) + "\"\nid = " + std::to_string(id) +
+           "\ntier = \"" + tier + "\"\ndescription = \"d\"\ndamage = 2.5\n";
 }
 
 struct BookStore {
     testing_support::TempDir dir;
     std::string previous = platform::GameDataDir();
     BookStore() {
-        std::filesystem::create_directories(dir.path() + "/content/ScriptableObjects/Books");
+        std::filesystem::create_directories(dir.path() + "/content/books");
         platform::SetGameDataDir(dir.path());
     }
     ~BookStore() { platform::SetGameDataDir(previous); }
@@ -31,14 +31,14 @@ struct BookStore {
     }
 };
 
-std::shared_ptr<SpellBookSO> Entry(const std::string& asset, int id) {
-    auto b = std::make_shared<SpellBookSO>();
+std::shared_ptr<SpellBookRecord> Entry(const std::string& asset, int id) {
+    auto b = std::make_shared<SpellBookRecord>();
     b->name = asset;
     b->SpellBookID = id;
     return b;
 }
 
-SpellBook* MakeBook(platform::Engine& engine, const std::string& owned, std::vector<std::shared_ptr<SpellBookSO>> list) {
+SpellBook* MakeBook(platform::Engine& engine, const std::string& owned, std::vector<std::shared_ptr<SpellBookRecord>> list) {
     auto* o = engine.CreateObject("SpellBook");
     o->SetActive(false);
     auto* book = o->AddComponent<SpellBook>();
@@ -50,15 +50,15 @@ SpellBook* MakeBook(platform::Engine& engine, const std::string& owned, std::vec
 
 TEST(SpellBook, OwnedBookLookupOrder) {
     BookStore store;
-    store.Write("ScriptableObjects/Books/Ember.toml", BookToml(1));
-    store.Write("ScriptableObjects/Books/Frost.toml", BookToml(2, "Uncommon"));
-    store.Write("ScriptableObjects/Secret.toml", BookToml(66));
-    store.Write("ScriptableObjects/Books/Broken.toml", "SpellBookID = \"two\"\n");
+    store.Write("books/Ember.toml", BookToml(1));
+    store.Write("books/Frost.toml", BookToml(2, "Uncommon"));
+    store.Write("Secret.toml", BookToml(66));
+    store.Write("books/Broken.toml", "id = \"two\"\n");
 
     struct Case {
         const char* what;
         std::string owned;
-        std::vector<std::shared_ptr<SpellBookSO>> list;
+        std::vector<std::shared_ptr<SpellBookRecord>> list;
         int wantId;  // 0: no book
     };
     std::vector<Case> cases{
@@ -67,7 +67,7 @@ TEST(SpellBook, OwnedBookLookupOrder) {
         {"names compare case-sensitively", "frost", {Entry("Frost", 5)}, 0},
         {"path out of the folder is refused", "../Secret", {}, 0},
         {"backslash separator is refused", "..\\Secret", {}, 0},
-        {"absolute path is refused", store.dir.path() + "/content/ScriptableObjects/Secret", {}, 0},
+        {"absolute path is refused", store.dir.path() + "/content/Secret", {}, 0},
         {"broken record is no book", "Broken", {}, 0},
         {"unknown name", "Nothing", {}, 0},
         {"empty name owns nothing", "", {Entry("", 4)}, 0},
@@ -83,27 +83,27 @@ TEST(SpellBook, OwnedBookLookupOrder) {
 
 TEST(SpellBook, ResourceRecordFieldsAndErrors) {
     BookStore store;
-    store.Write("ScriptableObjects/Books/Frost.toml", BookToml(2, "Uncommon"));
-    auto frost = SpellBookSO::LoadResource("Frost");
+    store.Write("books/Frost.toml", BookToml(2, "Uncommon"));
+    auto frost = SpellBookRecord::LoadResource("Frost");
     ASSERT_TRUE(frost);
     EXPECT_EQ(frost->name, "Frost");
     EXPECT_EQ(frost->SpellBookName, "Book 2");
     EXPECT_EQ(int(frost->SpellBookTier), 0);
     EXPECT_FLOAT_EQ(frost->SpellBookDamage, 2.5f);
 
-    store.Write("ScriptableObjects/Books/BadTier.toml", BookToml(3, "Mythic"));
+    store.Write("books/BadTier.toml", BookToml(3, "Mythic"));
     platform::Log::Clear();
-    EXPECT_FALSE(SpellBookSO::LoadResource("BadTier"));
+    EXPECT_FALSE(SpellBookRecord::LoadResource("BadTier"));
     bool named = false;
     for (auto& l : platform::Log::Lines())
         named |= l.level == platform::LogLevel::Error && l.text.find("BadTier.toml") != std::string::npos &&
-                 l.text.find("SpellBookTier") != std::string::npos;
+                 l.text.find("tier") != std::string::npos;
     EXPECT_TRUE(named) << "the error names the file and the key";
 }
 
 TEST(SpellBook, ShippedBooksAllReadAndTiersKeepTheirNumbers) {
     for (auto [name, tier] : {std::pair{"EmberCodex", 1}, std::pair{"FrostLedger", 2}, std::pair{"StormPsalter", 4}}) {
-        auto book = SpellBookSO::LoadResource(name);
+        auto book = SpellBookRecord::LoadResource(name);
         ASSERT_TRUE(book) << name;
         EXPECT_EQ(int(book->SpellBookTier), tier) << name;
         EXPECT_FALSE(book->SpellBookName.empty());

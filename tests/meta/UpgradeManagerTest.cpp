@@ -28,7 +28,7 @@ TEST(UpgradeShop, PricesDoubleOverFiveLevelsThenTheButtonStops) {
         ASSERT_TRUE(shop.damageUpgradeButton->Click());
         EXPECT_EQ(rig.save().totalGold, expectedGoldAfter[i]) << "purchase " << i + 1;
         EXPECT_EQ(rig.save().damageUpgradeLevel, i + 1);
-        EXPECT_EQ(shop._goldText->text, std::to_string(expectedGoldAfter[i]));
+        EXPECT_EQ(shop.goldText->text, std::to_string(expectedGoldAfter[i]));
     }
     EXPECT_EQ(shop.damageUpgradeLevelText->text, "5");
     EXPECT_EQ(shop.damageUpgradeCostText->text, "3200G");
@@ -40,7 +40,7 @@ TEST(UpgradeShop, PricesDoubleOverFiveLevelsThenTheButtonStops) {
     shop.DamageUpgrade();
     EXPECT_EQ(rig.save().totalGold, 50);
     EXPECT_EQ(rig.save().damageUpgradeLevel, 5);
-    EXPECT_FALSE(rig.save()._errorPanel->activeSelf());
+    EXPECT_FALSE(rig.save().errorPanel->activeSelf());
     EXPECT_EQ(Log::Count("Data Saved"), 5u);
 }
 
@@ -96,8 +96,8 @@ TEST(UpgradeShop, GoldExactlyThePriceBuysAndLeavesNothing) {
     rig.shop().healthUpgradeButton->Click();
     EXPECT_EQ(rig.save().totalGold, 0);
     EXPECT_EQ(rig.save().healthUpgradeLevel, 1);
-    EXPECT_EQ(rig.shop()._goldText->text, "0");
-    EXPECT_FALSE(rig.save()._errorPanel->activeSelf());
+    EXPECT_EQ(rig.shop().goldText->text, "0");
+    EXPECT_FALSE(rig.save().errorPanel->activeSelf());
 }
 
 // The menu is reached from a run with time stopped; the error panel waits in scaled time, so it
@@ -107,7 +107,7 @@ TEST(UpgradeShop, ShortfallShowsTheErrorPanelOnceForTwoTapsAndItCloses) {
     ASSERT_EQ(rig.engine.timeScale(), 1.0f) << "the menu restarts time";
     auto& save = rig.save();
     save.cooldownUpgradeCost = 200;
-    auto* panel = save._errorPanel;
+    auto* panel = save.errorPanel;
     rig.shop().cooldownUpgradeButton->Click();
     EXPECT_TRUE(panel->activeSelf());
     rig.Run(0.5f);
@@ -120,7 +120,7 @@ TEST(UpgradeShop, ShortfallShowsTheErrorPanelOnceForTwoTapsAndItCloses) {
     EXPECT_EQ(Log::Count("Data Saved"), 0u);
 
     // Open for 2 s plus the closing clip, counted from the first tap only.
-    float close = save._errorCloseAnim->GetClipLength("ErrorClose_Anim");
+    float close = save.errorCloseAnim->GetClipLength("ErrorClose_Anim");
     ASSERT_GT(close, 0.0f);
     rig.Run(2.0f - 0.5f + close - 0.1f);
     EXPECT_TRUE(panel->activeSelf());
@@ -187,7 +187,7 @@ TEST(UpgradeShop, OutOfRangeSavesShowNoNegativesAndPricesSaturate) {
     rig.menu().ShowUpgradeMenu();
     rig.engine.Step(kFrame);
     auto& shop = rig.shop();
-    for (auto* label : {shop._goldText, shop.damageUpgradeCostText, shop.healthUpgradeLevelText,
+    for (auto* label : {shop.goldText, shop.damageUpgradeCostText, shop.healthUpgradeLevelText,
                         shop.reviveUpgradeCostText, shop.cooldownUpgradeCostText})
         EXPECT_EQ(label->text.find('-'), std::string::npos) << label->text;
     EXPECT_EQ(shop.damageUpgradeCostText->text, std::to_string(LoadShopPrices().damageUpgradeCost) + "G");
@@ -203,19 +203,19 @@ TEST(UpgradeShop, TabsSwapPanelsAndSprites) {
     ShopRig rig(0);
     auto& shop = rig.shop();
     auto sprite = [](platform::Button* b) { return b->object().GetComponent<platform::Image>()->sprite; };
-    EXPECT_TRUE(shop._characterUpgradeMenu->activeSelf());
-    EXPECT_FALSE(shop._utilitiesUpgradeMenu->activeSelf());
-    shop._utilitiesUpgradeButton->Click();
-    EXPECT_FALSE(shop._characterUpgradeMenu->activeSelf());
-    EXPECT_TRUE(shop._utilitiesUpgradeMenu->activeSelf());
-    EXPECT_EQ(sprite(shop._utilitiesUpgradeButton), shop._utilitiesUpgradeOnSprite);
-    EXPECT_EQ(sprite(shop._characterUpgradeButton), shop._characterUpgradeOffSprite);
-    shop._characterUpgradeButton->Click();
-    EXPECT_TRUE(shop._characterUpgradeMenu->activeSelf());
-    EXPECT_FALSE(shop._utilitiesUpgradeMenu->activeSelf());
-    EXPECT_EQ(sprite(shop._characterUpgradeButton), shop._characterUpgradeOnSprite);
-    EXPECT_EQ(sprite(shop._utilitiesUpgradeButton), shop._utilitiesUpgradeOffSprite);
-    EXPECT_NE(shop._characterUpgradeOnSprite, shop._characterUpgradeOffSprite);
+    EXPECT_TRUE(shop.characterUpgradeMenu->activeSelf());
+    EXPECT_FALSE(shop.utilitiesUpgradeMenu->activeSelf());
+    shop.utilitiesUpgradeButton->Click();
+    EXPECT_FALSE(shop.characterUpgradeMenu->activeSelf());
+    EXPECT_TRUE(shop.utilitiesUpgradeMenu->activeSelf());
+    EXPECT_EQ(sprite(shop.utilitiesUpgradeButton), shop._utilitiesUpgradeOnSprite);
+    EXPECT_EQ(sprite(shop.characterUpgradeButton), shop.characterUpgradeOffSprite);
+    shop.characterUpgradeButton->Click();
+    EXPECT_TRUE(shop.characterUpgradeMenu->activeSelf());
+    EXPECT_FALSE(shop.utilitiesUpgradeMenu->activeSelf());
+    EXPECT_EQ(sprite(shop.characterUpgradeButton), shop._characterUpgradeOnSprite);
+    EXPECT_EQ(sprite(shop.utilitiesUpgradeButton), shop.utilitiesUpgradeOffSprite);
+    EXPECT_NE(shop._characterUpgradeOnSprite, shop.characterUpgradeOffSprite);
 }
 
 }  // namespace

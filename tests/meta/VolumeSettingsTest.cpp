@@ -93,13 +93,13 @@ TEST(VolumeSettings, MenuAppliesStoredVolumesAtStartEvenWithTheOptionsNeverOpene
         p.SetFloat("SFXVolume", 0.1f);
         ASSERT_TRUE(p.Save().ok());
     });
-    EXPECT_FALSE(rig.menu()._optionsMenu->activeSelf());
+    EXPECT_FALSE(rig.menu().optionsMenu->activeSelf());
     EXPECT_NEAR(rig.MixerDb("MusicVolume"), -9.0309f, 0.001f);
     EXPECT_NEAR(rig.MixerDb("SFXVolume"), -30.0f, 1e-4f);
 }
 
 platform::Button* CloseButton(MenuRig& rig) {
-    return rig.menu()._optionsMenu->FindChild("Panel")->FindChild("CloseButton")->GetComponent<platform::Button>();
+    return rig.menu().optionsMenu->FindChild("Panel")->FindChild("CloseButton")->GetComponent<platform::Button>();
 }
 
 // Starting the game, opening and closing the options without touching a slider writes nothing:
@@ -132,8 +132,8 @@ TEST(VolumeSettings, MenuOptionsStoreOnClose) {
     EXPECT_EQ(rig.volume().musicSlider->value(), 0.5f) << "fresh install";
     rig.volume().musicSlider->SetValue(0.0f);
     EXPECT_EQ(rig.MixerDb("MusicVolume"), -80.0f);
-    rig.menu()._optionsMenu->FindChild("Panel")->FindChild("CloseButton")->GetComponent<platform::Button>()->Click();
-    EXPECT_FALSE(rig.menu()._optionsMenu->activeSelf());
+    rig.menu().optionsMenu->FindChild("Panel")->FindChild("CloseButton")->GetComponent<platform::Button>()->Click();
+    EXPECT_FALSE(rig.menu().optionsMenu->activeSelf());
     platform::Preferences back(platform::Preferences::DefaultPath());
     EXPECT_EQ(back.GetFloat("MusicVolume", 99.0f), 0.0f);
     EXPECT_EQ(back.GetFloat("SFXVolume", 99.0f), 0.5f);

@@ -16,8 +16,8 @@ TEST_F(LevelSystemTest, CarriesTheExcessIntoTheNextLevelAfterHalfARealSecond) {
     EXPECT_FALSE(refs.levelUpPanel->activeSelf());
     Frames(2);
     EXPECT_EQ(levels->currentLevel, 2);
-    EXPECT_FLOAT_EQ(levels->_totalXP, 90.0f);
-    EXPECT_FLOAT_EQ(levels->_neededXP, 880.0f);
+    EXPECT_FLOAT_EQ(levels->totalXP, 90.0f);
+    EXPECT_FLOAT_EQ(levels->neededXP, 880.0f);
     EXPECT_FLOAT_EQ(refs.xpBar->maxValue, 880.0f);
     EXPECT_EQ(refs.levelText->text, "2");
     EXPECT_EQ(refs.headline->text, "YOU ARE LEVEL 2");
@@ -31,9 +31,9 @@ TEST_F(LevelSystemTest, ExactNeedStartsALevelUpAndOneLessDoesNot) {
     for (Case c : {Case{799, false}, Case{800, true}}) {
         SCOPED_TRACE(c.gain);
         ProgressionTest::TearDown();
-        levels->_totalXP = 0;
+        levels->totalXP = 0;
         levels->AddExperience(c.gain);
-        EXPECT_EQ(levels->_levelUpping, c.levelUp);
+        EXPECT_EQ(levels->levelUpping, c.levelUp);
         EXPECT_EQ(engine.timeScale(), c.levelUp ? 0.0f : 1.0f);
     }
 }
@@ -44,13 +44,13 @@ TEST_F(LevelSystemTest, NeedGrowsByATenthInSinglePrecision) {
     for (int i = 0; i < 5; ++i) {
         OpenLevelUp();
         need *= 1.1f;
-        EXPECT_EQ(levels->_neededXP, need) << "after level-up " << i + 1;
-        EXPECT_FLOAT_EQ(levels->_neededXP, expected[i]);
+        EXPECT_EQ(levels->neededXP, need) << "after level-up " << i + 1;
+        EXPECT_FLOAT_EQ(levels->neededXP, expected[i]);
         EXPECT_EQ(levels->currentLevel, i + 2);
         refs.levelUpPanel->SetActive(false);
         levels->ResumeGame();
         Frames(61);
-        ASSERT_FALSE(levels->_levelUpping);
+        ASSERT_FALSE(levels->levelUpping);
     }
 }
 
@@ -58,21 +58,21 @@ TEST_F(LevelSystemTest, AGainWorthTwoLevelsWaitsForTheFirstGainAfterTheRamp) {
     levels->AddExperience(1700);
     Frames(31);
     EXPECT_EQ(levels->currentLevel, 2);
-    EXPECT_FLOAT_EQ(levels->_totalXP, 900.0f);  // already past the 880 now needed
+    EXPECT_FLOAT_EQ(levels->totalXP, 900.0f);  // already past the 880 now needed
     refs.levelUpPanel->SetActive(false);
     levels->ResumeGame();
     Frames(10);
     levels->AddExperience(1);  // during the ramp: counted, no second level-up
-    EXPECT_TRUE(levels->_levelUpping);
+    EXPECT_TRUE(levels->levelUpping);
     Frames(60);
-    EXPECT_FALSE(levels->_levelUpping);
+    EXPECT_FALSE(levels->levelUpping);
     EXPECT_EQ(levels->currentLevel, 2);
     EXPECT_EQ(engine.timeScale(), 1.0f);
     levels->AddExperience(9);
     EXPECT_EQ(engine.timeScale(), 0.0f);
     Frames(31);
     EXPECT_EQ(levels->currentLevel, 3);
-    EXPECT_FLOAT_EQ(levels->_totalXP, 30.0f);
+    EXPECT_FLOAT_EQ(levels->totalXP, 30.0f);
 }
 
 TEST_F(LevelSystemTest, MaxLevelDiscardsGainsAndEmptiesTheBar) {
@@ -82,8 +82,8 @@ TEST_F(LevelSystemTest, MaxLevelDiscardsGainsAndEmptiesTheBar) {
     levels->maxLevel = true;
     levels->AddExperience(5000);
     EXPECT_EQ(refs.xpBar->value(), 0.0f);
-    EXPECT_FLOAT_EQ(levels->_totalXP, 400.0f);
-    EXPECT_FALSE(levels->_levelUpping);
+    EXPECT_FLOAT_EQ(levels->totalXP, 400.0f);
+    EXPECT_FALSE(levels->levelUpping);
     Frames(30);
     EXPECT_EQ(refs.xpBar->value(), 0.0f);
     EXPECT_EQ(levels->currentLevel, 1);
@@ -113,7 +113,7 @@ TEST_F(LevelSystemTest, RampAt60FpsTouches102ThenSnapsToOne) {
     Frames(1);
     EXPECT_EQ(engine.timeScale(), 1.0f);
     EXPECT_TRUE(skillTreeButton->interactable);
-    EXPECT_FALSE(levels->_levelUpping);
+    EXPECT_FALSE(levels->levelUpping);
 }
 
 TEST_F(LevelSystemTest, RampAt30FpsSnapsAtOneRealSecond) {
@@ -138,9 +138,9 @@ TEST(LevelSystemStartUp, ExperienceUpgradeMultipliesEveryGain) {
     save->expUpgradeLevel = 5;  // Exp 0.25
     auto* levels = engine.CreateObject("LevelSystem")->AddComponent<LevelSystem>();
     engine.Step(1.0f / 60);
-    EXPECT_FLOAT_EQ(levels->_experienceMultiplier, 1.25f);
+    EXPECT_FLOAT_EQ(levels->experienceMultiplier, 1.25f);
     levels->AddExperience(100);
-    EXPECT_FLOAT_EQ(levels->_totalXP, 125.0f);
+    EXPECT_FLOAT_EQ(levels->totalXP, 125.0f);
 }
 
 }  // namespace hexfall::test
@@ -175,7 +175,7 @@ TEST(ResumeRampInTheGame, AnythingElseThatStopsTheGameEndsTheRamp) {
         rig.Run(1.5f);
         EXPECT_EQ(rig.engine.timeScale(), 0.0f);
         EXPECT_EQ(rig.timer().timeDuration, clock) << "the clock ran on behind the stop";
-        EXPECT_FALSE(rig.levels()._levelUpping) << "the next level-up could never start";
+        EXPECT_FALSE(rig.levels().levelUpping) << "the next level-up could never start";
     }
 }
 

@@ -5,30 +5,30 @@
 #include <deque>
 #include <string>
 #include <vector>
-#include "enemies/MonstersInRange.h"
+#include "enemies/EnemiesInRange.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "progression/LevelSystem.h"
-#include "progression/OwnedAbilities.h"
-#include "progression/OwnedExample.h"
+#include "progression/OwnedSpells.h"
+#include "progression/OwnedSpellSlot.h"
 #include "progression/SpellButton.h"
 #include "progression/SpellButtonChild.h"
 #include "progression/SpellUpgradeButton.h"
 #include "scenes/LevelUpPanels.h"
-#include "spells/Ability.h"
-#include "spells/AbilityManager.h"
-#include "spells/AbilityPooler.h"
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/SpellRecord.h"
+#include "spells/SpellManager.h"
+#include "spells/SpellPool.h"
+#include "spells/behaviours/SpellBehaviour.h"
 
 namespace hexfall::test {
 
 // A spell behaviour that only counts how often its object was switched on.
-class CountingSpell : public AbilityParent {
+class CountingSpell : public SpellBehaviour {
 public:
     int activations = 0;
     void OnActivate() override {
         ++activations;
-        AbilityParent::OnActivate();
+        SpellBehaviour::OnActivate();
     }
 };
 
@@ -50,17 +50,17 @@ protected:
         {"LaserBeam", true}, {"SolarAura", true}, {"DarkHand", false}, {"BlackHole", false}};
 
     platform::Engine engine;
-    std::deque<Ability> records;  // stable addresses: records are compared by identity
+    std::deque<SpellRecord> records;  // stable addresses: records are compared by identity
     std::vector<platform::SceneObject*> base, uniques;
     platform::SceneObject* anchor = nullptr;
     platform::SceneObject* enemy = nullptr;
-    AbilityManager* manager = nullptr;
+    SpellManager* manager = nullptr;
     LevelSystem* levels = nullptr;
     platform::Button* skillTreeButton = nullptr;
     LevelUpPanelRefs refs;
 
     platform::SceneObject* MakeSpell(const SpellSetup& setup, int startLevel) {
-        Ability& r = records.emplace_back();
+        SpellRecord& r = records.emplace_back();
         r.abilityName = setup.name;
         r.assetName = setup.name;
         r.abilityLevel = startLevel;
@@ -72,9 +72,9 @@ protected:
         r.abilityType = setup.aura ? AbilityType::Aura : AbilityType::Projectile;
         r.Description = {std::string(setup.name) + " first", std::string(setup.name) + " second"};
         r.upgradeDescription = std::string(setup.name) + " grows";
-        const Ability* rec = &r;
+        const SpellRecord* rec = &r;
         return engine.CreateTemplate(setup.name, [rec](platform::SceneObject& root) {
-            root.AddComponent<CountingSpell>()->abilitySO = rec;
+            root.AddComponent<CountingSpell>()->spell = rec;
         });
     }
 
@@ -85,12 +85,12 @@ protected:
         platform::SceneObject* hero = engine.CreateObject("Hero");
         anchor = engine.CreateObject("AuraAnchor", hero);
         platform::SceneObject* m = engine.CreateObject("AbilityManager");
-        manager = m->AddComponent<AbilityManager>();
+        manager = m->AddComponent<SpellManager>();
         manager->baseAbilities = base;
         manager->uniqueAbilities = uniques;
         manager->unlockedAbilities = {base[0]};
         manager->abilityCheckList = {base[0]};
-        manager->_playerAura = anchor;
+        manager->playerAura = anchor;
         platform::SceneObject** named[12] = {&manager->fireball, &manager->fireOrbit, &manager->meteor,
                                              &manager->iceLance, &manager->blizzard, &manager->iceBomb,
                                              &manager->earthStomp, &manager->earthquake, &manager->earthShield,
@@ -107,9 +107,9 @@ protected:
         engine.Step(kFrame);  // first frames: pools, level table, level system start-up
     }
 
-    void TearDown() override { MonstersInRange::MonsterListInRange.clear(); }
+    void TearDown() override { EnemiesInRange::inRange.clear(); }
 
-    const Ability* Rec(platform::SceneObject* t) const { return AbilityManager::RecordOf(t); }
+    const SpellRecord* Rec(platform::SceneObject* t) const { return SpellManager::RecordOf(t); }
     int32_t Level(platform::SceneObject* t) const { return manager->LevelOf(Rec(t)); }
     void SetLevel(platform::SceneObject* t, int32_t level) { manager->abilityLevelData[Rec(t)] = level; }
 
@@ -119,16 +119,16 @@ protected:
     // An enemy in range lets firing routines release their first volley.
     void PutEnemyInRange() {
         if (!enemy) enemy = engine.CreateObject("Enemy");
-        MonstersInRange::MonsterListInRange.push_back(enemy);
+        EnemiesInRange::inRange.push_back(enemy);
     }
     size_t PoolSize(platform::SceneObject* t) {
-        auto& db = AbilityPooler::Instance()->AbilityDataBase;
+        auto& db = SpellPool::Instance()->AbilityDataBase;
         auto it = db.find(Rec(t));
         return it == db.end() ? 0 : it->second.size();
     }
     // Gains exactly what the next level needs and waits out the half real second.
     void OpenLevelUp() {
-        levels->AddExperience((levels->_neededXP - levels->_totalXP) / levels->_experienceMultiplier);
+        levels->AddExperience((levels->neededXP - levels->totalXP) / levels->experienceMultiplier);
         Frames(31);
         ASSERT_TRUE(refs.levelUpPanel->activeSelf());
     }

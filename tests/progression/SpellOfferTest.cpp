@@ -67,10 +67,10 @@ TEST_F(SpellOfferTest, RerollWithoutAdvertisementKeepsTheOfferAndShowsTheNotice)
 
 TEST_F(SpellOfferTest, RerollAsksTheGameManagerForARerollAdvertisement) {
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
-    gm->_rewardType = GameManager::RewardType::Revive;
+    gm->pendingReward = GameManager::RewardType::Revive;
     OpenLevelUp();
     refs.rerollButton->Click();
-    EXPECT_EQ(gm->_rewardType, GameManager::RewardType::Reroll);
+    EXPECT_EQ(gm->pendingReward, GameManager::RewardType::Reroll);
     EXPECT_FALSE(refs.noAdNotice->activeSelf());
 }
 
@@ -81,13 +81,13 @@ TEST_F(SpellOfferTest, CardShowsTheSpellWithItsLevelBeforeTheChoice) {
     refs.cards[1]->buttonAbility = base[5];
     refs.spellButton->AbilityButtonsParent->SetActive(false);
     refs.spellButton->AbilityButtonsParent->SetActive(true);
-    const Ability* r = Rec(base[3]);
+    const SpellRecord* r = Rec(base[3]);
     EXPECT_EQ(CardLabel(0, "Level")->text, "LEVEL 3");
     EXPECT_EQ(CardLabel(1, "Level")->text, "LEVEL 0");
     EXPECT_EQ(CardLabel(0, "Name")->text, r->abilityName);
-    EXPECT_EQ(CardLabel(0, "Description")->text, r->Description.front());
-    EXPECT_EQ(refs.cards[0]->_skillIcon->sprite, r->aSprite);
-    EXPECT_EQ(refs.cards[0]->_skillElementBG->sprite, r->abilityBG);
+    EXPECT_EQ(CardLabel(0, "description")->text, r->Description.front());
+    EXPECT_EQ(refs.cards[0]->skillIcon->sprite, r->aSprite);
+    EXPECT_EQ(refs.cards[0]->skillElementBG->sprite, r->abilityBG);
     EXPECT_EQ(CardLabel(0, "Level")->color, (platform::Color{1, 128.0f / 255, 0, 1}));
     EXPECT_FLOAT_EQ(refs.cards[0]->cooldownWait.seconds, 2.0f);
 }
@@ -108,12 +108,12 @@ TEST_F(SpellOfferTest, LearningANewSpellStartsItClosesThePanelAndStartsTheRamp) 
     OpenLevelUp();
     platform::SceneObject* meteor = base[2];
     refs.cards[0]->buttonAbility = meteor;
-    ASSERT_EQ(PoolSize(meteor), size_t(AbilityPooler::kCopies));
+    ASSERT_EQ(PoolSize(meteor), size_t(SpellPool::kCopies));
     refs.cards[0]->object().GetComponent<platform::Button>()->Click();
     EXPECT_EQ(Level(meteor), 1);
     EXPECT_EQ(manager->unlockedAbilities.back(), meteor);
     EXPECT_EQ(manager->abilityCheckList.back(), meteor);
-    EXPECT_EQ(PoolSize(meteor), size_t(AbilityPooler::kCopies) - 1);  // first volley at once
+    EXPECT_EQ(PoolSize(meteor), size_t(SpellPool::kCopies) - 1);  // first volley at once
     EXPECT_EQ(anchor->childCount(), 0);
     EXPECT_FALSE(refs.levelUpPanel->activeSelf());
     EXPECT_FLOAT_EQ(engine.timeScale(), 0.02f);
@@ -125,8 +125,8 @@ TEST_F(SpellOfferTest, LearningAnAuraPlacesOneCopyUnderTheAnchor) {
     refs.cards[1]->buttonAbility = shield;
     refs.cards[1]->ClickedButton();
     ASSERT_EQ(anchor->childCount(), 1);
-    auto* placed = anchor->GetChild(0)->GetComponent<AbilityParent>();
-    EXPECT_EQ(placed->abilitySO, Rec(shield));
+    auto* placed = anchor->GetChild(0)->GetComponent<SpellBehaviour>();
+    EXPECT_EQ(placed->spell, Rec(shield));
     EXPECT_TRUE(anchor->GetChild(0)->activeInHierarchy());
     EXPECT_EQ(placed->abilityLevel, 1);
     EXPECT_EQ(Level(shield), 1);

@@ -40,15 +40,15 @@ TEST_F(UpgradeFlow, ButtonsAndLabelsFollowTheLevel) {
         SCOPED_TRACE(c.level);
         OpenPopUp(base[0], c.level);
         SpellUpgradeButton* up = refs.upgradePopup;
-        EXPECT_EQ(up->_beforeSkillLevel->text, "LEVEL " + std::to_string(c.level));
-        EXPECT_EQ(up->_afterSkillLevel->text, c.after);
+        EXPECT_EQ(up->beforeSkillLevel->text, "LEVEL " + std::to_string(c.level));
+        EXPECT_EQ(up->afterSkillLevel->text, c.after);
         EXPECT_EQ(refs.adUpgradeButton->object().activeSelf(), c.twoLevels);
         EXPECT_EQ(refs.noThanksButton->object().activeSelf(), c.twoLevels);
         EXPECT_EQ(refs.upgradeButton->object().activeSelf(), !c.twoLevels);
-        EXPECT_EQ(up->_skillName->text, "Fireball");
-        EXPECT_EQ(up->_skillUpgradeText->text, "Fireball grows");
-        EXPECT_EQ(up->_afterSkillIcon->sprite, Rec(base[0])->aSprite);
-        EXPECT_EQ(up->_beforeSkillBorder->sprite, Rec(base[0])->abilityBorder);
+        EXPECT_EQ(up->skillName->text, "Fireball");
+        EXPECT_EQ(up->skillUpgradeText->text, "Fireball grows");
+        EXPECT_EQ(up->afterSkillIcon->sprite, Rec(base[0])->aSprite);
+        EXPECT_EQ(up->beforeSkillBorder->sprite, Rec(base[0])->abilityBorder);
         refs.upgradePopup->DisableUI();
         levels->ResumeGame();
         Frames(61);
@@ -125,7 +125,7 @@ TEST_F(UpgradeFlow, MaxLevelOnlyWhenSevenOwnedAreAllAtFive) {
     Frames(61);
     levels->AddExperience(5000);
     EXPECT_EQ(refs.xpBar->value(), 0.0f);
-    EXPECT_FALSE(levels->_levelUpping);
+    EXPECT_FALSE(levels->levelUpping);
 }
 
 TEST_F(UpgradeFlow, UpgradingAnAuraRestartsItsPlacedObjectOnce) {
@@ -154,33 +154,33 @@ TEST_F(OwnedSpellsPanelTest, SlotsShowOwnedLevelsAndUniquesInUnlockOrder) {
     Own({{base[0], 5}, {base[3], 2}, {base[6], 1}, {base[9], 3}});
     manager->lockedUniquesList = {uniques[2], uniques[0]};  // dark hand, then laser beam
     OpenLevelUp();
-    OwnedAbilities* panel = refs.ownedAbilities;
-    auto slot = [](platform::SceneObject* o) { return o->GetComponent<OwnedExample>(); };
-    EXPECT_EQ(slot(panel->_firstSlot)->levelText->text, "LV5");
-    EXPECT_EQ(slot(panel->_firstSlot)->skillIcon->sprite, Rec(base[0])->aSprite);
+    OwnedSpells* panel = refs.ownedAbilities;
+    auto slot = [](platform::SceneObject* o) { return o->GetComponent<OwnedSpellSlot>(); };
+    EXPECT_EQ(slot(panel->firstSlot)->levelText->text, "LV5");
+    EXPECT_EQ(slot(panel->firstSlot)->skillIcon->sprite, Rec(base[0])->aSprite);
     const char* expected[] = {"LV2", "LV1", "LV3"};
     platform::SceneObject* spells[] = {base[3], base[6], base[9]};
     for (int i = 0; i < 3; ++i) {
-        OwnedExample* s = slot(panel->_emptyOwnedAbilitiesList[size_t(i)]);
+        OwnedSpellSlot* s = slot(panel->emptyOwnedAbilitiesList[size_t(i)]);
         EXPECT_EQ(s->levelText->text, expected[i]);
         EXPECT_EQ(s->skillIcon->sprite, Rec(spells[i])->aSprite);
         EXPECT_EQ(s->skillBorder->sprite, Rec(spells[i])->abilityBorder);
         EXPECT_TRUE(s->LevelBG->activeInHierarchy());
     }
-    OwnedExample* empty = slot(panel->_emptyOwnedAbilitiesList[3]);
+    OwnedSpellSlot* empty = slot(panel->emptyOwnedAbilitiesList[3]);
     EXPECT_FALSE(empty->LevelBG->activeSelf());
     EXPECT_EQ(empty->skillIcon->sprite, "");
-    EXPECT_EQ(slot(panel->_emptyOwnedUniqueAbilitiesList[0])->skillIcon->sprite, Rec(uniques[2])->aSprite);
-    EXPECT_EQ(slot(panel->_emptyOwnedUniqueAbilitiesList[1])->skillIcon->sprite, Rec(uniques[0])->aSprite);
-    EXPECT_EQ(slot(panel->_emptyOwnedUniqueAbilitiesList[2])->skillIcon->sprite, "");
+    EXPECT_EQ(slot(panel->emptyOwnedUniqueAbilitiesList[0])->skillIcon->sprite, Rec(uniques[2])->aSprite);
+    EXPECT_EQ(slot(panel->emptyOwnedUniqueAbilitiesList[1])->skillIcon->sprite, Rec(uniques[0])->aSprite);
+    EXPECT_EQ(slot(panel->emptyOwnedUniqueAbilitiesList[2])->skillIcon->sprite, "");
 }
 
 TEST_F(OwnedSpellsPanelTest, OnlyTheFirstSlotChangesWithTheStartingSpellAlone) {
     OpenLevelUp();
-    EXPECT_EQ(refs.ownedAbilities->_firstSlot->GetComponent<OwnedExample>()->levelText->text, "LV1");
-    for (auto* o : refs.ownedAbilities->_emptyOwnedAbilitiesList) {
-        EXPECT_FALSE(o->GetComponent<OwnedExample>()->LevelBG->activeSelf());
-        EXPECT_EQ(o->GetComponent<OwnedExample>()->skillIcon->sprite, "");
+    EXPECT_EQ(refs.ownedAbilities->firstSlot->GetComponent<OwnedSpellSlot>()->levelText->text, "LV1");
+    for (auto* o : refs.ownedAbilities->emptyOwnedAbilitiesList) {
+        EXPECT_FALSE(o->GetComponent<OwnedSpellSlot>()->LevelBG->activeSelf());
+        EXPECT_EQ(o->GetComponent<OwnedSpellSlot>()->skillIcon->sprite, "");
     }
 }
 
@@ -188,15 +188,15 @@ using SkillTreeTest = ProgressionTest;
 
 TEST_F(SkillTreeTest, OpeningFreezesClosingRunsAtOnceAndShowsTheButton) {
     SkillTreeUI* tree = refs.skillTree;
-    tree->_skillTreeButton = &skillTreeButton->object();
+    tree->skillTreeButton = &skillTreeButton->object();
     skillTreeButton->object().SetActive(false);
     tree->object().SetActive(true);
     EXPECT_EQ(engine.timeScale(), 0.0f);
-    EXPECT_TRUE(tree->_LightUI->activeInHierarchy());
-    EXPECT_FALSE(tree->_DarkUI->activeInHierarchy());
+    EXPECT_TRUE(tree->LightUI->activeInHierarchy());
+    EXPECT_FALSE(tree->DarkUI->activeInHierarchy());
     tree->object().FindChild("DarkTab")->GetComponent<platform::Button>()->Click();
-    EXPECT_TRUE(tree->_DarkUI->activeInHierarchy());
-    EXPECT_FALSE(tree->_LightUI->activeInHierarchy());
+    EXPECT_TRUE(tree->DarkUI->activeInHierarchy());
+    EXPECT_FALSE(tree->LightUI->activeInHierarchy());
     refs.skillTreeCloseButton->Click();
     EXPECT_EQ(engine.timeScale(), 1.0f);
     EXPECT_FALSE(tree->object().activeSelf());

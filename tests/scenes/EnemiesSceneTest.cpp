@@ -18,7 +18,7 @@ protected:
     GameSceneContext ctx{engine};
     void SetUp() override {
         ReserveRoutineSlots(engine, 1024);
-        MonstersInRange::MonsterListInRange.clear();
+        EnemiesInRange::inRange.clear();
         ctx.hero = engine.CreateObject("Hero");
         ctx.hero->tag = "Player";
         ctx.player = ctx.hero->AddComponent<Player>();
@@ -29,31 +29,31 @@ protected:
 TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
     auto* range = ctx.hero->FindChild("MonstersInRange");
     ASSERT_NE(range, nullptr);
-    ASSERT_NE(range->GetComponent<MonstersInRange>(), nullptr);
+    ASSERT_NE(range->GetComponent<EnemiesInRange>(), nullptr);
     auto* rangeCol = range->GetComponent<platform::CircleCollider2D>();
     EXPECT_TRUE(rangeCol->isTrigger);
     EXPECT_FLOAT_EQ(rangeCol->radius, 9);
 
     ASSERT_NE(ctx.fctTemplate, nullptr);
-    auto* fct = FCTPool::Instance();
-    EXPECT_EQ(fct->fctPool.size(), 40u);
+    auto* fct = FloatingNumberPool::Instance();
+    EXPECT_EQ(fct->idleLabels.size(), 40u);
 
-    auto* spawner = EnemySpawner::Instance();
-    EXPECT_EQ(spawner->_playerRef, ctx.player);
-    EXPECT_EQ(spawner->_poolNumber, 50);
-    EXPECT_GT(spawner->_minDistance, 10.0f);  // off a 10 x 18 portrait view's sides
+    auto* spawner = TimedSpawner::Instance();
+    EXPECT_EQ(spawner->playerRef, ctx.player);
+    EXPECT_EQ(spawner->poolNumber, 50);
+    EXPECT_GT(spawner->minDistance, 10.0f);  // off a 10 x 18 portrait view's sides
     ASSERT_EQ(spawner->enemyTemplateList.size(), 7u);
     ASSERT_EQ(spawner->bossTemplateList.size(), 3u);
 
     float lastHealth = 0;
     for (size_t k = 0; k < 7; ++k) {
         auto* tpl = spawner->enemyTemplateList[k];
-        auto* e = tpl->GetComponent<Enemies>();
+        auto* e = tpl->GetComponent<Enemy>();
         EXPECT_EQ(e->tier, int(k + 1));
         EXPECT_FALSE(e->isBoss);
-        EXPECT_EQ(e->FCTPre, ctx.fctTemplate);
-        EXPECT_GT(e->_enemyMaxHealth, lastHealth);  // difficulty climbs with the tiers
-        lastHealth = e->_enemyMaxHealth;
+        EXPECT_EQ(e->numberTemplate, ctx.fctTemplate);
+        EXPECT_GT(e->enemyMaxHealth, lastHealth);  // difficulty climbs with the tiers
+        lastHealth = e->enemyMaxHealth;
         EXPECT_EQ(tpl->tag, "Enemy");
         EXPECT_EQ(tpl->layer, platform::LayerMask::NameToLayer("Enemy"));
         auto* rb = tpl->GetComponent<platform::Rigidbody2D>();
@@ -66,14 +66,14 @@ TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
         EXPECT_EQ(walk->frames.size(), 2u);
         EXPECT_EQ(tpl->GetComponent<platform::SpriteRenderer>()->sprite, "sprites/enemies/tier" + std::to_string(k + 1) + "_0.svg");
     }
-    const float firstTierSpeed = spawner->enemyTemplateList[0]->GetComponent<Enemies>()->enemyBaseSpeed;
+    const float firstTierSpeed = spawner->enemyTemplateList[0]->GetComponent<Enemy>()->enemyBaseSpeed;
     EXPECT_GT(firstTierSpeed, 0);
     for (auto* tpl : spawner->bossTemplateList) {
-        auto* b = tpl->GetComponent<Enemies>();
+        auto* b = tpl->GetComponent<Enemy>();
         EXPECT_TRUE(b->isBoss);
         EXPECT_TRUE(tpl->activeSelf());
-        EXPECT_EQ(spawner->enemyTemplateList[size_t(b->tier - 1)]->GetComponent<Enemies>()->tier, b->tier);
-        EXPECT_GT(b->_enemyMaxHealth, 5 * lastHealth);
+        EXPECT_EQ(spawner->enemyTemplateList[size_t(b->tier - 1)]->GetComponent<Enemy>()->tier, b->tier);
+        EXPECT_GT(b->enemyMaxHealth, 5 * lastHealth);
         EXPECT_LT(b->enemyBaseSpeed, firstTierSpeed) << "bosses are slow and tough";
     }
 }
@@ -82,21 +82,21 @@ TEST_F(EnemiesSceneTest, FirstFrameFillsThePoolsAndAHitShowsAFloatingNumber) {
     for (auto* o : ctx.startAfterHero) o->SetActive(true);
     engine.Step(1.0f / 60);
     engine.Step(1.0f / 60);
-    auto* spawner = EnemySpawner::Instance();
-    ASSERT_EQ(spawner->EnemyDataBase.size(), 7u);
+    auto* spawner = TimedSpawner::Instance();
+    ASSERT_EQ(spawner->tierPools.size(), 7u);
     platform::SceneObject* live = nullptr;
     for (auto* o : spawner->object().GetChild(0)->children())
         if (o->activeSelf()) live = o;
     ASSERT_NE(live, nullptr);
     float d = platform::Vec2::Distance(live->position().xy(), ctx.hero->position().xy());
-    EXPECT_GE(d, spawner->_minDistance - 0.1f);
-    EXPECT_LE(d, spawner->_maxDistance);
+    EXPECT_GE(d, spawner->minDistance - 0.1f);
+    EXPECT_LE(d, spawner->maxDistance);
 
     Hit fire;
     fire.amount = 7.5f;
-    live->GetComponent<Enemies>()->TakeHit(fire);
-    auto* fct = FCTPool::Instance();
-    EXPECT_EQ(fct->fctPool.size(), 39u);
+    live->GetComponent<Enemy>()->TakeHit(fire);
+    auto* fct = FloatingNumberPool::Instance();
+    EXPECT_EQ(fct->idleLabels.size(), 39u);
     platform::SceneObject* shown = nullptr;
     for (auto* l : fct->object().children())
         if (l->activeSelf()) shown = l;
@@ -130,30 +130,30 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
     ASSERT_NO_THROW(EnemyContent::Parse(good, "enemies.toml"));
     struct Case { std::string text; std::string expect; };
     const Case cases[] = {
-        {Replace(good, "_poolNumber = 50", "_poolNumber = 0"), "key 'spawner._poolNumber': must be between 1 and 1000, found 0"},
-        {Replace(good, "_maxDistance = 14.0", "_maxDistance = 5.0"), "key 'spawner._maxDistance': must not be less than _minDistance"},
+        {Replace(good, "pool_size = 50", "pool_size = 0"), "key 'spawner.pool_size': must be between 1 and 1000, found 0"},
+        {Replace(good, "max_distance = 14.0", "max_distance = 5.0"), "key 'spawner.max_distance': must not be less than min_distance"},
         {Replace(good, "name = \"Tier3\"\ntier = 3", "name = \"Tier3\"\ntier = 4"), "key 'enemy[2].tier': must be 3"},
         {Replace(good, "name = \"Boss2\"\ntier = 6", "name = \"Boss2\"\ntier = 9"), "key 'boss[1].tier': must name an enemy pool"},
-        {Replace(good, "_enemyAttackSpeed = 1.0", "_enemyAttackSpeed = 0"), "key 'enemy[0]._enemyAttackSpeed': must be greater than 0"},
-        {Replace(good, "enemyBaseSpeed = 2.1", "enemyBaseSpeed = \"fast\""), "key 'enemy[0].enemyBaseSpeed': expected a number"},
+        {Replace(good, "attack_interval = 1.0", "attack_interval = 0"), "key 'enemy[0].attack_interval': must be greater than 0"},
+        {Replace(good, "base_speed = 2.1", "base_speed = \"fast\""), "key 'enemy[0].base_speed': expected a number"},
         {Replace(good, "frames = [\"sprites/enemies/tier1_0.svg\", \"sprites/enemies/tier1_1.svg\"]", "frames = [\"x.svg\"]"), "key 'enemy[0].frames': needs exactly two walk frames"},
         {Replace(good, "[range]\nradius", "[range]\nradios"), "key 'range.radius': is missing"},
         // Values that would hang the broad phase or trip a physics assertion.
-        {Replace(good, "colliderRadius = 0.35", "colliderRadius = 1e300"), "key 'enemy[0].colliderRadius': must be greater than 0 and at most 10, found 1e+300"},
-        {Replace(good, "colliderRadius = 0.35", "colliderRadius = nan"), "key 'enemy[0].colliderRadius': must be a finite number, found nan"},
+        {Replace(good, "collider_radius = 0.35", "collider_radius = 1e300"), "key 'enemy[0].collider_radius': must be greater than 0 and at most 10, found 1e+300"},
+        {Replace(good, "collider_radius = 0.35", "collider_radius = nan"), "key 'enemy[0].collider_radius': must be a finite number, found nan"},
         {Replace(good, "mass = 1.0", "mass = 1e300"), "key 'enemy[0].mass': must be greater than 0 and at most 10000"},
-        {Replace(good, "enemyBaseSpeed = 2.1", "enemyBaseSpeed = inf"), "key 'enemy[0].enemyBaseSpeed': must be a finite number, found inf"},
-        {Replace(good, "_minDistance = 11.0", "_minDistance = nan"), "key 'spawner._minDistance': must be a finite number"},
-        {Replace(good, "_maxDistance = 14.0", "_maxDistance = 1e9"), "key 'spawner._maxDistance': must be between 0 and 1000"},
-        {Replace(good, "spriteSize = [0.9, 0.9]", "spriteSize = [0.9, nan]"), "key 'enemy[0].spriteSize': must hold finite numbers"},
+        {Replace(good, "base_speed = 2.1", "base_speed = inf"), "key 'enemy[0].base_speed': must be a finite number, found inf"},
+        {Replace(good, "min_distance = 11.0", "min_distance = nan"), "key 'spawner.min_distance': must be a finite number"},
+        {Replace(good, "max_distance = 14.0", "max_distance = 1e9"), "key 'spawner.max_distance': must be between 0 and 1000"},
+        {Replace(good, "sprite_size = [0.9, 0.9]", "sprite_size = [0.9, nan]"), "key 'enemy[0].sprite_size': must hold finite numbers"},
         // Negative or absurd amounts, rates and times.
-        {Replace(good, "_enemyDamage = 3", "_enemyDamage = -3"), "key 'enemy[0]._enemyDamage': must be between 0 and 1000000, found -3"},
-        {Replace(good, "_enemyDamage = 3", "_enemyDamage = nan"), "key 'enemy[0]._enemyDamage': must be a finite number"},
-        {Replace(good, "_enemyExp = 90", "_enemyExp = -1"), "key 'enemy[0]._enemyExp': must be between 0 and 1000000"},
-        {Replace(good, "_spawnRate = 1.6", "_spawnRate = -1.6"), "key 'spawner._spawnRate': must be greater than 0"},
-        {Replace(good, "walkCycle = 0.6", "walkCycle = 0"), "key 'enemy[0].walkCycle': must be greater than 0"},
-        {Replace(good, "destroyTime = 0.5", "destroyTime = nan"), "key 'floatingText.destroyTime': must be a finite number"},
-        {Replace(good, "_poolNumber = 50", "_poolNumber = 1000000000"), "key 'spawner._poolNumber': must be between 1 and 1000"},
+        {Replace(good, "damage = 3", "damage = -3"), "key 'enemy[0].damage': must be between 0 and 1000000, found -3"},
+        {Replace(good, "damage = 3", "damage = nan"), "key 'enemy[0].damage': must be a finite number"},
+        {Replace(good, "experience = 90", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
+        {Replace(good, "spawn_interval = 1.6", "spawn_interval = -1.6"), "key 'spawner.spawn_interval': must be greater than 0"},
+        {Replace(good, "walk_cycle = 0.6", "walk_cycle = 0"), "key 'enemy[0].walk_cycle': must be greater than 0"},
+        {Replace(good, "destroy_time = 0.5", "destroy_time = nan"), "key 'floating_number.destroy_time': must be a finite number"},
+        {Replace(good, "pool_size = 50", "pool_size = 1000000000"), "key 'spawner.pool_size': must be between 1 and 1000"},
         // Names that must name something.
         {Replace(good, "sprites/enemies/tier1_1.svg", "sprites/enemies/tier1_9.svg"), "key 'enemy[0].frames': no file 'sprites/enemies/tier1_9.svg' under assets/"},
     };
@@ -179,14 +179,14 @@ TEST(EnemyContent, RefusesBodiesThatCannotHurtTheHeroAndPushesThatNeverFade) {
     struct Case { std::string from, to, expect, lineOf; };
     const Case cases[] = {
         // The first boss as wide as it used to be: first touch at 2.1, outside the reach of 2.0.
-        {"colliderRadius = 0.95", "colliderRadius = 1.2", "key 'boss[0].colliderRadius': first touch at 2.10", "colliderRadius = 1.2"},
+        {"collider_radius = 0.95", "collider_radius = 1.2", "key 'boss[0].collider_radius': first touch at 2.10", "collider_radius = 1.2"},
         // Exactly at the reach is not inside it.
-        {"colliderRadius = 0.56", "colliderRadius = 1.1", "key 'enemy[6].colliderRadius': first touch at 2.00", "colliderRadius = 1.1"},
+        {"collider_radius = 0.56", "collider_radius = 1.1", "key 'enemy[6].collider_radius': first touch at 2.00", "collider_radius = 1.1"},
         // So small that the chase stops before the body reaches the trigger.
-        {"colliderRadius = 0.35", "colliderRadius = 0.05", "key 'enemy[0].colliderRadius': first touch at 0.95", "colliderRadius = 0.05"},
-        {"mass = 1.0\nlinearDamping = 5.0", "mass = 1.0\nlinearDamping = 0", "key 'enemy[0].linearDamping': must be above 0", "linearDamping = 0"},
+        {"collider_radius = 0.35", "collider_radius = 0.05", "key 'enemy[0].collider_radius': first touch at 0.95", "collider_radius = 0.05"},
+        {"mass = 1.0\nlinear_damping = 5.0", "mass = 1.0\nlinear_damping = 0", "key 'enemy[0].linear_damping': must be above 0", "linear_damping = 0"},
         // A missing key names its record.
-        {"mass = 40.0\nlinearDamping = 5.0", "mass = 40.0", "key 'boss[0].linearDamping': is missing", "[[boss]]\nname = \"Boss1\""},
+        {"mass = 40.0\nlinear_damping = 5.0", "mass = 40.0", "key 'boss[0].linear_damping': is missing", "[[boss]]\nname = \"Boss1\""},
     };
     for (auto& c : cases) {
         std::string text = Replace(good, c.from, c.to);

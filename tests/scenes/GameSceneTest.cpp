@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "enemies/Enemies.h"
-#include "enemies/EnemySpawner.h"
-#include "enemies/EnemySpawnerTry.h"
+#include "enemies/Enemy.h"
+#include "enemies/TimedSpawner.h"
+#include "enemies/WaveSpawner.h"
 #include "game/Player.h"
 #include "game/RunEvents.h"
 #include "game/RunMode.h"
@@ -48,7 +48,7 @@ struct GameScene {
         engine.RegisterScene(kMainMenuScene, [](platform::Engine& e) { e.CreateObject("MenuMarker"); });
         engine.RegisterScene(kGameScene, BuildGameScene);
         engine.LoadSceneNow(kGameScene);
-        EnemySpawner::Instance()->scheduleSpawns = false;
+        TimedSpawner::Instance()->scheduleSpawns = false;
         engine.Step(kFrame);
     }
     ~GameScene() {
@@ -83,20 +83,20 @@ TEST(GameScene, EveryBossHurtsAHeroBesideItInBothModes) {
             SceneObject* boss = nullptr;
             if (mode == RunMode::Timed) {
                 // As the boss routine makes them: a live copy of the template.
-                auto& templates = EnemySpawner::Instance()->bossTemplateList;
+                auto& templates = TimedSpawner::Instance()->bossTemplateList;
                 ASSERT_EQ(templates.size(), 3u);
                 Vec2 at = scene.heroAt() + Vec2{3, 0};
                 boss = scene.engine.Instantiate(templates[size_t(k)], platform::Vec3{at.x, at.y, 0}, 0);
             } else {
                 // As a boss wave brings it in: the parked entry, placed and switched on.
-                auto* waves = scene.engine.FindObjectOfType<EnemySpawnerTry>(true);
+                auto* waves = scene.engine.FindObjectOfType<WaveSpawner>(true);
                 ASSERT_NE(waves, nullptr);
                 ASSERT_EQ(waves->waveBossList.size(), 3u);
                 boss = waves->waveBossList[size_t(k)];
                 scene.Place(boss, {3, 0});
             }
             ASSERT_NE(boss, nullptr);
-            auto* e = boss->GetComponent<Enemies>();
+            auto* e = boss->GetComponent<Enemy>();
             ASSERT_TRUE(e && e->isBoss);
             float before = scene.player().playerHealth;
             auto bossHit = [&] {
@@ -110,7 +110,7 @@ TEST(GameScene, EveryBossHurtsAHeroBesideItInBothModes) {
                 EXPECT_FALSE(h.ignored);
                 dealt += h.amount;
                 if (h.source.kind == HitSource::Kind::Boss) {
-                    EXPECT_FLOAT_EQ(h.amount, e->_enemyDamage);
+                    EXPECT_FLOAT_EQ(h.amount, e->enemyDamage);
                 }
             }
             EXPECT_NEAR(scene.player().playerHealth, before - dealt, 1e-3f);
@@ -122,14 +122,14 @@ TEST(GameScene, EveryBossHurtsAHeroBesideItInBothModes) {
 // physics step): it is knocked well back, then the push dies away and it closes in again.
 TEST(GameScene, PushedEnemyIsKnockedBackThenReturnsToTheChase) {
     GameScene scene(RunMode::Timed);
-    auto& pool = EnemySpawner::Instance()->EnemyDataBase[1];
+    auto& pool = TimedSpawner::Instance()->tierPools[1];
     ASSERT_FALSE(pool.empty());
     SceneObject* enemy = pool.front();
     pool.pop_front();
     scene.Place(enemy, {2, 0});
-    enemy->GetComponent<Enemies>()->enemyHealth = 1e6f;  // the starting fireball must not end the test
+    enemy->GetComponent<Enemy>()->enemyHealth = 1e6f;  // the starting fireball must not end the test
     auto distance = [&] { return Vec2::Distance(enemy->position().xy(), scene.heroAt()); };
-    ASSERT_TRUE(scene.RunUntil(3, [&] { return distance() <= Enemies::kChaseStopDistance + 0.05f; }));
+    ASSERT_TRUE(scene.RunUntil(3, [&] { return distance() <= Enemy::kChaseStopDistance + 0.05f; }));
 
     auto* body = enemy->GetComponent<platform::Rigidbody2D>();
     Vec2 away = (enemy->position().xy() - scene.heroAt()).Normalized();
@@ -144,7 +144,7 @@ TEST(GameScene, PushedEnemyIsKnockedBackThenReturnsToTheChase) {
     }
     EXPECT_GT(farthest, 3.0f) << "a real knock-back";
     EXPECT_LT(turnedAt, 1.0f) << "chasing again within a second";
-    EXPECT_LT(distance(), Enemies::kAttackReach) << "back in reach after two seconds";
+    EXPECT_LT(distance(), Enemy::kAttackReach) << "back in reach after two seconds";
     EXPECT_LT(body->velocity().Length(), 0.5f) << "the push has died away";
     EXPECT_TRUE(enemy->activeSelf());
 }

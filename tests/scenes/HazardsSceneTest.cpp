@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "enemies/EnemySpawner.h"
-#include "enemies/EnemySpawnerTry.h"
+#include "enemies/TimedSpawner.h"
+#include "enemies/WaveSpawner.h"
 #include "enemies/Flower.h"
 #include "enemies/FlowerPool.h"
 #include "game/RunMode.h"
@@ -17,7 +17,7 @@
 #include "platform/ui/TextLabel.h"
 #include "scenes/GameScene.h"
 #include "support/TempDir.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/EnemyContent.h"
 
@@ -35,9 +35,9 @@ struct ContentCopy {
         std::ofstream out(dir.path() + "/content/enemies.toml");
         auto table = [&](const char* kind, const std::string& name, int tier) {
             out << "[[" << kind << "]]\nname = \"" << name << "\"\ntier = " << tier
-                << "\nframes = [\"sprites/enemies/tier1_0.svg\", \"sprites/enemies/tier1_1.svg\"]\nwalkCycle = 0.5\nspriteSize = [1.0, 1.0]\ncolliderRadius = 0.4\n"
-                   "mass = 1.0\nlinearDamping = 5.0\nenemyBaseSpeed = 1.0\n_enemyAttackSpeed = 1.0\n_enemyMaxHealth = 48\n_enemyDamage = 5\n"
-                   "_enemyExp = 50\n";
+                << "\nframes = [\"sprites/enemies/tier1_0.svg\", \"sprites/enemies/tier1_1.svg\"]\nwalk_cycle = 0.5\nsprite_size = [1.0, 1.0]\ncollider_radius = 0.4\n"
+                   "mass = 1.0\nlinear_damping = 5.0\nbase_speed = 1.0\nattack_interval = 1.0\nmax_health = 48\ndamage = 5\n"
+                   "experience = 50\n";
         };
         for (int t = 1; t <= 7; ++t) table("enemy", "Tier" + std::to_string(t), t);
         for (int b = 1; b <= 3; ++b) table("boss", "Boss" + std::to_string(b), 4 + b);
@@ -72,7 +72,7 @@ TEST(HazardsScene, TimedRunHasFlowersAndBooksButNoWaves) {
     ASSERT_EQ(pool->object().childCount(), 2);
     EXPECT_EQ(pool->object().GetChild(0)->childCount(), 10);
     EXPECT_EQ(pool->object().GetChild(1)->childCount(), 10);
-    auto* tpl = pool->_flowerTemplate;
+    auto* tpl = pool->flowerTemplate;
     auto* trigger = tpl->GetComponent<platform::CircleCollider2D>();
     ASSERT_TRUE(trigger);
     EXPECT_TRUE(trigger->isTrigger);
@@ -87,13 +87,13 @@ TEST(HazardsScene, TimedRunHasFlowersAndBooksButNoWaves) {
     EXPECT_EQ(attack->frames.size(), 3u);
 
     EXPECT_EQ(SpellBook::Instance()->ownedSpellBookID, 1);
-    EXPECT_EQ(engine.FindObjectOfType<EnemySpawnerTry>(true), nullptr);
-    EXPECT_TRUE(EnemySpawner::Instance()->scheduleSpawns);
+    EXPECT_EQ(engine.FindObjectOfType<WaveSpawner>(true), nullptr);
+    EXPECT_TRUE(TimedSpawner::Instance()->scheduleSpawns);
 }
 
 TEST(HazardsScene, WaveRunBuildsTheWaveSpawnerAndSilencesTheTierSchedule) {
     ContentCopy content;
-    content.Replace("hazards.toml", "_poolNumber = 100", "_poolNumber = 4");
+    content.Replace("hazards.toml", "pool_size = 100", "pool_size = 4");
     RunModeGuard guard;
     SetRunMode(RunMode::Waves);
     platform::Engine engine;
@@ -102,17 +102,17 @@ TEST(HazardsScene, WaveRunBuildsTheWaveSpawnerAndSilencesTheTierSchedule) {
     BuildHazards(ctx);
     engine.Step(1.0f / 60);
 
-    auto* waves = engine.FindObjectOfType<EnemySpawnerTry>(true);
+    auto* waves = engine.FindObjectOfType<WaveSpawner>(true);
     ASSERT_NE(waves, nullptr);
-    EXPECT_FALSE(EnemySpawner::Instance()->scheduleSpawns);
-    ASSERT_EQ(waves->EnemyDataBase.size(), 7u);
-    EXPECT_EQ(waves->EnemyDataBase[1].size(), 4u - 2u) << "wave 1 drew two of tier 1";
-    EXPECT_EQ(waves->EnemyDataBase[7].size(), 4u);
+    EXPECT_FALSE(TimedSpawner::Instance()->scheduleSpawns);
+    ASSERT_EQ(waves->tierPools.size(), 7u);
+    EXPECT_EQ(waves->tierPools[1].size(), 4u - 2u) << "wave 1 drew two of tier 1";
+    EXPECT_EQ(waves->tierPools[7].size(), 4u);
     ASSERT_EQ(waves->waveBossList.size(), 3u);
     for (auto* b : waves->waveBossList) EXPECT_FALSE(b->activeSelf());
-    ASSERT_NE(waves->_waveInfo, nullptr);
-    EXPECT_TRUE(waves->_waveInfo->activeSelf());
-    EXPECT_EQ(waves->_waveText->text, "WAVE 1\nINCOMING");
+    ASSERT_NE(waves->waveInfo, nullptr);
+    EXPECT_TRUE(waves->waveInfo->activeSelf());
+    EXPECT_EQ(waves->waveText->text, "WAVE 1\nINCOMING");
 
     // The wave pools come from the enemy part's own builder and records.
     EnemyContent records = EnemyContent::TemplatesFrom(platform::ContentFile::Load("enemies.toml"));
@@ -121,11 +121,11 @@ TEST(HazardsScene, WaveRunBuildsTheWaveSpawnerAndSilencesTheTierSchedule) {
     auto same = [](platform::SceneObject* tpl, const EnemyContent::Template& r, bool boss) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(tpl->name, "Wave" + r.name);
-        auto* e = tpl->GetComponent<Enemies>();
+        auto* e = tpl->GetComponent<Enemy>();
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->tier, r.tier);
         EXPECT_EQ(e->isBoss, boss);
-        EXPECT_FLOAT_EQ(e->_enemyMaxHealth, r._enemyMaxHealth);
+        EXPECT_FLOAT_EQ(e->enemyMaxHealth, r.enemyMaxHealth);
         EXPECT_FLOAT_EQ(e->enemyBaseSpeed, r.enemyBaseSpeed);
         EXPECT_EQ(tpl->GetComponent<platform::SpriteRenderer>()->sortingOrder, boss ? 11 : 10);
         EXPECT_TRUE(tpl->GetComponent<platform::Rigidbody2D>()->allowSleep);
@@ -139,24 +139,24 @@ TEST(HazardsScene, BadNumbersNameTheFileAndKey) {
     struct Case {
         std::string from, to, key;
     };
-    for (auto& c : {Case{"_flowerAttackSpeed = 2.5", "_flowerAttackSpeed = 0", "_flowerAttackSpeed"},
-                    Case{"_flowerProDuration = 3.0", "_flowerProDuration = \"long\"", "_flowerProDuration"},
+    for (auto& c : {Case{"attack_interval = 2.5", "attack_interval = 0", "attack_interval"},
+                    Case{"projectile_duration = 3.0", "projectile_duration = \"long\"", "projectile_duration"},
                     Case{"\"EmberCodex\", \"FrostLedger\"", "\"EmberCodex\", \"../x\"", "books"},
-                    Case{"\"EmberCodex\", \"FrostLedger\"", "\"EmberCodex\", \"GreyGrimoire\"", "books': no book record content/ScriptableObjects/Books/GreyGrimoire.toml"},
-                    Case{"triggerRadius = 2.5", "triggerRadius = 1e300", "flower.triggerRadius': must be greater than 0 and at most 100"},
-                    Case{"_flowerProSpeed = 6.0", "_flowerProSpeed = nan", "projectile._flowerProSpeed': must be a finite number"},
-                    Case{"_flowerProDamage = 6.0", "_flowerProDamage = -6", "projectile._flowerProDamage': must be between 0 and 1000000"},
+                    Case{"\"EmberCodex\", \"FrostLedger\"", "\"EmberCodex\", \"GreyGrimoire\"", "books': no book record content/books/GreyGrimoire.toml"},
+                    Case{"trigger_radius = 2.5", "trigger_radius = 1e300", "flower.trigger_radius': must be greater than 0 and at most 100"},
+                    Case{"projectile_speed = 6.0", "projectile_speed = nan", "projectile.projectile_speed': must be a finite number"},
+                    Case{"projectile_damage = 6.0", "projectile_damage = -6", "projectile.projectile_damage': must be between 0 and 1000000"},
                     Case{"radius = 0.2", "radius = inf", "projectile.radius': must be a finite number"},
-                    Case{"attackClipLength = 0.6", "attackClipLength = -1", "flower.attackClipLength': must be greater than 0"},
-                    Case{"spriteSize = [0.5, 0.38]", "spriteSize = [0.5, -0.38]", "projectile.spriteSize': each part must be greater than 0"},
+                    Case{"attack_clip_length = 0.6", "attack_clip_length = -1", "flower.attack_clip_length': must be greater than 0"},
+                    Case{"sprite_size = [0.5, 0.38]", "sprite_size = [0.5, -0.38]", "projectile.sprite_size': each part must be greater than 0"},
                     Case{"flower_projectile.svg", "flower_missing.svg", "projectile.sprite': no file 'sprites/enemies/flower_missing.svg'"},
-                    Case{"\"sprites/enemies/flower_0.svg\"", "\"sprites/enemies/flower_9.svg\"", "flower.idleFrames': no file"},
+                    Case{"\"sprites/enemies/flower_0.svg\"", "\"sprites/enemies/flower_9.svg\"", "flower.idle_frames': no file"},
                     // Wave settings are checked in a timed run too: a later wave run must not find them broken.
-                    Case{"_waveMultiplier = 2", "_waveMultiplier = -1", "waves._waveMultiplier': must be between 0 and 100"},
-                    Case{"_poolNumber = 100", "_poolNumber = 100000000", "waves._poolNumber': must be between 1 and 1000"},
+                    Case{"wave_multiplier = 2", "wave_multiplier = -1", "waves.wave_multiplier': must be between 0 and 100"},
+                    Case{"pool_size = 100", "pool_size = 100000000", "waves.pool_size': must be between 1 and 1000"},
                     Case{"banner = \"sprites/ui/banner.svg\"", "banner = \"sprites/ui/nothing.svg\"", "waves.banner': no file"},
-                    Case{"fontSize = 44", "fontSize = nan", "waves.fontSize': must be a finite number"},
-                    Case{"ownedSpellBook = \"EmberCodex\"", "ownedSpellBook = \"Necronomicon\"", "spellBook.ownedSpellBook': \"Necronomicon\" is not one of books"}}) {
+                    Case{"font_size = 44", "font_size = nan", "waves.font_size': must be a finite number"},
+                    Case{"owned_spell_book = \"EmberCodex\"", "owned_spell_book = \"Necronomicon\"", "spell_book.owned_spell_book': \"Necronomicon\" is not one of books"}}) {
         ContentCopy content;
         content.Replace("hazards.toml", c.from, c.to);
         platform::Engine engine;

@@ -43,7 +43,7 @@ TEST(HeroAndHud, HeroCarriesItsTagsLayersAndTriggers) {
     EXPECT_EQ(hero->tag, "Player");
     EXPECT_EQ(platform::LayerMask::NameToLayer("Enemy"), kEnemyLayer);
     EXPECT_EQ(platform::LayerMask::NameToLayer("Player"), kPlayerLayer);
-    EXPECT_EQ(rig.player()._enemyLayer, 1u << kEnemyLayer);
+    EXPECT_EQ(rig.player().enemyLayer, 1u << kEnemyLayer);
     auto* body = hero->GetComponent<platform::Rigidbody2D>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->bodyType, platform::BodyType::Dynamic);
@@ -70,7 +70,7 @@ TEST(HeroAndHud, HeroCarriesItsTagsLayersAndTriggers) {
     EXPECT_NE(anim->GetClip("idle"), nullptr);
     EXPECT_NE(anim->GetClip("run"), nullptr);
     EXPECT_EQ(rig.player().playerHealthBar->object().parent(), hero);
-    EXPECT_EQ(rig.ctx.camera->GetComponent<CameraFollower>()->_target, hero);
+    EXPECT_EQ(rig.ctx.camera->GetComponent<CameraFollower>()->target, hero);
     EXPECT_NE(rig.ctx.camera->FindChild("Ground")->GetComponent<FollowUV>(), nullptr);
 }
 
@@ -123,7 +123,7 @@ TEST(HeroAndHud, LaidOutForAThumbOnAPhone) {
 
     // Joystick rests bottom-centre, timer sits top-centre in big outlined text.
     auto& joy = rig.joy();
-    Vec2 rest = joy._joystickOriginalPos;
+    Vec2 rest = joy.joystickOriginalPos;
     Vec2 canvas = rig.ctx.canvas->size();
     EXPECT_NEAR(rest.x, canvas.x / 2, 1e-3f);
     EXPECT_LT(rest.y, canvas.y / 4);
@@ -166,7 +166,7 @@ TEST(HeroAndHud, ReviveOfferButtons) {
     // With one, the tap asks it for the revive advertisement.
     auto* gm = rig.engine.CreateObject("GameManager")->AddComponent<GameManager>();
     ad->Click();
-    EXPECT_EQ(gm->_rewardType, GameManager::RewardType::Revive);
+    EXPECT_EQ(gm->pendingReward, GameManager::RewardType::Revive);
 
     rig.Run(2);
     EXPECT_TRUE(no->Click());
@@ -219,9 +219,9 @@ TEST(MainMenuScene, PlayLoadsTheGameWithTheSaveManagerCarried) {
 
 TEST(HeroContent, BrokenValuesNameFileAndKey) {
     struct Case { const char* text; const char* key; };
-    const char* good = "[hero]\nplayerMovSpeed = 4.0\nplayerMaxHealth = 100.0\n[camera]\northographicSize = 9.0\n"
-                       "smoothTime = 0.15\n[prices]\ndamage = 100\ncooldown = 150\nhealth = 100\nmovingSpeed = 120\n"
-                       "goldIncome = 200\nexp = 150\nluck = 250\nrevive = 1000\n";
+    const char* good = "[hero]\nmove_speed = 4.0\nmax_health = 100.0\n[camera]\northographic_size = 9.0\n"
+                       "smooth_time = 0.15\n[prices]\ndamage = 100\ncooldown = 150\nhealth = 100\nmoving_speed = 120\n"
+                       "gold_income = 200\nexp = 150\nluck = 250\nrevive = 1000\n";
     auto parse = [](const std::string& text) {
         auto f = platform::ContentFile::Parse(text, "content/hero.toml");
         return ParseHeroContent(f.root());
@@ -229,7 +229,7 @@ TEST(HeroContent, BrokenValuesNameFileAndKey) {
     EXPECT_EQ(parse(good).prices.luck, 250);
     const Case cases[] = {
         {"revive = 1000\n", "prices.revive"},        // removed below
-        {"playerMovSpeed = 4.0\n", "hero.playerMovSpeed"},
+        {"move_speed = 4.0\n", "hero.move_speed"},
     };
     for (const auto& c : cases) {
         std::string text = good;
@@ -249,11 +249,11 @@ TEST(HeroContent, BrokenValuesNameFileAndKey) {
     // Values the physics or the gold counter cannot take.
     struct Bad { const char* from; const char* to; const char* expect; };
     const Bad bad[] = {
-        {"playerMovSpeed = 4.0", "playerMovSpeed = 1e30", "content/hero.toml:2: key 'hero.playerMovSpeed': must be greater than 0 and at most 100, found 1e+30"},
-        {"playerMovSpeed = 4.0", "playerMovSpeed = nan", "content/hero.toml:2: key 'hero.playerMovSpeed': must be a finite number, found nan"},
-        {"playerMaxHealth = 100.0", "playerMaxHealth = inf", "content/hero.toml:3: key 'hero.playerMaxHealth': must be a finite number, found inf"},
-        {"smoothTime = 0.15", "smoothTime = -0.15", "content/hero.toml:6: key 'camera.smoothTime': must be greater than 0 and at most 60, found -0.15"},
-        {"orthographicSize = 9.0", "orthographicSize = nan", "content/hero.toml:5: key 'camera.orthographicSize': must be a finite number, found nan"},
+        {"move_speed = 4.0", "move_speed = 1e30", "content/hero.toml:2: key 'hero.move_speed': must be greater than 0 and at most 100, found 1e+30"},
+        {"move_speed = 4.0", "move_speed = nan", "content/hero.toml:2: key 'hero.move_speed': must be a finite number, found nan"},
+        {"max_health = 100.0", "max_health = inf", "content/hero.toml:3: key 'hero.max_health': must be a finite number, found inf"},
+        {"smooth_time = 0.15", "smooth_time = -0.15", "content/hero.toml:6: key 'camera.smooth_time': must be greater than 0 and at most 60, found -0.15"},
+        {"orthographic_size = 9.0", "orthographic_size = nan", "content/hero.toml:5: key 'camera.orthographic_size': must be a finite number, found nan"},
         {"luck = 250", "luck = 2000000000", "content/hero.toml:14: key 'prices.luck': must be between 1 and 10000000, found 2000000000"},
     };
     for (const auto& b : bad) {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include "platform/core/Content.h"
 #include "scenes/SpellTemplates.h"
-#include "spells/AbilityLibrary.h"
+#include "spells/SpellLibrary.h"
 
 namespace hexfall {
 namespace {
@@ -16,7 +16,7 @@ std::string Shipped() {
     return ss.str();
 }
 
-std::string Check(const std::string& text, const AbilityLibrary& records) {
+std::string Check(const std::string& text, const SpellLibrary& records) {
     auto file = platform::ContentFile::Parse(text, "content/spell_templates.toml");
     try {
         CheckSpellTemplates(file.root(), [&](const std::string& asset) { return records.Find(asset); });
@@ -27,7 +27,7 @@ std::string Check(const std::string& text, const AbilityLibrary& records) {
 }
 
 TEST(SpellTemplates, BrokenValuesNameTheEntryAndTheKey) {
-    const AbilityLibrary records = AbilityLibrary::Load();
+    const SpellLibrary records = SpellLibrary::Load();
     const std::string good = Shipped();
     ASSERT_EQ(Check(good, records), "");
     struct Case { std::string from, to, expect; };

@@ -7,10 +7,10 @@
 #include <string>
 #include "enemies/EnemyWorld.h"
 #include "platform/core/Log.h"
-#include "spells/AbilityManager.h"
-#include "spells/AbilityPooler.h"
-#include "spells/AudioManager.h"
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/SpellManager.h"
+#include "spells/SpellPool.h"
+#include "spells/SpellSoundPool.h"
+#include "spells/behaviours/SpellBehaviour.h"
 
 namespace hexfall::test {
 
@@ -18,38 +18,38 @@ class SpellWorld : public EnemyWorld {
 protected:
     platform::SceneObject* anchor = nullptr;
     platform::SceneObject* rangeObj = nullptr;
-    AbilityPooler* pooler = nullptr;
-    AbilityManager* manager = nullptr;
-    std::vector<std::unique_ptr<Ability>> records;
+    SpellPool* pooler = nullptr;
+    SpellManager* manager = nullptr;
+    std::vector<std::unique_ptr<SpellRecord>> records;
 
     void SetUp() override {
         EnemyWorld::SetUp();
         // The hero's first frame reached for the spell manager and so made a bare one (and a
         // bare pooler); this world brings its own.
-        for (auto* m : engine.FindObjectsOfType<AbilityManager>(true)) engine.Destroy(&m->object());
-        for (auto* p : engine.FindObjectsOfType<AbilityPooler>(true)) engine.Destroy(&p->object());
+        for (auto* m : engine.FindObjectsOfType<SpellManager>(true)) engine.Destroy(&m->object());
+        for (auto* p : engine.FindObjectsOfType<SpellPool>(true)) engine.Destroy(&p->object());
         engine.Step(kStep);
-        AbilityManager::instance = nullptr;
-        AbilityPooler::instance = nullptr;
+        SpellManager::instance = nullptr;
+        SpellPool::instance = nullptr;
         platform::Log::Clear();
         rangeObj = engine.CreateObject("Range", hero);
         rangeObj->AddComponent<platform::CircleCollider2D>()->isTrigger = true;
         rangeObj->GetComponent<platform::CircleCollider2D>()->radius = 15;
-        rangeObj->AddComponent<MonstersInRange>();
+        rangeObj->AddComponent<EnemiesInRange>();
         anchor = engine.CreateObject("AuraAnchor", hero);
-        pooler = engine.CreateObject("AbilityPooler")->AddComponent<AbilityPooler>();
+        pooler = engine.CreateObject("AbilityPooler")->AddComponent<SpellPool>();
         auto* mo = engine.CreateObject("AbilityManager");
         mo->SetActive(false);
-        manager = mo->AddComponent<AbilityManager>();
-        manager->_playerAura = anchor;
-        AbilityManager::instance = manager;
-        AbilityPooler::instance = pooler;
+        manager = mo->AddComponent<SpellManager>();
+        manager->playerAura = anchor;
+        SpellManager::instance = manager;
+        SpellPool::instance = pooler;
         pooler->abilityManagerRef = manager;
     }
 
     // A record with sensible defaults; `edit` changes what a test needs.
-    Ability* Record(const std::string& asset, const std::function<void(Ability&)>& edit = {}) {
-        auto r = std::make_unique<Ability>();
+    SpellRecord* Record(const std::string& asset, const std::function<void(SpellRecord&)>& edit = {}) {
+        auto r = std::make_unique<SpellRecord>();
         r->assetName = asset;
         r->abilityName = asset;
         r->abilityLevel = 1;
@@ -65,7 +65,7 @@ protected:
 
     // A template carrying spell behaviour T (and, when radius > 0, a trigger circle).
     template <class T>
-    platform::SceneObject* Template(const std::string& name, const Ability* record, float radius = 0,
+    platform::SceneObject* Template(const std::string& name, const SpellRecord* record, float radius = 0,
                                     const std::function<void(platform::SceneObject&, T&)>& extra = {}) {
         return engine.CreateTemplate(name, [record, radius, extra](platform::SceneObject& root) {
             if (radius > 0) {
@@ -74,7 +74,7 @@ protected:
                 c->radius = radius;
             }
             auto* b = root.AddComponent<T>();
-            b->abilitySO = record;
+            b->spell = record;
             if (extra) extra(root, *b);
         });
     }
@@ -85,15 +85,15 @@ protected:
         engine.Step(kStep);
     }
 
-    void SetLevel(const Ability* r, int level) { manager->abilityLevelData[r] = level; }
+    void SetLevel(const SpellRecord* r, int level) { manager->abilityLevelData[r] = level; }
 
     // A still enemy with plenty of health.
-    Enemies* Still(platform::Vec2 at, bool boss = false, float health = 100000) {
+    Enemy* Still(platform::Vec2 at, bool boss = false, float health = 100000) {
         EnemyStats s;
         s.speed = 0;
         s.boss = boss;
         s.numbers = false;
-        Enemies* e = Spawn(at, s);
+        Enemy* e = Spawn(at, s);
         e->enemyHealth = health;
         // Its contacts (the range, areas) begin with the next physics step.
         uint64_t steps = engine.physicsStepCount();

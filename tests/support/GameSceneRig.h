@@ -119,7 +119,7 @@ struct GameSceneRig {
 
     // Enough experience for a level-up, then the half-second freeze until the panel is up.
     void LevelUpNow() {
-        levels().AddExperience(levels()._neededXP - levels()._totalXP);
+        levels().AddExperience(levels().neededXP - levels().totalXP);
         Run(0.6f);
     }
     // The hero falls (with a revive left: the revive offer).

@@ -1,14 +1,14 @@
 #include "spells/behaviours/Aura.h"
 #include <algorithm>
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "game/Player.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 
 namespace hexfall {
 
 void Aura::OnActivate() {
-    AbilityParent::OnActivate();
-    damageTick = platform::WaitSeconds{abilitySO->abilityTickRate};
+    SpellBehaviour::OnActivate();
+    damageTick = platform::WaitSeconds{spell->abilityTickRate};
     pendingDamage_ = DamageList();
     cooldown = SelfCooldown();
 }
@@ -28,7 +28,7 @@ platform::Routine Aura::DamageList() {
         for (size_t i = 0; i < enemies.size(); ++i) {
             platform::SceneObject* e = enemies[i];
             if (!e->activeInHierarchy()) continue;
-            if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+            if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
         }
         co_await damageTick;
     }
@@ -39,15 +39,15 @@ void Aura::PushEnemies() {
     for (size_t i = 0; i < enemies.size(); ++i) {
         platform::SceneObject* e = enemies[i];
         if (!e->activeInHierarchy()) continue;
-        auto* enemy = e->GetComponent<Enemies>();
-        if (!enemy || !enemy->_rb) continue;
+        auto* enemy = e->GetComponent<Enemy>();
+        if (!enemy || !enemy->rb) continue;
         platform::Vec2 away = (e->position().xy() - hero).Normalized() * 1000.0f;
-        enemy->_rb->AddForce(away);
+        enemy->rb->AddForce(away);
     }
 }
 
 void Aura::StartPendingDamage() {
-    if (pendingDamage_.valid()) _damageRoutine = StartRoutine(std::move(pendingDamage_));
+    if (pendingDamage_.valid()) damageRoutine = StartRoutine(std::move(pendingDamage_));
 }
 
 }  // namespace hexfall

@@ -2,16 +2,16 @@
 // Spells that surround the hero, placed under the aura anchor: a contact list, a damage tick
 // and an outward push.
 #include <vector>
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/behaviours/SpellBehaviour.h"
 
 namespace hexfall {
 
-class Aura : public AbilityParent {
+class Aura : public SpellBehaviour {
 public:
     std::vector<platform::SceneObject*> enemies;
     platform::WaitSeconds damageTick;
-    platform::RoutineHandle _damageRoutine;
-    uint32_t _enemyLayer = 0;
+    platform::RoutineHandle damageRoutine;
+    uint32_t enemyLayer = 0;
     float cooldown = 0;
 
     void OnActivate() override;

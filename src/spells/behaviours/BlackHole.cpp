@@ -1,11 +1,11 @@
 #include "spells/behaviours/BlackHole.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "platform/core/Log.h"
 
 namespace hexfall {
 
 void BlackHole::OnFirstFrame() {
-    AbilityParent::OnFirstFrame();
+    SpellBehaviour::OnFirstFrame();
     Invoke(&BlackHole::DeactivateSphere, "DeactivateSphere", 2.0f);
     Invoke(&BlackHole::DeactivateSelf, "DeactivateSelf", 6.0f);
 }
@@ -23,7 +23,7 @@ void BlackHole::OnActivate() {
 
 void BlackHole::DamageOnExplosion() {
     for (size_t i = 0; i < enemies.size(); ++i)
-        if (auto* enemy = enemies[i]->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(4.0f * CalculateDamage()));
+        if (auto* enemy = enemies[i]->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(4.0f * CalculateDamage()));
     StopAreaRoutines();
 }
 

@@ -4,11 +4,11 @@
 namespace hexfall {
 
 void Blizzard::OnCreate() {
-    AbilityParent::OnCreate();
+    SpellBehaviour::OnCreate();
     if (object().childCount() == 0) return;
     auto kids = object().GetChild(0)->children();
     for (auto* icicle : kids) {
-        IciclesList.push_back(icicle);
+        idleIcicles.push_back(icicle);
         icicle->SetActive(false);
     }
 }
@@ -17,7 +17,7 @@ void Blizzard::OnActivate() {
     Puddle::OnActivate();
     SetAbilityUpgraded();
     AOEDamageRoutine = StartRoutine(DamageList());
-    _icicleRoutine = StartRoutine(IciclesAnimation());
+    icicleRoutine = StartRoutine(IciclesAnimation());
 }
 
 void Blizzard::OnPhysicsStep() {
@@ -26,9 +26,9 @@ void Blizzard::OnPhysicsStep() {
 
 platform::Routine Blizzard::IciclesAnimation() {
     while (true) {
-        if (!IciclesList.empty()) {
-            platform::SceneObject* icicle = IciclesList.front();
-            IciclesList.pop_front();
+        if (!idleIcicles.empty()) {
+            platform::SceneObject* icicle = idleIcicles.front();
+            idleIcicles.pop_front();
             float x = platform::Random::Range(0.6f, 4.2f);
             float y = platform::Random::Range(5.5f, 7.5f);
             icicle->SetLocalPosition({x, y, 0});

@@ -9,8 +9,8 @@ namespace hexfall {
 class Blizzard : public Puddle {
 public:
     Blizzard() { slowsOnHit = true; }
-    std::deque<platform::SceneObject*> IciclesList;
-    platform::RoutineHandle _icicleRoutine;
+    std::deque<platform::SceneObject*> idleIcicles;
+    platform::RoutineHandle icicleRoutine;
 
     void OnCreate() override;
     void OnActivate() override;

@@ -1,9 +1,9 @@
 #include "spells/behaviours/ChainLightning.h"
 #include <algorithm>
-#include "enemies/Enemies.h"
-#include "enemies/MonstersInRange.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 #include "spells/behaviours/ChainLightningChild.h"
 
 namespace hexfall {
@@ -20,44 +20,44 @@ int ChainLightning::BounceCountForLevel(int level) {
 }
 
 void ChainLightning::OnCreate() {
-    AbilityParent::OnCreate();
+    SpellBehaviour::OnCreate();
     auto kids = object().children();
     for (auto* c : kids) {
-        _chainLightingList.push_back(c);
+        chainLightingList.push_back(c);
         c->SetActive(false);
     }
 }
 
 void ChainLightning::OnActivate() {
-    AbilityParent::OnActivate();
+    SpellBehaviour::OnActivate();
     OrderMonstersByDistance();
     SetMaxBounce();
-    Invoke(&ChainLightning::SetDeactive, "SetDeactive", abilitySO->abilityDuration);
-    if (_targetList.empty()) return;
+    Invoke(&ChainLightning::SetDeactive, "SetDeactive", spell->abilityDuration);
+    if (targetList.empty()) return;
     PlaySpellSound();
-    for (int32_t i = 0; i < maxBounce && size_t(i) < _chainLightingList.size(); ++i) {
-        SceneObject* segment = _chainLightingList[size_t(i)];
+    for (int32_t i = 0; i < maxBounce && size_t(i) < chainLightingList.size(); ++i) {
+        SceneObject* segment = chainLightingList[size_t(i)];
         if (auto* child = segment->GetComponent<ChainLightningChild>()) {
             child->bounceNumber = i;
-            child->target = _targetList[size_t(i)];
-            child->transformTarget = i == 0 ? (playerRef ? &playerRef->object() : nullptr) : _targetList[size_t(i - 1)];
+            child->target = targetList[size_t(i)];
+            child->transformTarget = i == 0 ? (playerRef ? &playerRef->object() : nullptr) : targetList[size_t(i - 1)];
         }
-        if (auto* enemy = _targetList[size_t(i)]->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+        if (auto* enemy = targetList[size_t(i)]->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
         segment->SetActive(true);
         if (auto* child = segment->GetComponent<ChainLightningChild>()) child->Follow();
     }
 }
 
 void ChainLightning::OrderMonstersByDistance() {
-    _targetList = MonstersInRange::MonsterListInRange;
+    targetList = EnemiesInRange::inRange;
     platform::Vec2 hero = playerRef ? playerRef->object().position().xy() : platform::Vec2{};
-    std::stable_sort(_targetList.begin(), _targetList.end(), [&](SceneObject* a, SceneObject* b) {
+    std::stable_sort(targetList.begin(), targetList.end(), [&](SceneObject* a, SceneObject* b) {
         return (a->position().xy() - hero).SqrLength() < (b->position().xy() - hero).SqrLength();
     });
 }
 
 void ChainLightning::SetMaxBounce() {
-    int32_t n = int32_t(_targetList.size());
+    int32_t n = int32_t(targetList.size());
     if (n <= 2 || n < abilityLevel) {
         maxBounce = n;
         return;
@@ -69,7 +69,7 @@ void ChainLightning::SetMaxBounce() {
 void ChainLightning::OnDeactivate() { ResetSkill(); }
 
 void ChainLightning::ResetSkill() {
-    for (auto* segment : _chainLightingList) segment->SetActive(false);
+    for (auto* segment : chainLightingList) segment->SetActive(false);
 }
 
 void ChainLightning::SetDeactive() { ReturnToPool(); }

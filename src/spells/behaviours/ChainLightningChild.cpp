@@ -3,14 +3,14 @@
 
 namespace hexfall {
 
-void ChainLightningChild::OnCreate() { _playerRef = Player::Instance(); }
+void ChainLightningChild::OnCreate() { playerRef = Player::Instance(); }
 
 void ChainLightningChild::OnPhysicsStep() { Follow(); }
 
 void ChainLightningChild::Follow() {
     if (!target) return;
     platform::Vec3 start;
-    if (bounceNumber == 0) start = _playerRef ? _playerRef->object().position() : object().position();
+    if (bounceNumber == 0) start = playerRef ? playerRef->object().position() : object().position();
     else if (transformTarget) start = transformTarget->position();
     else return;
     object().SetPosition(start);

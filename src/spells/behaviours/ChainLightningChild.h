@@ -12,7 +12,7 @@ public:
     int32_t bounceNumber = 0;
     platform::SceneObject* transformTarget = nullptr;
     platform::SceneObject* target = nullptr;
-    Player* _playerRef = nullptr;
+    Player* playerRef = nullptr;
 
     void OnCreate() override;
     void OnPhysicsStep() override;

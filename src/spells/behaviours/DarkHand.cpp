@@ -1,12 +1,12 @@
 #include "spells/behaviours/DarkHand.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "game/Player.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 
 namespace hexfall {
 
 void DarkHand::OnContactBegin(platform::Collider2D& other) {
-    Enemies* enemy = EnemyOf(other);
+    Enemy* enemy = EnemyOf(other);
     if (!enemy) return;
     enemy->TakeHit(MakeHit(CalculateDamage()));
     float heal = CalculateDamage() * 0.035f;

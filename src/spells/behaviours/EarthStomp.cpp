@@ -1,21 +1,21 @@
 #include "spells/behaviours/EarthStomp.h"
 #include <algorithm>
-#include "enemies/Enemies.h"
-#include "enemies/MonstersInRange.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
-#include "spells/AbilityManager.h"
+#include "spells/SpellManager.h"
 
 namespace hexfall {
 
 using platform::SceneObject;
 
 void EarthStomp::OnActivate() {
-    abilityLevel = abilityManagerRef->LevelOf(abilitySO);
-    if (MonstersInRange::MonsterListInRange.empty()) {
+    abilityLevel = abilityManagerRef->LevelOf(spell);
+    if (EnemiesInRange::inRange.empty()) {
         SetDeactive();
         return;
     }
-    std::vector<SceneObject*> ordered = MonstersInRange::MonsterListInRange;
+    std::vector<SceneObject*> ordered = EnemiesInRange::inRange;
     platform::Vec2 hero = playerRef ? playerRef->object().position().xy() : platform::Vec2{};
     std::stable_sort(ordered.begin(), ordered.end(), [&](SceneObject* a, SceneObject* b) {
         return (a->position().xy() - hero).SqrLength() < (b->position().xy() - hero).SqrLength();
@@ -25,13 +25,13 @@ void EarthStomp::OnActivate() {
 }
 
 void EarthStomp::OnContactBegin(platform::Collider2D& other) {
-    Enemies* enemy = EnemyOf(other);
+    Enemy* enemy = EnemyOf(other);
     if (!enemy) return;
     enemy->TakeHit(MakeHit(CalculateDamage()));
-    if (abilityLevel != 5 || !enemy->_rb) return;
+    if (abilityLevel != 5 || !enemy->rb) return;
     platform::Vec2 hero = playerRef ? playerRef->object().position().xy() : platform::Vec2{};
     platform::Vec2 away = (object().position().xy() - hero).Normalized() * (enemy->isBoss ? 500.0f : 1000.0f);
-    enemy->_rb->AddForce(away);
+    enemy->rb->AddForce(away);
 }
 
 // Grows with the level like the other ground spells, so upgrades show.

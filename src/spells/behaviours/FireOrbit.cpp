@@ -1,12 +1,12 @@
 #include "spells/behaviours/FireOrbit.h"
 #include "game/Player.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 
 namespace hexfall {
 
 void FireOrbit::OnActivate() {
     Orbit::OnActivate();
-    if (abilityLevel <= 4) Invoke(&FireOrbit::SetDeactive, "SetDeactive", abilitySO->abilityDuration);
+    if (abilityLevel <= 4) Invoke(&FireOrbit::SetDeactive, "SetDeactive", spell->abilityDuration);
     SetAbilityUpgraded();
     platform::Vec3 hero = playerRef ? playerRef->object().position() : platform::Vec3{};
     object().SetPosition(hero + platform::Vec3{4, 0, 0});
@@ -17,8 +17,8 @@ void FireOrbit::OnDeactivate() { Invoke(&FireOrbit::StartTurningAgain, "StartTur
 
 void FireOrbit::SetAbilityUpgraded() {
     float f = 1.0f - 0.05f * float(abilityLevel);
-    changeableCooldown = abilitySO->abilityCooldown * f;
-    orbitRotateSpeed = abilitySO->abilitySpeed * f;
+    changeableCooldown = spell->abilityCooldown * f;
+    orbitRotateSpeed = spell->abilitySpeed * f;
 }
 
 void FireOrbit::SetDeactive() { object().SetActive(false); }

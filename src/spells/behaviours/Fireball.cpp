@@ -1,5 +1,5 @@
 #include "spells/behaviours/Fireball.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 
 namespace hexfall {
 
@@ -9,7 +9,7 @@ void Fireball::OnActivate() {
 }
 
 void Fireball::OnContactBegin(platform::Collider2D& other) {
-    Enemies* enemy = EnemyOf(other);
+    Enemy* enemy = EnemyOf(other);
     if (!enemy) return;
     enemy->TakeHit(MakeHit(CalculateDamage()));
     if (!isCollided) PlaySpellSound();

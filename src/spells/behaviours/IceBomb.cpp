@@ -1,11 +1,11 @@
 #include "spells/behaviours/IceBomb.h"
-#include "enemies/Enemies.h"
-#include "spells/AbilityManager.h"
+#include "enemies/Enemy.h"
+#include "spells/SpellManager.h"
 
 namespace hexfall {
 
 void IceBomb::OnActivate() {
-    abilityLevel = abilityManagerRef->LevelOf(abilitySO);
+    abilityLevel = abilityManagerRef->LevelOf(spell);
     platform::Vec2 spot = GetRandomLocation();
     object().SetPosition({spot.x, spot.y, 0});
     SetAbilityUpgraded();
@@ -17,7 +17,7 @@ platform::Routine IceBomb::DamageOnImpact() {
     for (size_t i = 0; i < enemies.size(); ++i) {
         platform::SceneObject* e = enemies[i];
         if (e->destroyed()) continue;
-        auto* enemy = e->GetComponent<Enemies>();
+        auto* enemy = e->GetComponent<Enemy>();
         if (!enemy || !enemy->isActiveAndEnabled()) continue;
         Hit hit = MakeHit(2.0f * CalculateDamage());
         if (abilityLevel == 5) hit.freezeSeconds = 2.0f;

@@ -1,8 +1,8 @@
 #include "spells/behaviours/IceLance.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "platform/core/Random.h"
-#include "spells/Ability.h"
-#include "spells/AbilityPooler.h"
+#include "spells/SpellRecord.h"
+#include "spells/SpellPool.h"
 
 namespace hexfall {
 
@@ -12,12 +12,12 @@ void IceLance::OnActivate() {
 }
 
 void IceLance::OnContactBegin(platform::Collider2D& other) {
-    Enemies* enemy = EnemyOf(other);
+    Enemy* enemy = EnemyOf(other);
     if (!enemy) return;
     enemy->TakeHit(MakeHit(CalculateDamage()));
-    Invoke(&Projectile::SetDeactive, "SetDeactive", abilitySO->abilityDuration);
-    if (isCopy || Roll <= 70 || !abilityPoolerRef->HasCopy(abilitySO)) return;
-    platform::SceneObject* copy = abilityPoolerRef->Take(abilitySO);
+    Invoke(&Projectile::SetDeactive, "SetDeactive", spell->abilityDuration);
+    if (isCopy || Roll <= 70 || !abilityPoolerRef->HasCopy(spell)) return;
+    platform::SceneObject* copy = abilityPoolerRef->Take(spell);
     if (!copy) return;
     copy->SetPosition(enemy->object().position());
     // A copy that found no target has already gone back; marking it would leave a pooled

@@ -5,7 +5,7 @@ namespace hexfall {
 
 void Icicles::Deactivate() {
     if (!object().activeSelf()) return;
-    if (_parent) _parent->IciclesList.push_back(&object());
+    if (parent) parent->idleIcicles.push_back(&object());
     object().SetActive(false);
 }
 

@@ -8,7 +8,7 @@ class Blizzard;
 // One icicle: its fall animation calls Deactivate at its end.
 class Icicles : public platform::Behaviour {
 public:
-    Blizzard* _parent = nullptr;
+    Blizzard* parent = nullptr;
     void Deactivate();
 };
 

@@ -1,15 +1,15 @@
 #include "spells/behaviours/Impact.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "game/Player.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 
 namespace hexfall {
 
-void Impact::OnFirstFrame() { AbilityParent::OnFirstFrame(); }
+void Impact::OnFirstFrame() { SpellBehaviour::OnFirstFrame(); }
 
 void Impact::OnActivate() {
-    AbilityParent::OnActivate();
-    Invoke(&Impact::SetDeactive, "SetDeactive", abilitySO->abilityDuration);
+    SpellBehaviour::OnActivate();
+    Invoke(&Impact::SetDeactive, "SetDeactive", spell->abilityDuration);
     platform::Vec2 spot = GetRandomLocation();
     object().SetPosition({spot.x, spot.y, 0});
 }
@@ -19,7 +19,7 @@ void Impact::OnDeactivate() {
 }
 
 void Impact::OnContactBegin(platform::Collider2D& other) {
-    if (Enemies* enemy = EnemyOf(other)) enemy->TakeHit(MakeHit(CalculateDamage()));
+    if (Enemy* enemy = EnemyOf(other)) enemy->TakeHit(MakeHit(CalculateDamage()));
 }
 
 void Impact::SetDeactive() { ReturnToPool(); }

@@ -1,10 +1,10 @@
 #pragma once
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/behaviours/SpellBehaviour.h"
 
 namespace hexfall {
 
 // Drops on a random spot near the hero and hurts what touches it for a while.
-class Impact : public AbilityParent {
+class Impact : public SpellBehaviour {
 public:
     void OnFirstFrame() override;
     void OnActivate() override;

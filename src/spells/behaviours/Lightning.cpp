@@ -1,14 +1,14 @@
 #include "spells/behaviours/Lightning.h"
-#include "enemies/Enemies.h"
-#include "spells/Ability.h"
+#include "enemies/Enemy.h"
+#include "spells/SpellRecord.h"
 
 namespace hexfall {
 
 void Lightning::HitAndLinger(Projectile& self, platform::Collider2D& other) {
-    Enemies* enemy = AbilityParent::EnemyOf(other);
+    Enemy* enemy = SpellBehaviour::EnemyOf(other);
     if (!enemy) return;
     enemy->TakeHit(self.MakeHit(self.CalculateDamage()));
-    self.Invoke(&Projectile::SetDeactive, "SetDeactive", self.abilitySO->abilityDuration);
+    self.Invoke(&Projectile::SetDeactive, "SetDeactive", self.spell->abilityDuration);
 }
 
 void Lightning::OnContactBegin(platform::Collider2D& other) { HitAndLinger(*this, other); }

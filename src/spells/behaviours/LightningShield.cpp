@@ -1,10 +1,10 @@
 #include "spells/behaviours/LightningShield.h"
 #include <algorithm>
-#include "enemies/Enemies.h"
-#include "enemies/MonstersInRange.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemiesInRange.h"
 #include "meta/SaveManager.h"
 #include "platform/core/Random.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 #include "spells/behaviours/SparkChild.h"
 
 namespace hexfall {
@@ -12,7 +12,7 @@ namespace hexfall {
 using platform::SceneObject;
 
 void LightningShield::OnCreate() {
-    AbilityParent::OnCreate();
+    SpellBehaviour::OnCreate();
     CreateSparks();
 }
 
@@ -29,62 +29,62 @@ SceneObject* LightningShield::MakeSpark() {
 }
 
 void LightningShield::CreateSparks() {
-    if (!_lightningSparks.empty() && _lightningSparks.size() <= 4) {
-        for (auto* s : _lightningSparks) object().engine().Destroy(s);
-        _lightningSparks.clear();
+    if (!lightningSparks.empty() && lightningSparks.size() <= 4) {
+        for (auto* s : lightningSparks) object().engine().Destroy(s);
+        lightningSparks.clear();
     }
     for (int i = 0; i < lightningSparkMaxCount; ++i)
-        if (SceneObject* s = MakeSpark()) _lightningSparks.push_back(s);
+        if (SceneObject* s = MakeSpark()) lightningSparks.push_back(s);
 }
 
 void LightningShield::OnActivate() {
     Aura::OnActivate();
-    if (!_lightningSparks.empty() && _lightningSparks.size() <= 4) CreateSparks();
+    if (!lightningSparks.empty() && lightningSparks.size() <= 4) CreateSparks();
     SetAbilityUpgraded();
-    if (abilityLevel < 5) Invoke(&LightningShield::SetDeactive, "SetDeactive", abilitySO->abilityDuration);
-    _sparkRoutine = StartRoutine(LightningSparkSpawn());
+    if (abilityLevel < 5) Invoke(&LightningShield::SetDeactive, "SetDeactive", spell->abilityDuration);
+    sparkRoutine = StartRoutine(LightningSparkSpawn());
 }
 
 platform::Routine LightningShield::LightningSparkSpawn() {
     while (true) {
-        _targetList = MonstersInRange::MonsterListInRange;
-        _lightningSparkCount = std::min<int32_t>(abilityLevel, int32_t(_targetList.size()));
-        for (int32_t i = 0; i < _lightningSparkCount; ++i) SparkHit();
+        targetList = EnemiesInRange::inRange;
+        lightningSparkCount = std::min<int32_t>(abilityLevel, int32_t(targetList.size()));
+        for (int32_t i = 0; i < lightningSparkCount; ++i) SparkHit();
         // The burst interval follows the level and the cooldown upgrade (see SetAbilityUpgraded).
         co_await damageTick;
     }
 }
 
 void LightningShield::SparkHit() {
-    if (MonstersInRange::MonsterListInRange.empty() || _targetList.empty()) return;
+    if (EnemiesInRange::inRange.empty() || targetList.empty()) return;
     SceneObject* spark = nullptr;
-    if (!_lightningSparks.empty()) {
-        spark = _lightningSparks.front();
-        _lightningSparks.pop_front();
+    if (!lightningSparks.empty()) {
+        spark = lightningSparks.front();
+        lightningSparks.pop_front();
     } else {
         spark = MakeSpark();  // joins the queue when it deactivates
     }
-    int pick = platform::Random::Range(0, int(_targetList.size()));
-    SceneObject* target = _targetList[size_t(pick)];
-    _targetList.erase(_targetList.begin() + pick);  // no enemy is struck twice in one burst
+    int pick = platform::Random::Range(0, int(targetList.size()));
+    SceneObject* target = targetList[size_t(pick)];
+    targetList.erase(targetList.begin() + pick);  // no enemy is struck twice in one burst
     if (spark) {
         platform::Vec3 p = target->position();
         spark->SetPosition({p.x, p.y + 1.0f, 0});
         spark->SetParent(nullptr, true);
         spark->SetActive(true);
     }
-    if (auto* enemy = target->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+    if (auto* enemy = target->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
 }
 
 void LightningShield::SetAbilityUpgraded() {
     int upgrade = saveManagerRef ? saveManagerRef->cooldownUpgradeLevel : 0;
-    damageTick = platform::WaitSeconds{abilitySO->abilityTickRate * (1.0f - 0.05f * float(abilityLevel)) * (1.0f - 0.05f * float(upgrade))};
+    damageTick = platform::WaitSeconds{spell->abilityTickRate * (1.0f - 0.05f * float(abilityLevel)) * (1.0f - 0.05f * float(upgrade))};
 }
 
 void LightningShield::OnDeactivate() {
-    StopRoutine(_sparkRoutine);
+    StopRoutine(sparkRoutine);
     Invoke(&LightningShield::StartAuraAgain, "StartAuraAgain", cooldown);
-    _lightningSparks.clear();
+    lightningSparks.clear();
 }
 
 void LightningShield::SetDeactive() { object().SetActive(false); }

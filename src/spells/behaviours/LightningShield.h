@@ -9,14 +9,14 @@ namespace hexfall {
 // switches itself off after its duration and on again after its self-cooldown.
 class LightningShield : public Aura {
 public:
-    std::deque<platform::SceneObject*> _lightningSparks;
-    std::vector<platform::SceneObject*> _targetList;
+    std::deque<platform::SceneObject*> lightningSparks;
+    std::vector<platform::SceneObject*> targetList;
     platform::SceneObject* sparkTemplate = nullptr;  // authored
     int32_t lightningSparkMaxCount = 5;              // authored
     float sparkDuration = 0.3f;                      // authored
-    platform::RoutineHandle _sparkRoutine;
-    platform::RoutineHandle _sparkDurationRoutine;
-    int32_t _lightningSparkCount = 0;
+    platform::RoutineHandle sparkRoutine;
+    platform::RoutineHandle sparkDurationRoutine;
+    int32_t lightningSparkCount = 0;
 
     void OnCreate() override;
     void OnActivate() override;

@@ -1,9 +1,9 @@
 #include "spells/behaviours/Meteor.h"
-#include "enemies/Enemies.h"
-#include "enemies/MonstersInRange.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemiesInRange.h"
 #include "platform/core/Random.h"
-#include "spells/Ability.h"
-#include "spells/AbilityPooler.h"
+#include "spells/SpellRecord.h"
+#include "spells/SpellPool.h"
 
 namespace hexfall {
 
@@ -11,7 +11,7 @@ using platform::SceneObject;
 
 void Meteor::OnActivate() {
     Puddle::OnActivate();
-    auto& inRange = MonstersInRange::MonsterListInRange;
+    auto& inRange = EnemiesInRange::inRange;
     if (inRange.empty()) {
         platform::Vec2 spot = GetRandomLocation();
         object().SetPosition({spot.x, spot.y, 0});
@@ -39,7 +39,7 @@ void Meteor::DamageOnImpact() {
     for (size_t i = 0; i < enemies.size(); ++i) {
         SceneObject* e = enemies[i];
         if (e->destroyed()) continue;
-        if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+        if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
     }
 }
 
@@ -53,7 +53,7 @@ void Meteor::OnDeactivate() {
 }
 
 void Meteor::ActivatePassive() {
-    if (platform::Random::Range(0, 10) < 2 && abilityPoolerRef->HasCopy(abilitySO)) abilityPoolerRef->Take(abilitySO);
+    if (platform::Random::Range(0, 10) < 2 && abilityPoolerRef->HasCopy(spell)) abilityPoolerRef->Take(spell);
 }
 
 void Meteor::SetAbilityUpgraded() {

@@ -4,11 +4,11 @@
 namespace hexfall {
 
 void MeteorChild::OnActivate() {
-    if (object().parent()) _meteorScript = object().parent()->GetComponent<Meteor>();
+    if (object().parent()) meteorScript = object().parent()->GetComponent<Meteor>();
 }
 
 void MeteorChild::SpawnPuddle() {
-    if (_meteorScript) _meteorScript->Impact();
+    if (meteorScript) meteorScript->Impact();
 }
 
 }  // namespace hexfall

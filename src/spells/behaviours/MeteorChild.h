@@ -8,7 +8,7 @@ class Meteor;
 // The falling rock: its fall animation calls SpawnPuddle when it lands.
 class MeteorChild : public platform::Behaviour {
 public:
-    Meteor* _meteorScript = nullptr;
+    Meteor* meteorScript = nullptr;
     void OnActivate() override;
     void SpawnPuddle();
 };

@@ -1,16 +1,16 @@
 #include "spells/behaviours/Orbit.h"
-#include "enemies/Enemies.h"
+#include "enemies/Enemy.h"
 #include "game/Player.h"
 
 namespace hexfall {
 
 void Orbit::OnFirstFrame() {
-    AbilityParent::OnFirstFrame();
+    SpellBehaviour::OnFirstFrame();
     localScale = object().localScale();
 }
 
 void Orbit::OnActivate() {
-    AbilityParent::OnActivate();
+    SpellBehaviour::OnActivate();
     cooldown = SelfCooldown();
 }
 
@@ -19,7 +19,7 @@ void Orbit::OnPhysicsStep() {
 }
 
 void Orbit::OnContactBegin(platform::Collider2D& other) {
-    Enemies* enemy = EnemyOf(other);
+    Enemy* enemy = EnemyOf(other);
     if (!enemy) return;
     enemy->TakeHit(MakeHit(CalculateDamage()));
     PlaySpellSound();

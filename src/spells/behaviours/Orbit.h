@@ -1,10 +1,10 @@
 #pragma once
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/behaviours/SpellBehaviour.h"
 
 namespace hexfall {
 
 // Circles the hero and hits every enemy it sweeps into.
-class Orbit : public AbilityParent {
+class Orbit : public SpellBehaviour {
 public:
     platform::Vec3 localScale{1, 1, 1};
     float cooldown = 0;

@@ -2,16 +2,16 @@
 // Bolts the hero shoots: start on the hero, turn to the best target in range (or a random
 // spot), fly straight, end on a hit or after two seconds.
 #include "platform/render/SpriteRenderer.h"
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/behaviours/SpellBehaviour.h"
 
 namespace hexfall {
 
-class Projectile : public AbilityParent {
+class Projectile : public SpellBehaviour {
 public:
     bool isCollided = false;
-    platform::SceneObject* _target = nullptr;
+    platform::SceneObject* target = nullptr;
     platform::Vec2 dirShow;
-    platform::SpriteRenderer* _projectileSprite = nullptr;
+    platform::SpriteRenderer* projectileSprite = nullptr;
 
     void OnCreate() override;
     void OnActivate() override;

@@ -1,16 +1,16 @@
 #include "spells/behaviours/Puddle.h"
 #include <algorithm>
-#include "enemies/Enemies.h"
-#include "spells/Ability.h"
+#include "enemies/Enemy.h"
+#include "spells/SpellRecord.h"
 
 namespace hexfall {
 
 using platform::SceneObject;
 
 void Puddle::OnActivate() {
-    AbilityParent::OnActivate();
-    Invoke(&Puddle::SetDeactive, "SetDeactive", abilitySO->abilityDuration);
-    damageTick = platform::WaitSeconds{abilitySO->abilityTickRate};
+    SpellBehaviour::OnActivate();
+    Invoke(&Puddle::SetDeactive, "SetDeactive", spell->abilityDuration);
+    damageTick = platform::WaitSeconds{spell->abilityTickRate};
     platform::Vec2 spot = GetRandomLocation();
     object().SetPosition({spot.x, spot.y, 0});
 }
@@ -33,7 +33,7 @@ platform::Routine Puddle::DamageList() {
         for (size_t i = 0; i < enemies.size(); ++i) {
             SceneObject* e = enemies[i];
             if (!e->activeInHierarchy()) continue;
-            if (auto* enemy = e->GetComponent<Enemies>()) enemy->TakeHit(MakeHit(0.25f * CalculateDamage()));
+            if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(0.25f * CalculateDamage()));
         }
         co_await damageTick;
     }
@@ -44,11 +44,11 @@ platform::Routine Puddle::PullEnemies() {
     const platform::WaitSeconds kPullWait{0.01f};
     while (true) {
         for (size_t i = 0; i < enemies.size(); ++i) {
-            auto* e = enemies[i]->GetComponent<Enemies>();
+            auto* e = enemies[i]->GetComponent<Enemy>();
             if (!e || !e->isActiveAndEnabled() || e->isBoss) continue;
             platform::Vec3 toward = (object().position() - e->object().position()).Normalized() * 100.0f;
-            if (e->_rb) e->_rb->AddForceAtPosition(toward.xy(), object().position().xy());
-            e->BlockAttacks(e->_enemyAttackSpeed);
+            if (e->rb) e->rb->AddForceAtPosition(toward.xy(), object().position().xy());
+            e->BlockAttacks(e->enemyAttackSpeed);
         }
         co_await kPullWait;
     }

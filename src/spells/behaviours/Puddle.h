@@ -2,11 +2,11 @@
 // Ground-area spells: placed near the hero, they keep the list of enemies inside their area,
 // tick damage on it, can pull it in, and return to their pool after the record's duration.
 #include <vector>
-#include "spells/behaviours/AbilityParent.h"
+#include "spells/behaviours/SpellBehaviour.h"
 
 namespace hexfall {
 
-class Puddle : public AbilityParent {
+class Puddle : public SpellBehaviour {
 public:
     platform::WaitSeconds damageTick;
     platform::RoutineHandle pullRoutine;

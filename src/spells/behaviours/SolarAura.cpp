@@ -7,31 +7,31 @@ void SolarAura::OnActivate() {
     push = false;
     auto scale = ChangeScale();
     auto pushing = Push();
-    _scaleRoutine = StartRoutine(std::move(scale));
+    scaleRoutine = StartRoutine(std::move(scale));
     StartPendingDamage();
-    _pushRoutine = StartRoutine(std::move(pushing));
+    pushRoutine = StartRoutine(std::move(pushing));
 }
 
 platform::Routine SolarAura::ChangeScale() {
     while (true) {
-        while (_upScale) {
-            _currentScale += _dx;
-            if (_currentScale > TargetScale) {
-                _currentScale = TargetScale;
-                _upScale = false;
+        while (upScale) {
+            currentScale += dx;
+            if (currentScale > TargetScale) {
+                currentScale = TargetScale;
+                upScale = false;
             }
-            object().SetLocalScale({_currentScale, _currentScale, _currentScale});
-            const platform::WaitSeconds step{_deltaTime};
+            object().SetLocalScale({currentScale, currentScale, currentScale});
+            const platform::WaitSeconds step{deltaTime};
             co_await step;
         }
-        while (!_upScale) {
-            _currentScale -= _dx;
-            if (_currentScale < InitScale) {
-                _currentScale = InitScale;
-                _upScale = true;
+        while (!upScale) {
+            currentScale -= dx;
+            if (currentScale < InitScale) {
+                currentScale = InitScale;
+                upScale = true;
             }
-            object().SetLocalScale({_currentScale, _currentScale, _currentScale});
-            const platform::WaitSeconds step{_deltaTime};
+            object().SetLocalScale({currentScale, currentScale, currentScale});
+            const platform::WaitSeconds step{deltaTime};
             co_await step;
         }
     }

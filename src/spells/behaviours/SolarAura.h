@@ -7,17 +7,17 @@ namespace hexfall {
 // rolls and pushes enemies out while near full size.
 class SolarAura : public Aura {
 public:
-    float _currentScale = 0.7f;
+    float currentScale = 0.7f;
     static constexpr float TargetScale = 1.0f;
     static constexpr float InitScale = 0.7f;
-    float _dx = 0.003f;
-    bool _upScale = true;
+    float dx = 0.003f;
+    bool upScale = true;
     static constexpr int FramesCount = 100;
     static constexpr float AnimationTimeSeconds = 0.01f;
-    float _deltaTime = 0.0001f;
+    float deltaTime = 0.0001f;
     bool push = false;
-    platform::RoutineHandle _scaleRoutine;
-    platform::RoutineHandle _pushRoutine;
+    platform::RoutineHandle scaleRoutine;
+    platform::RoutineHandle pushRoutine;
 
     void OnActivate() override;
     void OnPhysicsStep() override;

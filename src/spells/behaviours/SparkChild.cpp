@@ -8,7 +8,7 @@ void SparkChild::OnActivate() { Invoke(&SparkChild::SparkDeactivate, "SparkDeact
 void SparkChild::SparkDeactivate() {
     if (!object().activeSelf()) return;
     bool shieldAlive = lightningShieldRef && !lightningShieldRef->object().destroyed();
-    if (shieldAlive) lightningShieldRef->_lightningSparks.push_back(&object());
+    if (shieldAlive) lightningShieldRef->lightningSparks.push_back(&object());
     object().SetActive(false);
     if (shieldAlive && lightningShieldRef->isActiveAndEnabled()) object().SetParent(sparkParent, true);
 }

@@ -1,6 +1,6 @@
 #include "spells/behaviours/Tornado.h"
 #include "game/Player.h"
-#include "spells/Ability.h"
+#include "spells/SpellRecord.h"
 
 namespace hexfall {
 
@@ -23,7 +23,7 @@ void Tornado::OnActivate() {
 platform::Routine Tornado::TornadoMove() {
     float time = 0;
     do {
-        float u = platform::Clamp01(time * abilitySO->abilitySpeed);
+        float u = platform::Clamp01(time * spell->abilitySpeed);
         platform::Vec2 p = startPosition + (targetLocation - startPosition) * u;
         object().SetPosition({p.x, p.y, 0});
         time += platform::Time::deltaTime() * 0.3f;

@@ -18,7 +18,7 @@ protected:
         StartManager();
     }
     template <class T>
-    T* Cast(Ability* r, int level, float radius) {
+    T* Cast(SpellRecord* r, int level, float radius) {
         if (!pooler->HasCopy(r)) {
             manager->baseAbilities.push_back(Template<T>(r->assetName, r, radius));
             pooler->FillPoolChild(int(manager->baseAbilities.size()) - 1);
@@ -29,13 +29,13 @@ protected:
 };
 
 TEST_F(MoverTest, BlackHoleTimelinePullTicksExplosionIdleReturn) {
-    auto* r = Record("BlackHole", [](Ability& a) { a.abilityDuration = 8; a.abilityTickRate = 1; a.abilityDamage = 20; });
+    auto* r = Record("BlackHole", [](SpellRecord& a) { a.abilityDuration = 8; a.abilityTickRate = 1; a.abilityDamage = 20; });
     auto* hole = Cast<BlackHole>(r, 1, 3);
     Vec2 c = hole->object().position().xy();
     EXPECT_GE(c.Length(), 2 - 1e-4f);
     EXPECT_LE(c.Length(), 9 + 1e-4f);
-    Enemies* grunt = Still(c + Vec2{2, 0});
-    Enemies* boss = Still(c + Vec2{0, 2}, true);  // off the grunt's path through the centre
+    Enemy* grunt = Still(c + Vec2{2, 0});
+    Enemy* boss = Still(c + Vec2{0, 2}, true);  // off the grunt's path through the centre
     float nearest = 2;
     for (int f = 0; f < 90; ++f) {
         engine.Step(kStep);
@@ -52,7 +52,7 @@ TEST_F(MoverTest, BlackHoleTimelinePullTicksExplosionIdleReturn) {
     EXPECT_GE(blast, 4 * 18);
     EXPECT_LE(blast, 4 * 23 + 6) << "one tick may share the window";
     float after = boss->enemyHealth;
-    grunt->_rb->SetVelocity({0, 0});
+    grunt->rb->SetVelocity({0, 0});
     Run(0.1f);
     Vec2 gruntAt = grunt->object().position().xy();
     Run(1.6f);  // 6 to 8 s: no damage, no pull
@@ -68,7 +68,7 @@ TEST_F(MoverTest, TornadoTravelDependsOnItsSpeed) {
         float speed, endDistance, reachTime;
     } cases[] = {{1.0f, 8, 3.33f}, {0.25f, 5, 6.67f}};
     for (const Case& k : cases) {
-        auto* r = Record("Tornado" + std::to_string(k.speed), [&](Ability& a) { a.abilitySpeed = k.speed; a.abilityDuration = 9; });
+        auto* r = Record("Tornado" + std::to_string(k.speed), [&](SpellRecord& a) { a.abilitySpeed = k.speed; a.abilityDuration = 9; });
         hero->SetPosition({1, 1, 0});
         auto* t = Cast<Tornado>(r, 1, 1);
         SceneObject& o = t->object();
@@ -87,14 +87,14 @@ TEST_F(MoverTest, TornadoTravelDependsOnItsSpeed) {
 }
 
 TEST_F(MoverTest, EarthStompLandsOnTheNearestAndPushesOnlyAtLevelFive) {
-    Enemies* near = Still({3, 0});
-    Enemies* boss = Still({3, 0.9f}, true);
+    Enemy* near = Still({3, 0});
+    Enemy* boss = Still({3, 0.9f}, true);
     Still({7, 0});
     auto* r = Record("EarthStomp");
     for (int level : {4, 5}) {
         auto* stomp = Cast<EarthStomp>(r, level, 1);
         EXPECT_EQ(stomp->object().position().xy(), (Vec2{3, 0}));
-        for (Enemies* e : {near, boss}) e->_rb->SetVelocity({0, 0});
+        for (Enemy* e : {near, boss}) e->rb->SetVelocity({0, 0});
         Vec2 n0 = near->object().position().xy(), b0 = boss->object().position().xy();
         float h = near->enemyHealth;
         Run(0.1f);

@@ -10,22 +10,22 @@ using platform::SceneObject;
 
 class ChainTest : public SpellWorld {
 protected:
-    Ability* r = nullptr;
+    SpellRecord* r = nullptr;
     void SetUp() override {
         SpellWorld::SetUp();
-        r = Record("ChainLightning", [](Ability& a) { a.abilityDuration = 1; });
+        r = Record("ChainLightning", [](SpellRecord& a) { a.abilityDuration = 1; });
         manager->baseAbilities = {Template<ChainLightning>("ChainLightning", r, 0, [this](SceneObject& root, ChainLightning&) {
             for (int i = 0; i < 5; ++i) engine.CreateObject("Segment", &root)->AddComponent<ChainLightningChild>();
         })};
         StartManager();
     }
     // Enemies at distances 2, 3, 4, ... from the hero, listed farthest first.
-    std::vector<Enemies*> Line(int n) {
-        std::vector<Enemies*> out(size_t(n), nullptr);
+    std::vector<Enemy*> Line(int n) {
+        std::vector<Enemy*> out(size_t(n), nullptr);
         for (int i = n - 1; i >= 0; --i) out[size_t(i)] = Still({i % 2 ? -(2.0f + float(i)) : 2.0f + float(i), 0.5f});
         return out;
     }
-    size_t Struck(const std::vector<Enemies*>& es) {
+    size_t Struck(const std::vector<Enemy*>& es) {
         size_t n = 0;
         for (auto* e : es)
             if (e->enemyHealth < 100000) ++n;

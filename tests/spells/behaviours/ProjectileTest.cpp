@@ -5,7 +5,7 @@
 #include "meta/SaveManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
-#include "spells/AbilityAudio.h"
+#include "spells/PooledSpellSound.h"
 #include "spells/behaviours/Blizzard.h"
 #include "spells/behaviours/DarkHand.h"
 #include "spells/behaviours/Fireball.h"
@@ -25,7 +25,7 @@ TEST_F(BaseTest, DamageRollsStayInsideTheirRange) {
         int level, damage, upgrade, lo, hi;
     } cases[] = {{1, 10, 0, 9, 12}, {3, 10, 4, 14, 18}};
     for (const Case& c : cases) {
-        auto* r = Record("Roll" + std::to_string(c.level), [&](Ability& a) { a.abilityDamage = c.damage; });
+        auto* r = Record("Roll" + std::to_string(c.level), [&](SpellRecord& a) { a.abilityDamage = c.damage; });
         SceneObject* t = Template<Impact>("Roll", r);
         manager->baseAbilities = {t};
         SetLevel(r, c.level);
@@ -52,22 +52,22 @@ TEST_F(BaseTest, HitsCarryTheRecordsNumberColourAndOnlyTheStormSlows) {
     Blizzard storm;
     struct Case {
         const char* colour;
-        AbilityParent* spell;
+        SpellBehaviour* spell;
         std::optional<platform::Color> shown;
         bool slows;
     } cases[] = {{"#ff0000", &fire, platform::Color{1, 0, 0, 1}, false},
                  {"not a colour", &fire, std::nullopt, false},
                  {"#00ffff", &storm, platform::Color{0, 1, 1, 1}, true}};
     for (const Case& c : cases) {
-        Ability record;
+        SpellRecord record;
         record.damageColorCode = c.colour;
-        c.spell->abilitySO = &record;
+        c.spell->spell = &record;
         Hit hit = c.spell->MakeHit(7.5f);
         EXPECT_EQ(hit.amount, 7.5f) << c.colour;
         EXPECT_EQ(hit.numberColor, c.shown) << c.colour;
         EXPECT_EQ(hit.slows, c.slows) << c.colour;
         EXPECT_EQ(hit.freezeSeconds, 0) << c.colour;
-        c.spell->abilitySO = nullptr;
+        c.spell->spell = nullptr;
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(BaseTest, RandomLocationsLieTwoToNineUnitsFromTheHero) {
 class ProjectileTest : public SpellWorld {
 protected:
     template <class T>
-    T* Fire(Ability* r) {
+    T* Fire(SpellRecord* r) {
         if (!pooler->HasCopy(r)) {
             manager->baseAbilities = {Template<T>(r->assetName, r, 0.3f, [](SceneObject& o, T&) {
                 o.AddComponent<platform::SpriteRenderer>();
@@ -102,9 +102,9 @@ protected:
 };
 
 TEST_F(ProjectileTest, AimsAtTheNearestEnemyFlipsWhenFlyingLeftAndFliesStraight) {
-    Enemies* near = Still({-4, 3}, false);
+    Enemy* near = Still({-4, 3}, false);
     Still({9, 0});
-    auto* r = Record("Bolt", [](Ability& a) { a.abilitySpeed = 10; });
+    auto* r = Record("Bolt", [](SpellRecord& a) { a.abilitySpeed = 10; });
     auto* bolt = Fire<Fireball>(r);
     SceneObject& o = bolt->object();
     Vec2 dir = o.right();
@@ -139,15 +139,15 @@ TEST_F(ProjectileTest, NoEnemyInRangeSendsItStraightBack) {
 }
 
 TEST_F(ProjectileTest, IceLanceCopiesAtEachEnemyHitOnlyAboveSeventy) {
-    std::vector<Enemies*> line;
+    std::vector<Enemy*> line;
     for (float x : {3.0f, 4.0f, 5.0f}) line.push_back(Still({x, 0}));
-    auto* r = Record("Lance", [](Ability& a) { a.abilitySpeed = 10; a.abilityDuration = 5; });
+    auto* r = Record("Lance", [](SpellRecord& a) { a.abilitySpeed = 10; a.abilityDuration = 5; });
     for (float roll : {71.0f, 70.0f}) {
         auto* lance = Fire<IceLance>(r);
         lance->Roll = roll;
         size_t before = pooler->AbilityDataBase[r].size();
         std::vector<Vec2> copiesAt;
-        for (Enemies* e : line) {
+        for (Enemy* e : line) {
             platform::Collider2D& c = *e->object().GetComponent<platform::Collider2D>();
             lance->OnContactBegin(c);
         }
@@ -160,7 +160,7 @@ TEST_F(ProjectileTest, IceLanceCopiesAtEachEnemyHitOnlyAboveSeventy) {
                 auto* l = o->GetComponent<IceLance>();
                 if (!o->activeSelf() || l == lance) continue;
                 EXPECT_TRUE(l->isCopy);
-                for (Enemies* e : line)
+                for (Enemy* e : line)
                     if ((o->position().xy() - e->object().position().xy()).Length() < 1e-4f) ++atEnemy;
                 // A copy that hits spawns nothing, whatever its roll.
                 l->Roll = 99;
@@ -177,8 +177,8 @@ TEST_F(ProjectileTest, IceLanceCopiesAtEachEnemyHitOnlyAboveSeventy) {
 }
 
 TEST_F(ProjectileTest, ACopyThatFindsNoTargetIsNotLeftMarked) {
-    Enemies* only = Still({3, 0});
-    auto* r = Record("Lance", [](Ability& a) { a.abilityDuration = 5; });
+    Enemy* only = Still({3, 0});
+    auto* r = Record("Lance", [](SpellRecord& a) { a.abilityDuration = 5; });
     auto* lance = Fire<IceLance>(r);
     lance->Roll = 90;
     only->enemyHealth = 1;  // the hit kills it: the range list is empty when the copy starts
@@ -188,8 +188,8 @@ TEST_F(ProjectileTest, ACopyThatFindsNoTargetIsNotLeftMarked) {
 }
 
 TEST_F(ProjectileTest, DarkHandHealsByASecondRollAndFliesOn) {
-    Enemies* e = Still({3, 0});
-    auto* r = Record("Hand", [](Ability& a) { a.abilityDamage = 18; });  // level 1: base 19.3, rolls 16..21
+    Enemy* e = Still({3, 0});
+    auto* r = Record("Hand", [](SpellRecord& a) { a.abilityDamage = 18; });  // level 1: base 19.3, rolls 16..21
     auto* hand = Fire<DarkHand>(r);
     player->playerHealth = 500;
     float before = e->enemyHealth;
@@ -205,8 +205,8 @@ TEST_F(ProjectileTest, DarkHandHealsByASecondRollAndFliesOn) {
 }
 
 TEST_F(ProjectileTest, AFireballSoundsOncePerFlight) {
-    Enemies* a = Still({3, 0});
-    Enemies* b = Still({3, 0.2f});
+    Enemy* a = Still({3, 0});
+    Enemy* b = Still({3, 0.2f});
     auto* r = Record("Bolt");
     auto clip = std::make_shared<platform::AudioClip>();
     clip->sampleRate = 100;
@@ -214,15 +214,15 @@ TEST_F(ProjectileTest, AFireballSoundsOncePerFlight) {
     r->skillAudio = clip;
     SceneObject* sound = engine.CreateTemplate("Sound", [](SceneObject& o) {
         o.AddComponent<platform::AudioSource>();
-        o.AddComponent<AbilityAudio>();
+        o.AddComponent<PooledSpellSound>();
     }, false);
     auto* ao = engine.CreateObject("AudioManager");
     ao->SetActive(false);
-    auto* audio = ao->AddComponent<AudioManager>();
+    auto* audio = ao->AddComponent<SpellSoundPool>();
     audio->soundTemplate = sound;
     audio->abilities = {r};
     ao->SetActive(true);
-    AudioManager::instance = audio;
+    SpellSoundPool::instance = audio;
     auto* ball = Fire<Fireball>(r);
     ball->audioManagerRef = audio;
     float hb = b->enemyHealth;

@@ -16,7 +16,7 @@ class PuddleTest : public SpellWorld {
 protected:
     // A pooled area spell, taken and moved onto `at` (its own placement is random).
     template <class T>
-    T* Area(Ability* r, std::optional<Vec3> at, float radius = 2, const std::function<void(SceneObject&, T&)>& extra = {}) {
+    T* Area(SpellRecord* r, std::optional<Vec3> at, float radius = 2, const std::function<void(SceneObject&, T&)>& extra = {}) {
         if (!pooler->HasCopy(r)) {
             manager->baseAbilities.push_back(Template<T>(r->assetName, r, radius, extra));
             pooler->FillPoolChild(int(manager->baseAbilities.size()) - 1);
@@ -33,10 +33,10 @@ protected:
 };
 
 TEST_F(PuddleTest, TheContactListLosesEnemiesThatDieOrAreSwitchedOffInside) {
-    auto* r = Record("Pool", [](Ability& a) { a.abilityTickRate = 0.5f; a.abilityDamage = 40; });
-    Enemies* dies = Still({20, 0}, false, 15);
-    Enemies* off = Still({20.5f, 0});
-    Enemies* stays = Still({19.5f, 0});
+    auto* r = Record("Pool", [](SpellRecord& a) { a.abilityTickRate = 0.5f; a.abilityDamage = 40; });
+    Enemy* dies = Still({20, 0}, false, 15);
+    Enemy* off = Still({20.5f, 0});
+    Enemy* stays = Still({19.5f, 0});
     auto* area = Area<Blizzard>(r, Vec3{20, 0, 0});
     Run(0.1f);
     ASSERT_EQ(area->enemies.size(), 3u) << "real contacts fill the list";
@@ -54,8 +54,8 @@ TEST_F(PuddleTest, TheContactListLosesEnemiesThatDieOrAreSwitchedOffInside) {
 }
 
 TEST_F(PuddleTest, ABlizzardReturnsAfterItsDurationAndTwoTickOneEnemyTwice) {
-    auto* r = Record("Blizzard", [](Ability& a) { a.abilityTickRate = 1; a.abilityDuration = 3; a.abilityDamage = 40; });
-    Enemies* e = Still({20, 0});
+    auto* r = Record("Blizzard", [](SpellRecord& a) { a.abilityTickRate = 1; a.abilityDuration = 3; a.abilityDamage = 40; });
+    Enemy* e = Still({20, 0});
     auto* one = Area<Blizzard>(r, Vec3{20, 0, 0});
     Area<Blizzard>(r, Vec3{20.5f, 0, 0});
     float h0 = e->enemyHealth;
@@ -72,7 +72,7 @@ TEST_F(PuddleTest, ABlizzardReturnsAfterItsDurationAndTwoTickOneEnemyTwice) {
 
 class MeteorTest : public PuddleTest {
 protected:
-    Meteor* CastMeteor(Ability* r) {
+    Meteor* CastMeteor(SpellRecord* r) {
         return Area<Meteor>(r, std::nullopt, 2, [this](SceneObject& root, Meteor&) {
             SceneObject* fall = engine.CreateObject("Fall", &root);
             fall->AddComponent<MeteorChild>();
@@ -82,9 +82,9 @@ protected:
 };
 
 TEST_F(MeteorTest, LandsOnAnEnemyBurstsOnceThenTicksQuarterRolls) {
-    auto* r = Record("Meteor", [](Ability& a) { a.abilityTickRate = 0.5f; a.abilityDuration = 4; a.abilityDamage = 10; });
+    auto* r = Record("Meteor", [](SpellRecord& a) { a.abilityTickRate = 0.5f; a.abilityDuration = 4; a.abilityDamage = 10; });
     SetLevel(r, 3);
-    Enemies* e = Still({5, 5});
+    Enemy* e = Still({5, 5});
     Meteor* m = CastMeteor(r);
     EXPECT_EQ(m->object().position().xy(), (platform::Vec2{5, 5})) << "lands on the only enemy in range";
     EXPECT_EQ(m->object().GetChild(0)->localPosition(), (Vec3{10, 16, 0}));
@@ -124,9 +124,9 @@ TEST_F(MeteorTest, WithNoEnemyItLandsTwoToNineUnitsAway) {
 
 TEST_F(PuddleTest, AnIceBombFreezesOnlyAtLevelFive) {
     for (int level : {4, 5}) {
-        auto* r = Record("Bomb" + std::to_string(level), [](Ability& a) { a.abilityDamage = 10; });
+        auto* r = Record("Bomb" + std::to_string(level), [](SpellRecord& a) { a.abilityDamage = 10; });
         SetLevel(r, level);
-        Enemies* e = Still({30, float(level) * 10});
+        Enemy* e = Still({30, float(level) * 10});
         auto* bomb = Area<IceBomb>(r, Vec3{30, float(level) * 10, 0});
         bomb->abilityLevel = level;
         Run(0.1f);

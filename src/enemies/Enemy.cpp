@@ -1,0 +1,157 @@
+#include "enemies/Enemy.h"
+#include "game/GameSounds.h"
+#include <cmath>
+#include "enemies/TimedSpawner.h"
+#include "enemies/FloatingNumberPool.h"
+#include "enemies/EnemiesInRange.h"
+#include "game/Player.h"
+#include "game/RunEvents.h"
+#include "game/TimerController.h"
+#include "platform/core/Log.h"
+#include "progression/LevelSystem.h"
+
+namespace hexfall {
+
+using platform::WaitSeconds;
+
+void Enemy::OnCreate() {
+    rb = object().GetComponent<platform::Rigidbody2D>();
+    anim = object().GetComponent<platform::Animator>();
+    enemySpriteRenderer = object().GetComponent<platform::SpriteRenderer>();
+    enemySpawnerRef = TimedSpawner::Instance();
+    playerRef = Player::Instance();
+    target = object().engine().FindWithTag("Player");
+
+    // Once per object: pooled copies keep these numbers for every later spawn.
+    float f = 1 + enemyPowerMultiplier * float(tier);
+    enemyMaxHealth *= f;
+    enemyDamage *= f;
+    enemyStableDamage = enemyDamage;
+    enemyHealth = enemyMaxHealth;
+    enemyExp *= f;
+
+    if (rb) rb->useFullKinematicContacts = true;
+}
+
+void Enemy::OnActivate() {
+    enemyHealth = enemyMaxHealth;
+    float t = TimerController::Instance()->timeDuration;
+    enemyDamage = enemyStableDamage + 0.002f * t;
+    enemyCurrentMoveSpeed = enemyBaseSpeed + 0.002f * t;
+    isFreeze = false;
+    if (anim) anim->SetEnabled(true);
+    canAttack = true;
+    enemyHealth += float(LevelSystem::Instance()->currentLevel);
+    if (slowRoutine) StopRoutine(slowRoutine);
+    if (attackRoutine) StopRoutine(attackRoutine);
+}
+
+void Enemy::OnFrame() {
+    if (!target || target->destroyed() || enemyHealth <= 0) return;
+    platform::Vec2 me = object().position().xy();
+    platform::Vec2 hero = target->position().xy();
+    if (platform::Vec2::Distance(me, hero) > kChaseStopDistance && !isFreeze) {
+        platform::Vec2 next = platform::Vec2::MoveTowards(me, hero, enemyCurrentMoveSpeed * platform::Time::deltaTime());
+        object().SetPosition({next.x, next.y, 0});
+    }
+    dist = hero.x - object().position().x;
+    if (enemySpriteRenderer) enemySpriteRenderer->flipX = dist < 0;
+}
+
+void Enemy::OnDeactivate() {
+    if (slowRoutine) StopRoutine(slowRoutine);
+    if (attackRoutine) StopRoutine(attackRoutine);
+    if (isBoss && enemySpawnerRef) {
+        auto& bosses = enemySpawnerRef->spawnedBossList;
+        for (auto it = bosses.begin(); it != bosses.end(); ++it)
+            if (*it == &object()) {
+                bosses.erase(it);
+                break;
+            }
+    }
+    EnemiesInRange::RemoveFirst(&object());
+}
+
+void Enemy::OnContactBegin(platform::Collider2D& other) {
+    if (!other.object().CompareTag("MeleeCollider") || enemyHealth <= 0) return;
+    attackRoutine = StartRoutine(EnemyAttack());
+}
+
+void Enemy::OnContactEnd(platform::Collider2D& other) {
+    if (!other.object().CompareTag("MeleeCollider") || enemyHealth <= 0) return;
+    if (attackRoutine) StopRoutine(attackRoutine);
+}
+
+platform::Routine Enemy::EnemyAttack() {
+    while (true) {
+        if (enemyHealth <= 0) co_return;
+        if (!target) co_return;
+        // Out of reach: the next attack needs a fresh contact begin.
+        if (platform::Vec2::Distance(object().position().xy(), target->position().xy()) > kAttackReach) co_return;
+        if (canAttack && playerRef) {
+            playerRef->PlayerTakeDamage(enemyDamage, isBoss ? HitSource::Boss(bossIndex) : HitSource::Tier(tier));
+            if (playerRef->shieldLv5 && playerRef->shieldTemplate) {
+                Hit back = playerRef->shieldReturn;
+                back.amount = enemyDamage * 4;
+                TakeHit(back);
+            }
+        }
+        co_await WaitSeconds{enemyAttackSpeed};
+    }
+}
+
+void Enemy::BlockAttacks(float seconds) {
+    StartRoutine(HoldAttacks(seconds));
+}
+
+void Enemy::TakeHit(const Hit& hit) {
+    if (hit.freezeSeconds > 0) StartRoutine(FreezeSelf(hit.freezeSeconds));
+    float d = std::trunc(hit.amount);
+    if (enemyHealth > 0) {
+        enemyHealth -= d;
+        if (enemyHealth <= 0) {
+            auto& pools = enemySpawnerRef->tierPools;
+            auto pool = pools.find(tier);
+            if (pool != pools.end())
+                pool->second.push_back(&object());
+            else
+                platform::Log::Error("Enemy of a tier without a pool died; it is not reused");
+            EnemiesInRange::RemoveFirst(&object());
+            RunEvents::Death(tier, isBoss);
+            GameSounds::PlayThrottled("enemy_death", 0.07f);
+            LevelSystem::Instance()->AddExperience(enemyExp);
+            object().SetActive(false);
+        }
+    }
+    if (numberTemplate) FloatingNumberPool::Instance()->Show(&object(), d, hit.numberColor);
+    if (hit.slows && enemyHealth > 0) slowRoutine = StartRoutine(TakeSlow());
+}
+
+platform::Routine Enemy::TakeSlow() {
+    if (enemyHealth <= 0) co_return;
+    // Each slow gives back exactly what it took, so overlapping slows unwind in steps.
+    float difference = 0.5f * enemyBaseSpeed;
+    enemyCurrentMoveSpeed -= difference;
+    co_await WaitSeconds{3};
+    enemyCurrentMoveSpeed += difference;
+}
+
+platform::Routine Enemy::HoldAttacks(float seconds) {
+    if (enemyHealth <= 0) co_return;
+    canAttack = false;
+    co_await WaitSeconds{seconds};
+    canAttack = true;
+}
+
+platform::Routine Enemy::FreezeSelf(float freezeDuration) {
+    if (enemyHealth <= 0) co_return;
+    isFreeze = true;
+    if (anim) anim->SetEnabled(false);
+    co_await WaitSeconds{freezeDuration};
+    if (enemyHealth > 0) {
+        isFreeze = false;
+        if (anim) anim->SetEnabled(true);
+    }
+}
+
+}  // namespace hexfall

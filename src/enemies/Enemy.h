@@ -1,0 +1,67 @@
+#pragma once
+// An enemy, ordinary or boss: chases the hero, attacks through its melee trigger, takes hits,
+// can be slowed and frozen, and goes back to its tier pool when it dies.
+#include <cstdint>
+#include "enemies/Hit.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace hexfall {
+
+class TimedSpawner;
+class Player;
+
+class Enemy : public platform::Behaviour {
+public:
+    // An attack step farther than this from the hero ends the attack until a new contact.
+    static constexpr float kAttackReach = 2.0f;
+    // The chase stops this close to the hero.
+    static constexpr float kChaseStopDistance = 1.0f;
+
+    // Authored per template.
+    int32_t tier = 1;
+    float enemyDamage = 5;
+    float enemyAttackSpeed = 1;
+    float enemyMaxHealth = 48;
+    float enemyBaseSpeed = 1;
+    float enemyExp = 50;
+    bool isBoss = false;
+    int32_t bossIndex = -1;  // place in the boss list, for the event log; -1 for ordinary enemies
+    platform::SceneObject* numberTemplate = nullptr;  // floating numbers shown while set
+
+    // State.
+    float enemyCurrentMoveSpeed = 0;
+    float enemyHealth = 0;
+    const float enemyPowerMultiplier = 0.25f;
+    float enemyStableDamage = 0;
+    bool isFreeze = false;
+    bool canAttack = true;
+    float dist = 0;
+    platform::RoutineHandle slowRoutine;
+    platform::RoutineHandle attackRoutine;
+    platform::SceneObject* target = nullptr;
+    platform::SpriteRenderer* enemySpriteRenderer = nullptr;
+    platform::Rigidbody2D* rb = nullptr;
+    platform::Animator* anim = nullptr;
+    TimedSpawner* enemySpawnerRef = nullptr;
+    Player* playerRef = nullptr;
+
+    void TakeHit(const Hit& hit);
+    // Attacks wait this long; the wait runs on the enemy, so it always ends.
+    void BlockAttacks(float seconds);
+    platform::Routine FreezeSelf(float freezeDuration);
+    platform::Routine HoldAttacks(float seconds);
+    platform::Routine TakeSlow();
+    platform::Routine EnemyAttack();
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnFrame() override;
+    void OnDeactivate() override;
+    void OnContactBegin(platform::Collider2D& other) override;
+    void OnContactEnd(platform::Collider2D& other) override;
+};
+
+}  // namespace hexfall

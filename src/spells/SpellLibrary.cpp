@@ -1,0 +1,102 @@
+#include "spells/SpellLibrary.h"
+#include <set>
+#include <fmt/format.h>
+#include "game/SoundBank.h"
+#include "platform/core/Content.h"
+
+namespace hexfall {
+
+namespace {
+
+const std::set<std::string>& KnownKeys() {
+    static const std::set<std::string> keys = {
+        "asset", "class", "sound", "name", "start_level", "icon", "icon_border", "card_background",
+        "level_color", "number_color", "cooldown", "duration", "tick_interval",
+        "size_percent", "speed", "damage", "type", "aura_type", "rng", "homing",
+        "copies_per_level", "description", "upgrade_description"};
+    return keys;
+}
+
+const std::vector<std::string> kYesNo = {"Yes", "No"};  // Yes is 0, No is 1
+constexpr int kMaxSpellLevel = 5;  // the spell manager retires a spell at 5
+
+using platform::Bounds;
+
+std::string HtmlColour(const platform::ContentTable& t, const std::string& key) {
+    t.ColorValue(key, {});  // refuses anything but "#rrggbb" and the like
+    return t.String(key);
+}
+
+void ReadRecord(const platform::ContentTable& t, SpellRecord& a) {
+    // A misspelt key would otherwise silently fall back to nothing.
+    for (auto& k : t.Keys())
+        if (!KnownKeys().count(k)) t.Fail(k, "is not a field of a spell record");
+
+    a.assetName = t.String("asset");
+    if (a.assetName.empty()) t.Fail("asset", "must not be empty");
+    a.offensiveClass = t.Has("class") && t.Choice("class", {"Ability", "Offensive"}) == 1;
+    a.abilityName = t.String("name");
+    a.abilityLevel = t.Int("start_level", 0, kMaxSpellLevel);
+    a.aSprite = t.Asset("icon");
+    a.abilityBorder = t.Asset("icon_border");
+    a.abilityBG = t.Asset("card_background");
+    a.colorCode = HtmlColour(t, "level_color");
+    a.damageColorCode = HtmlColour(t, "number_color");
+    a.abilityCooldown = t.Float("cooldown", Bounds::Above(0, 3600));
+    a.abilityDuration = t.Float("duration", Bounds::Between(0, 3600));
+    a.abilityTickRate = t.Float("tick_interval", Bounds::Above(0, 3600));
+    // Percent added to the template's scale: -100 would shrink it to nothing.
+    a.abilitySize = t.Float("size_percent", Bounds::Between(0, 1000));
+    a.abilitySpeed = t.Float("speed", Bounds::Between(0, 100));
+    a.abilityDamage = t.Int("damage", 0, 1000000);
+    a.abilityType = AbilityType(t.Choice("type", {"Projectile", "Defense", "Aura", "Puddle", "Impact", "Orbit"}));
+    a.auraType = AuraType(t.Choice("aura_type", {"Offensive", "Defensive"}));
+    a.rng = RNG(t.Choice("rng", kYesNo));
+    a.isHoming = Homing(t.Choice("homing", kYesNo));
+    a.isProNumberIncreases = IsProNumberIncreases(t.Choice("copies_per_level", kYesNo));
+    a.Description = t.Strings("description");
+    // Offer cards show the first entry; a record without one cannot be offered.
+    if (a.Description.empty()) t.Fail("description", "needs at least one entry");
+    a.upgradeDescription = t.String("upgrade_description");
+}
+
+}  // namespace
+
+SpellLibrary SpellLibrary::Load(const std::string& relativePath) {
+    SpellLibrary lib;
+    lib.Read(platform::ContentFile::Load(relativePath));
+    return lib;
+}
+
+SpellLibrary SpellLibrary::Parse(const std::string& text, const std::string& fileName) {
+    SpellLibrary lib;
+    lib.Read(platform::ContentFile::Parse(text, fileName));
+    return lib;
+}
+
+void SpellLibrary::Read(const platform::ContentFile& file) {
+    auto root = file.root();
+    for (auto& t : root.Tables("spell")) {
+        auto rec = std::make_unique<SpellRecord>();
+        ReadRecord(t, *rec);
+        if (Find(rec->assetName)) t.Fail("asset", fmt::format("'{}' is authored twice", rec->assetName));
+        std::string sound = t.String("sound", "");
+        if (!sound.empty() && !SoundBank::HasEffect(sound)) t.Fail("sound", fmt::format("no sound '{}' in content/sfx.toml", sound));
+        sounds_[rec->assetName] = sound;
+        records_.push_back(std::move(rec));
+    }
+}
+
+const SpellRecord* SpellLibrary::Find(const std::string& assetName) const {
+    for (auto& r : records_)
+        if (r->assetName == assetName) return r.get();
+    return nullptr;
+}
+
+std::string SpellLibrary::SoundName(const SpellRecord* record) const {
+    if (!record) return "";
+    auto it = sounds_.find(record->assetName);
+    return it == sounds_.end() ? "" : it->second;
+}
+
+}  // namespace hexfall

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "platform/core/ContentError.h"
+#include "spells/SpellLibrary.h"
+
+namespace hexfall {
+namespace {
+
+const char* kGood = R"([[spell]]
+asset = "Fireball"
+sound = "fireball"
+name = "Fireball"
+start_level = 1
+icon = "sprites/icons/spell_fireball.svg"
+icon_border = "sprites/icons/border_fire.svg"
+card_background = "sprites/icons/card_bg_fire.svg"
+level_color = "#ff0000"
+number_color = "#00ff00"
+cooldown = 1.5
+duration = 3
+tick_interval = 0.5
+size_percent = 50
+speed = 8
+damage = 12
+type = "Aura"
+aura_type = "Defensive"
+rng = "Yes"
+homing = "No"
+copies_per_level = "Yes"
+description = ["first", "second"]
+upgrade_description = "more"
+)";
+
+// The good record with one line replaced (or removed when `with` is empty).
+std::string With(const std::string& key, const std::string& with) {
+    std::string text = kGood;
+    size_t at = text.find("\n" + key + " = ");
+    if (at == std::string::npos) at = text.find("\n" + key + " =");
+    size_t end = text.find('\n', at + 1);
+    text.replace(at + 1, end - at, with.empty() ? "" : with + "\n");
+    return text;
+}
+
+TEST(SpellLibrary, ReadsEveryFieldAndTheEnumerationsByName) {
+    auto lib = SpellLibrary::Parse(kGood, "spells.toml");
+    ASSERT_EQ(lib.size(), 1u);
+    const SpellRecord* a = lib.Find("Fireball");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->abilityName, "Fireball");
+    EXPECT_EQ(a->abilityLevel, 1);
+    EXPECT_EQ(a->aSprite, "sprites/icons/spell_fireball.svg");
+    EXPECT_EQ(a->abilityBorder, "sprites/icons/border_fire.svg");
+    EXPECT_EQ(a->abilityBG, "sprites/icons/card_bg_fire.svg");
+    EXPECT_EQ(a->colorCode, "#ff0000");
+    EXPECT_EQ(a->damageColorCode, "#00ff00");
+    EXPECT_FLOAT_EQ(a->abilityCooldown, 1.5f);
+    EXPECT_FLOAT_EQ(a->abilityDuration, 3);
+    EXPECT_FLOAT_EQ(a->abilityTickRate, 0.5f);
+    EXPECT_FLOAT_EQ(a->abilitySize, 50);
+    EXPECT_FLOAT_EQ(a->abilitySpeed, 8);
+    EXPECT_EQ(a->abilityDamage, 12);
+    EXPECT_EQ(int(a->abilityType), 2);
+    EXPECT_EQ(int(a->auraType), 1);
+    EXPECT_EQ(int(a->rng), 0);  // Yes is 0
+    EXPECT_EQ(int(a->isHoming), 1);
+    EXPECT_EQ(int(a->isProNumberIncreases), 0);
+    EXPECT_EQ(a->Description, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(a->upgradeDescription, "more");
+    EXPECT_EQ(a->skillAudio, nullptr);
+    EXPECT_FALSE(a->offensiveClass);
+    EXPECT_EQ(lib.SoundName(a), "fireball");
+    EXPECT_EQ(lib.Find("fireball"), nullptr);
+}
+
+TEST(SpellLibrary, AuthoredFileHoldsTheRecordsTheGameNeeds) {
+    auto lib = SpellLibrary::Load();
+    for (const char* name : {"Fireball", "Blizzard", "EarthShield"}) {
+        const SpellRecord* a = lib.Find(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->Description.empty()) << name;
+    }
+    EXPECT_EQ(lib.Find("EarthShield")->abilityType, AbilityType::Aura);
+    EXPECT_TRUE(lib.Find("EarthShield")->offensiveClass);
+    EXPECT_EQ(lib.Find("Fireball")->rng, RNG::No);
+}
+
+TEST(SpellLibrary, BrokenRecordsNameFileLineAndKey) {
+    struct Case { std::string text; std::string expect; };
+    const Case cases[] = {
+        {With("damage", ""), "key 'spell[0].damage': is missing"},
+        {With("damage", "damage = \"lots\""), "spells.toml:16: key 'spell[0].damage': expected an integer"},
+        {With("type", "type = \"Beam\""), "spells.toml:17: key 'spell[0].type': 'Beam' is not one of Projectile, Defense, Aura, Puddle, Impact, Orbit"},
+        {With("rng", "rng = \"yes\""), "spells.toml:19: key 'spell[0].rng': 'yes' is not one of Yes, No"},
+        {With("rng", "rng = 0"), "spells.toml:19: key 'spell[0].rng': expected a text"},
+        {With("description", "description = []"), "key 'spell[0].description': needs at least one entry"},
+        {With("description", "description = \"one\""), "key 'spell[0].description': expected a list of texts"},
+        {With("cooldown", "cooldown = 0"), "key 'spell[0].cooldown': must be greater than 0"},
+        {With("upgrade_description", "upgradeDescriptoin = \"x\""), "key 'spell[0].upgradeDescriptoin': is not a field"},
+        {With("asset", "asset = \"\""), "key 'spell[0].asset': must not be empty"},
+        {With("start_level", "start_level = 3000000000"), "key 'spell[0].start_level': is out of range"},
+        {std::string(kGood) + kGood, "spells.toml:25: key 'spell[1].asset': 'Fireball' is authored twice"},
+        {With("name", "name = \"Fire"), "spells.toml:4:"},
+        {"spell = 3\n", "spells.toml:1: key 'spell': expected a list of tables"},
+        // Numbers that would stall, abort or overflow a run.
+        {With("cooldown", "cooldown = nan"), "spells.toml:11: key 'spell[0].cooldown': must be a finite number, found nan"},
+        {With("duration", "duration = -3"), "spells.toml:12: key 'spell[0].duration': must be between 0 and 3600, found -3"},
+        {With("tick_interval", "tick_interval = 0"), "spells.toml:13: key 'spell[0].tick_interval': must be greater than 0 and at most 3600, found 0"},
+        {With("size_percent", "size_percent = nan"), "spells.toml:14: key 'spell[0].size_percent': must be a finite number, found nan"},
+        {With("size_percent", "size_percent = -100"), "spells.toml:14: key 'spell[0].size_percent': must be between 0 and 1000, found -100"},
+        {With("speed", "speed = inf"), "spells.toml:15: key 'spell[0].speed': must be a finite number, found inf"},
+        {With("speed", "speed = 1e300"), "spells.toml:15: key 'spell[0].speed': must be between 0 and 100, found 1e+300"},
+        {With("damage", "damage = -12"), "spells.toml:16: key 'spell[0].damage': must be between 0 and 1000000, found -12"},
+        {With("start_level", "start_level = 6"), "spells.toml:5: key 'spell[0].start_level': must be between 0 and 5, found 6"},
+        // Names that must name something.
+        {With("sound", "sound = \"fireblast\""), "spells.toml:3: key 'spell[0].sound': no sound 'fireblast' in content/sfx.toml"},
+        {With("icon", "icon = \"sprites/icons/none.svg\""), "spells.toml:6: key 'spell[0].icon': no file 'sprites/icons/none.svg' under assets/"},
+        {With("card_background", "card_background = \"\""), "spells.toml:8: key 'spell[0].card_background': no file '' under assets/"},
+        {With("level_color", "level_color = \"orange-ish\""), "spells.toml:9: key 'spell[0].level_color': expected an HTML colour"},
+    };
+    for (auto& c : cases) {
+        try {
+            SpellLibrary::Parse(c.text, "spells.toml");
+            ADD_FAILURE() << "accepted: " << c.expect;
+        } catch (const platform::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SpellLibrary, RecordsKeepTheirAddressesAsTheSpellsIdentity) {
+    auto text = std::string(kGood) + With("asset", "asset = \"Blizzard\"");
+    auto lib = SpellLibrary::Parse(text, "spells.toml");
+    const SpellRecord* first = lib.Find("Fireball");
+    SpellLibrary moved = std::move(lib);
+    EXPECT_EQ(moved.Find("Fireball"), first);
+    EXPECT_NE(moved.Find("Blizzard"), first);
+}
+
+}  // namespace
+}  // namespace hexfall
