@@ -123,7 +123,7 @@ void Enemy::TakeHit(const Hit& hit) {
             object().SetActive(false);
         }
     }
-    if (numberTemplate) FloatingNumberPool::Instance()->Show(&object(), d, hit.numberColor);
+    if (numberTemplate) FloatingNumberPool::Instance()->ShowHit(&object(), d, hit.numberColor);
     if (hit.slows && enemyHealth > 0) slowRoutine = StartRoutine(TakeSlow());
 }
 
