@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/HeroContent.h"
 #include "scenes/MenuKit.h"
+#include "scenes/OptionsPanel.h"
 #include "scenes/SceneMusic.h"
 
 namespace hexfall {
@@ -270,27 +271,9 @@ void BuildMainMenuScene(platform::Engine& e) {
     shopBack->AddListener([menu] { menu->HideUpgradeMenu(); });
 
     // Options.
-    auto* optionsObj = Stretch(e, "OptionsPanel", menuObj);
-    Backdrop(e, optionsObj);
-    auto* optionsPanel = Rect(e, "Panel", optionsObj, {0.5f, 0.5f}, {0, 0}, {960, 1000});
-    Panel(optionsPanel);
-    LabelRect(e, "Title", optionsPanel, {0.5f, 1}, {0, -110}, {700, 110}, "OPTIONS", 80);
-    LabelRect(e, "MusicLabel", optionsPanel, {0.5f, 1}, {0, -260}, {760, 80}, "Music", 56);
-    auto* music = HSlider(e, "MusicSlider", optionsPanel, {0.5f, 1}, {0, -380}, {760, 140}, "sprites/ui/slider_track.svg",
-                          "sprites/ui/slider_fill.svg", "sprites/ui/slider_knob.svg");
-    LabelRect(e, "SfxLabel", optionsPanel, {0.5f, 1}, {0, -520}, {760, 80}, "Sound effects", 56);
-    auto* sfx = HSlider(e, "SfxSlider", optionsPanel, {0.5f, 1}, {0, -640}, {760, 140}, "sprites/ui/slider_track.svg",
-                        "sprites/ui/slider_fill.svg", "sprites/ui/slider_knob.svg");
-    // Authored starting positions; the stored preferences replace them.
-    music->SetValueWithoutNotify(0.5f);
-    sfx->SetValueWithoutNotify(0.5f);
-    auto* optionsClose = TextButton(e, "CloseButton", optionsPanel, {0.5f, 0}, {0, 140}, {520, 150}, kSecondarySprite,
-                                    "CLOSE", 64);
-    optionsClose->AddListener([menu] { menu->CloseOptions(); });
-    auto* volume = optionsObj->AddComponent<VolumeSettings>();
-    volume->audioMixer = &mixer;
-    volume->musicSlider = music;
-    volume->sfxSlider = sfx;
+    OptionsPanel optionsUi = BuildOptionsPanel(e, menuObj);
+    optionsUi.close->AddListener([menu] { menu->CloseOptions(); });
+    auto* optionsObj = optionsUi.root;
 
     // Version, bottom right of the main panel only: the shop's panel reaches that corner.
     auto* versionObj = Rect(e, "VersionText", mainPanel, {1, 0}, {-160, 60}, {300, 70});
