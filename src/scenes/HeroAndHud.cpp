@@ -99,12 +99,14 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     player->playerSprite = sprite;
     player->playerAnimator = anim;
 
-    // The health bar rides under the hero, in world units.
+    // The health bar rides under the hero, in world units, wide enough to read on a phone and
+    // drawn over every spell effect (damage numbers alone go above it).
     auto* barObj = e.CreateObject("HealthBar", hero);
-    barObj->SetLocalPosition({0, -0.85f, 0});
+    barObj->SetLocalPosition({0, -0.95f, 0});
     auto* barCanvas = barObj->AddComponent<platform::Canvas>();
     barCanvas->worldSpace = true;
-    barCanvas->worldScale = 0.01f;
+    barCanvas->worldScale = 0.015f;
+    barCanvas->sortOrder = kHeroHealthBarOrder;
     barCanvas->referenceSize = {120, 18};
     auto* back = ui::Stretch(e, "Back", barObj);
     ui::Picture(back, "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced)->sliceBorder = 16;
@@ -160,6 +162,13 @@ void BuildControls(GameSceneContext& ctx) {
     // First child, so every other control lies above it.
     auto* touch = ui::Stretch(e, "TouchArea", canvasObj);
     auto* area = touch->AddComponent<platform::PointerArea>();
+
+    // Low health: red edges over the world, under the controls; never takes a press.
+    auto* vignetteObj = ui::Stretch(e, "LowHealthVignette", canvasObj);
+    auto* vignette = ui::Picture(vignetteObj, "sprites/ui/low_health_vignette.svg");
+    vignette->raycastTarget = false;
+    vignetteObj->SetActive(false);
+    if (ctx.player && ctx.player->playerHealthBar) ctx.player->playerHealthBar->lowHealthVignette = vignette;
 
     Vec2 rest{0, kJoystickRestHeight};
     auto* bg = ui::Rect(e, "JoystickBG", canvasObj, {0.5f, 0}, rest, {kJoystickSize, kJoystickSize});
