@@ -7,6 +7,7 @@
 #include "game/MovementJoystick.h"
 #include "game/Player.h"
 #include "game/PlayerHealth.h"
+#include "game/MoveHint.h"
 #include "game/TimerController.h"
 #include "meta/SaveManager.h"
 #include "platform/physics/Physics2D.h"
@@ -192,7 +193,15 @@ void BuildControls(GameSceneContext& ctx) {
     joy->joystickCircle = ring;
     joy->playerSprite = ctx.hero;
     area->onPointerDown = [joy](Vec2 p) { joy->PointerDown(p); };
-    area->onDrag = [joy](Vec2 p) { joy->Drag(p); };
+    // First run only: how to move, just above the joystick, until the first drag.
+    auto* hintObj = ui::Rect(e, "MoveHint", canvasObj, {0.5f, 0}, {0, kJoystickRestHeight + kJoystickSize * 0.5f + 90},
+                             {1000, 90});
+    ui::Label(hintObj, "Drag anywhere to move", 60);
+    auto* hint = hintObj->AddComponent<MoveHint>();
+    area->onDrag = [joy, hint](Vec2 p) {
+        joy->Drag(p);
+        hint->Dismiss();
+    };
     area->onPointerUp = [joy](Vec2) { joy->PointerUp(); };
     ctx.player->movementJoystick = joy;
     ctx.player->UICanvasObj = canvasObj;
