@@ -42,6 +42,7 @@ void Enemy::OnActivate() {
     if (anim) anim->SetEnabled(true);
     canAttack = true;
     enemyHealth += float(LevelSystem::Instance()->currentLevel);
+    startHealth = enemyHealth;
     if (slowRoutine) StopRoutine(slowRoutine);
     if (attackRoutine) StopRoutine(attackRoutine);
 }

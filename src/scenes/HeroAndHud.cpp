@@ -8,6 +8,7 @@
 #include "game/Player.h"
 #include "game/PlayerHealth.h"
 #include "game/MoveHint.h"
+#include "game/BossBar.h"
 #include "game/TimerController.h"
 #include "meta/SaveManager.h"
 #include "platform/physics/Physics2D.h"
@@ -208,6 +209,29 @@ void BuildControls(GameSceneContext& ctx) {
 
     auto* timer = e.CreateObject(TimerController::kObjectName)->AddComponent<TimerController>();
     timer->timeText = timerText;
+
+    // Boss bar under the timer row, shown while a boss is alive; its arrow lives in the world.
+    auto* bossBarObj = ui::Rect(e, "BossBar", canvasObj, {0.5f, 1}, {0, kHudRowY - 170}, {880, 130});
+    bossBarObj->GetComponent<platform::UIRect>()->respectSafeArea = true;
+    auto* bossName = ui::Label(ui::Rect(e, "Name", bossBarObj, {0.5f, 1}, {0, -30}, {880, 60}), "", 52);
+    bossName->color = {1.0f, 0.62f, 0.94f, 1};
+    auto* bossBack = ui::Picture(ui::Rect(e, "Back", bossBarObj, {0.5f, 0}, {0, 30}, {860, 56}),
+                                 "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced);
+    bossBack->sliceBorder = 16;
+    auto* bossFill = ui::Picture(ui::Rect(e, "Fill", bossBarObj, {0.5f, 0}, {0, 30}, {860, 56}),
+                                 "sprites/ui/health_bar_fill.svg", platform::ImageType::Filled);
+    auto* arrowObj = e.CreateObject("BossArrow");
+    auto* arrowSprite = arrowObj->AddComponent<platform::SpriteRenderer>();
+    arrowSprite->sprite = "sprites/ui/boss_arrow.svg";
+    arrowSprite->size = {1.1f, 1.1f};
+    arrowSprite->sortingOrder = kHeroHealthBarOrder - 1;  // over the effects and the crowd
+    arrowObj->SetActive(false);
+    bossBarObj->SetActive(false);
+    auto* bossBar = e.CreateObject("BossBarDriver")->AddComponent<BossBar>();
+    bossBar->bar = bossBarObj;
+    bossBar->nameText = bossName;
+    bossBar->fill = bossFill;
+    bossBar->arrow = arrowObj;
 }
 
 SceneObject* Backdrop(platform::Engine& e, SceneObject* parent) {
