@@ -13,6 +13,11 @@ void MoveHint::OnCreate() {
     if (done_) object().SetActive(false);
 }
 
+void MoveHint::OnFrame() {
+    if (auto* label = object().GetComponent<platform::TextLabel>())
+        label->color.a = platform::Time::timeScale() > 0 ? 1.0f : 0.0f;
+}
+
 void MoveHint::Dismiss() {
     if (done_) return;
     done_ = true;

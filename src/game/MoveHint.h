@@ -3,6 +3,7 @@
 // drag, then never again (kept in the preferences under "MoveHintDone").
 #include <string>
 #include "platform/core/Engine.h"
+#include "platform/ui/TextLabel.h"
 
 namespace hexfall {
 
@@ -16,6 +17,7 @@ public:
     void Dismiss();
 
     void OnCreate() override;
+    void OnFrame() override;  // out of sight while a panel has stopped the game
 
 private:
     std::string Path() const;

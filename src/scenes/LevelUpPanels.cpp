@@ -132,7 +132,9 @@ OwnedSpellSlot* MakeSlot(Builder& b, const std::string& name, SceneObject* paren
     slot->skillIcon = b.Picture(name + "Icon", o, "", {0.5f, 0.5f}, {0, 0}, {kSlot - 24, kSlot - 24});
     // Clear until a spell fills the slot: an image without a sprite draws its colour.
     slot->skillIcon->color = Color{1, 1, 1, 0};
-    if (!unique) {
+    if (unique) {
+        slot->lockIcon = &b.Picture(name + "Lock", o, "sprites/icons/lock.svg", {0.5f, 0.5f}, {0, 0}, {64, 64})->object();
+    } else {
         slot->LevelBG = b.Node(name + "Badge", o, {0.5f, 0}, {0, -8}, {kSlot, 56}, {0.5f, 1});
         b.AddImage(slot->LevelBG, "sprites/ui/banner.svg", true);
         slot->levelText = b.Label(name + "LV", slot->LevelBG, "LV1", kBodyText, {0.5f, 0.5f}, {0, 0}, {kSlot, 56});
@@ -259,9 +261,14 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
         hidden.push_back(slot->LevelBG);  // badges appear as spells fill the slots
     }
     for (int i = 0; i < 4; ++i) {
-        OwnedSpellSlot* slot = MakeSlot(b, "UniqueSlot" + std::to_string(i), owned, {247 + float(i) * 142, -240}, true);
+        OwnedSpellSlot* slot = MakeSlot(b, "UniqueSlot" + std::to_string(i), owned, {34 + float(i) * 142, -240}, true);
         out.ownedAbilities->emptyOwnedUniqueAbilitiesList.push_back(&slot->object());
     }
+    // What the locked slots are for, beside them.
+    auto* uniqueHint = b.Label("UniqueHint", owned, "Unique: 3 spells at LV5 unlock one", kBodyText, {0, 1},
+                               {800, -300}, {400, 120}, platform::TextAlign::Left);
+    uniqueHint->wrap = true;
+    uniqueHint->color = kGold;
     out.spellButton->ownedAbilities = owned;
     hidden.push_back(owned);
 

@@ -59,3 +59,41 @@ TEST(SkillTreePages, SpellsLevelsAndUniqueProgressAsTheRunGoes) {
 
 }  // namespace
 }  // namespace hexfall::test
+
+#include "progression/OwnedSpellSlot.h"
+#include "progression/OwnedSpells.h"
+#include "platform/ui/TextLabel.h"
+
+namespace hexfall::test {
+namespace {
+
+// The owned-spells panel's unique slots say what they are while empty: a lock in each and a line
+// on what unlocks them; a unique that arrives takes its slot's lock away, the others keep theirs.
+TEST(OwnedUniqueSlots, LockedSlotsShowALockAndWhatUnlocksThem) {
+    GameSceneRig rig;
+    rig.LevelUpNow();
+    auto* owned = rig.engine.FindObjectOfType<OwnedSpells>(true);
+    ASSERT_NE(owned, nullptr);
+    ASSERT_TRUE(owned->object().activeInHierarchy());
+    auto* hint = owned->object().FindChild("UniqueHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    EXPECT_NE(hint->GetComponent<platform::TextLabel>()->text.find("LV5"), std::string::npos);
+    ASSERT_EQ(owned->emptyOwnedUniqueAbilitiesList.size(), 4u);
+    for (auto* slot : owned->emptyOwnedUniqueAbilitiesList) {
+        auto* s = slot->GetComponent<OwnedSpellSlot>();
+        ASSERT_NE(s->lockIcon, nullptr);
+        EXPECT_TRUE(s->lockIcon->activeInHierarchy()) << slot->name;
+    }
+
+    auto& m = *SpellManager::Instance();
+    m.lockedUniquesList.push_back(m.uniqueAbilities[2]);
+    owned->Refresh();
+    const bool locked[] = {false, true, true, true};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(owned->emptyOwnedUniqueAbilitiesList[i]->GetComponent<OwnedSpellSlot>()->lockIcon->activeSelf(), locked[i])
+            << i;
+}
+
+}  // namespace
+}  // namespace hexfall::test
