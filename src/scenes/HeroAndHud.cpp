@@ -270,9 +270,9 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* reward = ui::Label(ui::Rect(e, "Reward", goldRow, {0.5f, 0.5f}, {60, 0}, {360, 120}), "0", 84, gold);
     reward->alignment = platform::TextAlign::Left;
     auto* restart = ui::TextButton(e, "RestartButton", op, {0.5f, 0}, {0, 330}, {700, 180},
-                                   "sprites/ui/button_primary.svg", "Restart", 68);
+                                   "sprites/ui/button_primary.svg", "RESTART", 68);
     auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},
-                                "sprites/ui/button_secondary.svg", "Menu", 60);
+                                "sprites/ui/button_secondary.svg", "MENU", 60);
     restart->AddListener([screen] { screen->RestartGame(); });
     menu->AddListener([screen] { screen->QuitGame(); });
     over->SetActive(false);
@@ -286,11 +286,11 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* count = ui::Label(ui::Rect(e, "CountDown", rp, {0.5f, 1}, {0, -400}, {400, 300}), "9", 240, gold);
     count->outlineWidth = 8;
     auto* ad = ui::TextButton(e, "ReviveAdButton", rp, {0.5f, 0}, {0, 330}, {840, 190},
-                              "sprites/ui/button_primary.svg", "Watch ad to revive", 52);
+                              "sprites/ui/button_primary.svg", "WATCH AD TO REVIVE", 52);
     ad->object().GetChild(0)->GetComponent<platform::UIRect>()->marginLeft = 130;  // room for the icon
     ui::Picture(ui::Rect(e, "AdIcon", &ad->object(), {0, 0.5f}, {90, 0}, {96, 96}), "sprites/icons/ad_video.svg")->preserveAspect = true;
     auto* noThanks = ui::TextButton(e, "NoThanksButton", rp, {0.5f, 0}, {0, 130}, {600, 150},
-                                    "sprites/ui/button_secondary.svg", "No thanks", 56);
+                                    "sprites/ui/button_secondary.svg", "NO THANKS", 56);
     // The game manager is looked up at click time: it is built later in the scene.
     ad->AddListener([] {
         if (auto* gm = GameManager::instance()) gm->ReviveAD();

@@ -301,7 +301,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     out.adUpgradeButton = b.MakeButton("AdUpgradeButton", popup, "", "sprites/ui/button_primary.svg", {0.5f, 0},
                                        {0, 330}, {680, kButtonHeight});
     b.Picture("AdUpgradeIcon", &out.adUpgradeButton->object(), "sprites/icons/ad_video.svg", {0, 0.5f}, {80, 0}, {96, 96});
-    b.Label("AdUpgradeLabel", &out.adUpgradeButton->object(), "x2 WATCH AD", kLabelText, {0.5f, 0.5f}, {50, 0},
+    b.Label("AdUpgradeLabel", &out.adUpgradeButton->object(), "X2 WATCH AD", kLabelText, {0.5f, 0.5f}, {50, 0},
             {500, 100});
     out.noThanksButton = b.MakeButton("NoThanksButton", popup, "NO THANKS", "sprites/ui/button_secondary.svg",
                                       {0.5f, 0}, {0, 140}, {520, kButtonHeight});
@@ -316,7 +316,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     hidden.push_back(popup);
 
     // Last child of the panel so it draws over the cards and the pop-up; a tap closes it.
-    Button* notice = b.MakeButton("NoAdNotice", panel, "No advertisement available", "sprites/ui/banner.svg",
+    Button* notice = b.MakeButton("NoAdNotice", panel, "NO ADVERTISEMENT AVAILABLE", "sprites/ui/banner.svg",
                                   {0.5f, 0.5f}, {0, -420}, {900, 160});
     out.noAdNotice = &notice->object();
     SceneObject* noticeObj = out.noAdNotice;
