@@ -390,9 +390,9 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
             logic->uniques.push_back(uniqueRow(page, "Solar Aura", 1, {&M::earthquake, &M::lightningShield, &M::earthStomp}, -910));
         } else {
             b.Label("DarkPageText", page, "Shadow and void: three spells at LV5 call each one", kBodyText, {0.5f, 1},
-                    {0, -80}, {880, 100})->wrap = true;
-            logic->uniques.push_back(uniqueRow(page, "Dark Hand", 2, {&M::iceLance, &M::fireball, &M::earthShield}, -260));
-            logic->uniques.push_back(uniqueRow(page, "Black Hole", 3, {&M::iceBomb, &M::tornado, &M::blizzard}, -490));
+                    {0, -130}, {880, 100})->wrap = true;
+            logic->uniques.push_back(uniqueRow(page, "Dark Hand", 2, {&M::iceLance, &M::fireball, &M::earthShield}, -330));
+            logic->uniques.push_back(uniqueRow(page, "Black Hole", 3, {&M::iceBomb, &M::tornado, &M::blizzard}, -650));
         }
         (dark ? out.skillTree->DarkUI : out.skillTree->LightUI) = page;
         if (dark) hidden.push_back(page);

@@ -10,6 +10,7 @@
 #include "meta/MainMenu.h"
 #include "meta/SaveManager.h"
 #include "meta/UpgradeManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "progression/LevelSystem.h"
 #include "progression/SpellButton.h"
@@ -121,7 +122,9 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
         else pause->ShowSkillTree();
         if (n == "pause-options") pause->ShowOptions();
         if (n == "skilltree-dark")
-            if (auto* tree = engine.FindObjectOfType<SkillTreeUI>(true)) tree->ShowDarkUI();
+            if (auto* tree = engine.FindObjectOfType<SkillTreeUI>(true))
+                if (auto* tab = tree->object().FindChild("DarkTab"))
+                    if (auto* b = tab->GetComponent<platform::Button>()) b->Click();  // page and tab looks
         return true;
     }
     if (n == "revive" || n == "gameover") {
