@@ -42,6 +42,7 @@ void Enemy::OnActivate() {
     if (anim) anim->SetEnabled(true);
     canAttack = true;
     enemyHealth += float(LevelSystem::Instance()->currentLevel);
+    startHealth = enemyHealth;
     if (slowRoutine) StopRoutine(slowRoutine);
     if (attackRoutine) StopRoutine(attackRoutine);
 }
@@ -123,7 +124,7 @@ void Enemy::TakeHit(const Hit& hit) {
             object().SetActive(false);
         }
     }
-    if (numberTemplate) FloatingNumberPool::Instance()->Show(&object(), d, hit.numberColor);
+    if (numberTemplate) FloatingNumberPool::Instance()->ShowHit(&object(), d, hit.numberColor);
     if (hit.slows && enemyHealth > 0) slowRoutine = StartRoutine(TakeSlow());
 }
 

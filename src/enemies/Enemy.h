@@ -2,6 +2,7 @@
 // An enemy, ordinary or boss: chases the hero, attacks through its melee trigger, takes hits,
 // can be slowed and frozen, and goes back to its tier pool when it dies.
 #include <cstdint>
+#include <string>
 #include "enemies/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
@@ -30,10 +31,12 @@ public:
     bool isBoss = false;
     int32_t bossIndex = -1;  // place in the boss list, for the event log; -1 for ordinary enemies
     platform::SceneObject* numberTemplate = nullptr;  // floating numbers shown while set
+    std::string title;  // a boss's name on the boss bar
 
     // State.
     float enemyCurrentMoveSpeed = 0;
     float enemyHealth = 0;
+    float startHealth = 0;  // the health it came on with: a full boss bar
     const float enemyPowerMultiplier = 0.25f;
     float enemyStableDamage = 0;
     bool isFreeze = false;

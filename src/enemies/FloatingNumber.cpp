@@ -14,7 +14,10 @@ void FloatingNumber::SetDeactive() {
     // Already back in the pool: a second return would queue the label twice.
     if (!object().activeSelf()) return;
     object().SetActive(false);
-    if (pool) pool->idleLabels.push_back(&object());
+    if (pool) {
+        pool->Forget(this);
+        pool->idleLabels.push_back(&object());
+    }
 }
 
 }  // namespace hexfall

@@ -14,6 +14,7 @@ void Flower::OnActivate() {
     if (!enemySpawnerRef) return;
     platform::Vec2 at = enemySpawnerRef->EnemySpawnLocation();
     object().SetPosition({at.x, at.y, 0});
+    if (windUp) windUp->SetActive(false);
 }
 
 void Flower::OnContactBegin(platform::Collider2D& other) {
@@ -28,12 +29,14 @@ void Flower::OnContactEnd(platform::Collider2D& other) {
 platform::Routine Flower::StartFlowerAttack() {
     while (true) {
         if (flowerAnimator) flowerAnimator->SetBool(kAttackFlag, true);
+        if (windUp) windUp->SetActive(true);
         co_await platform::WaitSeconds{flowerAttackSpeed};
     }
 }
 
 void Flower::StopAnim() {
     if (flowerAnimator) flowerAnimator->SetBool(kAttackFlag, false);
+    if (windUp) windUp->SetActive(false);
     SpawnFlowerProjectile();
 }
 

@@ -20,6 +20,8 @@ public:
     platform::Animator* flowerAnimator = nullptr;
     TimedSpawner* enemySpawnerRef = nullptr;
     FlowerPool* flowerPoolRef = nullptr;
+    // Shown from the start of an attack until its seed leaves, so the player sees the shot coming.
+    platform::SceneObject* windUp = nullptr;
 
     platform::Routine StartFlowerAttack();
     void StopAnim();

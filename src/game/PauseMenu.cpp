@@ -14,10 +14,14 @@ void Show(platform::SceneObject* o, bool on) {
 void PauseMenu::OnCreate() { GameIsPaused = false; }
 
 // Escape and Back do what the visible buttons would: resume from the pause panel or the skill
-// tree, pause a running game. Elsewhere (level-up, revive, game over) time is stopped by
+// tree, back from the options to the pause panel, pause a running game. Elsewhere (level-up, revive, game over) time is stopped by
 // something else and the key does nothing.
 void PauseMenu::OnFrame() {
     if (!platform::Input::PausePressedThisFrame()) return;
+    if (optionsUI && optionsUI->activeSelf()) {
+        CloseOptions();
+        return;
+    }
     bool panelUp = (pauseMenuUI && pauseMenuUI->activeSelf()) || (skillTreeUI && skillTreeUI->activeSelf());
     if (panelUp) {
         Resume();
@@ -47,7 +51,12 @@ void PauseMenu::ShowSkillTree() {
     GameIsPaused = true;
 }
 
+void PauseMenu::ShowOptions() { Show(optionsUI, true); }
+
+void PauseMenu::CloseOptions() { Show(optionsUI, false); }
+
 void PauseMenu::Resume() {
+    Show(optionsUI, false);
     Show(pauseMenuUI, false);
     Show(skillTreeUI, false);
     Show(pauseButton, true);

@@ -1,6 +1,6 @@
 #pragma once
 // The pause menu: the pause button stops the game and opens the panel; from it the player
-// resumes, opens the skill tree or leaves for the main menu.
+// resumes, opens the skill tree or the options, or leaves for the main menu.
 #include "platform/core/Engine.h"
 
 namespace hexfall {
@@ -15,6 +15,7 @@ public:
     platform::SceneObject* resumeButton = nullptr;
     platform::SceneObject* mainMenuButton = nullptr;
     platform::SceneObject* skillTreeButton = nullptr;
+    platform::SceneObject* optionsUI = nullptr;  // opened over the pause panel, closed back to it
 
     // A game left in the background is paused: the panel is up when the player comes back.
     void OnApplicationPause(bool paused) override;
@@ -23,6 +24,8 @@ public:
     void ShowSkillTree();
     void Resume();
     void MainMenuLoad();
+    void ShowOptions();
+    void CloseOptions();
 
     void OnCreate() override;
     void OnFrame() override;  // Escape / Back

@@ -1,5 +1,6 @@
 #pragma once
-// The hero's health bar: a slider whose maximum and value follow the hero's health.
+// The hero's health bar: a slider whose maximum and value follow the hero's health. Below
+// a third of the maximum a red vignette over the screen says so, stronger as health falls.
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -11,9 +12,14 @@ public:
     PlayerHealth() { SetSteps(0); }
     platform::Slider* playerSlider = nullptr;
     platform::Image* fill = nullptr;
+    platform::Image* lowHealthVignette = nullptr;
+    static constexpr float kLowHealthShare = 1.0f / 3;
 
     void SetMaxHealth(float playerMaxHealth);
     void SetHealth(float playerHealth);
+
+private:
+    void ShowVignette(float health);
 };
 
 }  // namespace hexfall

@@ -3,6 +3,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/TextLabel.h"
 #include "game/SceneId.h"
+#include "game/TimerController.h"
+#include "meta/SaveManager.h"
 
 namespace hexfall {
 
@@ -19,6 +21,15 @@ void MainMenu::OnCreate() {
     platform::Time::SetTimeScale(1);
     if (versionText)
         if (auto* label = versionText->GetComponent<platform::TextLabel>()) label->text = "V." + version;
+    ShowWallet();
+}
+
+void MainMenu::ShowWallet() {
+    auto* save = SaveManager::instance();
+    if (!save) return;
+    if (goldText) goldText->text = std::to_string(save->totalGold);
+    if (bestTimeText)
+        bestTimeText->text = save->bestScore > 0 ? "BEST " + TimerController::ClockText(save->bestScore) : "BEST --:--";
 }
 
 // Escape and Back close the open panel; Back on the bare main panel leaves the game, as a
@@ -66,6 +77,7 @@ void MainMenu::HideUpgradeMenu() {
     Show(upgradeMenu, false);
     Show(optionsMenu, false);
     Show(mainMenu, true);
+    ShowWallet();  // the shop may have spent some
 }
 
 void MainMenu::ShowOptions() { Show(optionsMenu, true); }

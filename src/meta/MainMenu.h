@@ -4,6 +4,7 @@
 #include <string>
 #include "platform/core/SceneSingleton.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
 
 namespace hexfall {
 
@@ -18,6 +19,9 @@ public:
     platform::Slider* loadingSlider = nullptr;
     platform::SceneObject* loadingScreen = nullptr;
     std::string version = "1.0";
+    // The player's gold and best time, under the logo; refreshed whenever the main panel shows.
+    platform::TextLabel* goldText = nullptr;
+    platform::TextLabel* bestTimeText = nullptr;
 
     void Play();
     platform::Routine LoadScene(int sceneIndex);
@@ -27,6 +31,7 @@ public:
     void ShowOptions();
     void CloseOptions();
     void Quit();
+    void ShowWallet();
 
     void OnCreate() override;
     void OnFrame() override;  // Escape / Back

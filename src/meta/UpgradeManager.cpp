@@ -12,11 +12,18 @@ void SetText(platform::TextLabel* label, const std::string& text) {
     if (label) label->text = text;
 }
 std::string Price(int32_t cost) { return std::to_string(cost) + "G"; }
-void Disable(platform::Button* b) {
-    if (b) b->interactable = false;
-}
 void Bind(platform::Button* b, UpgradeManager* shop, void (UpgradeManager::*op)()) {
     if (b) b->AddListener([shop, op] { (shop->*op)(); });
+}
+// A maxed upgrade looks the same on every card: no price, no button, a MAX badge in their place.
+// The price label keeps its text, only its row is hidden.
+void ShowMaxed(platform::Button* b, platform::TextLabel* price) {
+    if (!b) return;
+    b->interactable = false;
+    b->object().SetActive(false);
+    if (price) price->object().SetActive(false);
+    if (auto* card = b->object().parent())
+        if (auto* badge = card->FindChild(UpgradeManager::kMaxBadgeName)) badge->SetActive(true);
 }
 void SetSprite(platform::Button* b, const std::string& sprite) {
     if (!b) return;
@@ -123,14 +130,14 @@ void UpgradeManager::TextAdjustments() {
 // Only ever switches buttons off: levels never fall.
 void UpgradeManager::InteractableAdjustment() {
     SaveManager& s = Save();
-    if (s.damageUpgradeLevel > kMaxLevel - 1) Disable(damageUpgradeButton);
-    if (s.cooldownUpgradeLevel > kMaxLevel - 1) Disable(cooldownUpgradeButton);
-    if (s.healthUpgradeLevel > kMaxLevel - 1) Disable(healthUpgradeButton);
-    if (s.movingSpeedUpgradeLevel > kMaxLevel - 1) Disable(movingSpeedUpgardeButton);
-    if (s.goldIncomeUpgradeLevel > kMaxLevel - 1) Disable(goldIncomeUpgradeButton);
-    if (s.expUpgradeLevel > kMaxLevel - 1) Disable(expUpgradeButton);
-    if (s.luckUpgradeLevel > kMaxLevel - 1) Disable(luckUpgradeButton);
-    if (s.ownRevive == 2) Disable(reviveUpgradeButton);
+    if (s.damageUpgradeLevel > kMaxLevel - 1) ShowMaxed(damageUpgradeButton, damageUpgradeCostText);
+    if (s.cooldownUpgradeLevel > kMaxLevel - 1) ShowMaxed(cooldownUpgradeButton, cooldownUpgradeCostText);
+    if (s.healthUpgradeLevel > kMaxLevel - 1) ShowMaxed(healthUpgradeButton, healthUpgradeCostText);
+    if (s.movingSpeedUpgradeLevel > kMaxLevel - 1) ShowMaxed(movingSpeedUpgardeButton, movingSpeedUpgradeCostText);
+    if (s.goldIncomeUpgradeLevel > kMaxLevel - 1) ShowMaxed(goldIncomeUpgradeButton, goldIncomeUpgradeCostText);
+    if (s.expUpgradeLevel > kMaxLevel - 1) ShowMaxed(expUpgradeButton, expUpgradeCostText);
+    if (s.luckUpgradeLevel > kMaxLevel - 1) ShowMaxed(luckUpgradeButton, luckUpgradeCostText);
+    if (s.ownRevive == 2) ShowMaxed(reviveUpgradeButton, reviveUpgradeCostText);
 }
 
 void UpgradeManager::CharacterUpgradeShow() {

@@ -15,6 +15,8 @@ class UpgradeManager : public platform::Behaviour {
 public:
     static constexpr int32_t kMaxLevel = 5;
     static constexpr int kErrorSeconds = 2;
+    // The card child shown in place of the price and the button once an upgrade is maxed.
+    static constexpr const char* kMaxBadgeName = "MaxBadge";
 
     SaveManager* saveManager = nullptr;
     int32_t cooldownLevel = 0, _damageCost = 0, _cooldownCost = 0, _gold = 0;

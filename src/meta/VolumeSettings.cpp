@@ -20,6 +20,7 @@ platform::Preferences& VolumeSettings::Prefs() {
 void VolumeSettings::OnCreate() {
     if (musicSlider) musicSlider->AddListener([this](float v) { SetMusicVolume(v); });
     if (sfxSlider) sfxSlider->AddListener([this](float v) { SetSFXVolume(v); });
+    if (damageNumbersButton) damageNumbersButton->AddListener([this] { NextDamageNumberMode(); });
     // The panel may stay hidden all session; the stored volumes must reach the mixer anyway.
     ApplyStoredVolumes();
 }
@@ -48,6 +49,12 @@ void VolumeSettings::ApplyStoredVolumes() {
     }
     appliedMusic_ = music;
     appliedSfx_ = sfx;
+    // Anything else than 0, 1 or 2 (a hand-edited file) reads as the default.
+    float numbers = prefs.GetFloat(PREF_DAMAGE_NUMBERS, 0);
+    FloatingNumberPool::mode = numbers == 1 ? DamageNumberMode::BigHits
+                               : numbers == 2 ? DamageNumberMode::Off
+                                              : DamageNumberMode::All;
+    if (damageNumbersText) damageNumbersText->text = DamageNumberCaption(FloatingNumberPool::mode);
     SetMusicVolume(music);
     SetSFXVolume(sfx);
 }
@@ -62,6 +69,24 @@ void VolumeSettings::StoreVolumes() {
     if (sfxSlider) prefs.SetFloat(MIXER_SFX, appliedSfx_ = sfxSlider->value());
     auto status = prefs.Save();
     if (!status.ok()) platform::Log::Error("Could not store the volumes: " + status.error());
+}
+
+std::string VolumeSettings::DamageNumberCaption(DamageNumberMode mode) {
+    switch (mode) {
+        case DamageNumberMode::BigHits: return "BIG HITS ONLY";
+        case DamageNumberMode::Off: return "OFF";
+        default: return "ALL";
+    }
+}
+
+void VolumeSettings::NextDamageNumberMode() {
+    auto next = DamageNumberMode((int(FloatingNumberPool::mode) + 1) % 3);
+    FloatingNumberPool::mode = next;
+    if (damageNumbersText) damageNumbersText->text = DamageNumberCaption(next);
+    auto& prefs = Prefs();
+    prefs.SetFloat(PREF_DAMAGE_NUMBERS, float(int(next)));
+    auto status = prefs.Save();
+    if (!status.ok()) platform::Log::Error("Could not store the damage-number setting: " + status.error());
 }
 
 void VolumeSettings::SetMusicVolume(float volume) {

@@ -1,11 +1,15 @@
 #pragma once
-// The options panel's music and effect sliders: they feed the mixer (in decibels) and are kept
-// in the preferences under "MusicVolume" and "SFXVolume".
+// The options panel's settings: the music and effect sliders feed the mixer (in decibels) and
+// are kept in the preferences under "MusicVolume" and "SFXVolume"; the damage-number button
+// cycles all / big hits only / off, kept under "DamageNumbers".
 #include <memory>
 #include <string>
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
+#include "enemies/FloatingNumberPool.h"
 #include "platform/io/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/Slider.h"
 
 namespace hexfall {
@@ -16,10 +20,13 @@ public:
     static constexpr const char* MIXER_SFX = "SFXVolume";
     static constexpr float kDefaultVolume = 0.5f;
     static constexpr float kSilentDecibels = -80.0f;
+    static constexpr const char* PREF_DAMAGE_NUMBERS = "DamageNumbers";
 
     platform::AudioMixer* audioMixer = nullptr;
     platform::Slider* musicSlider = nullptr;
     platform::Slider* sfxSlider = nullptr;
+    platform::Button* damageNumbersButton = nullptr;
+    platform::TextLabel* damageNumbersText = nullptr;
     // The preferences file; empty: the one in the persistent data folder.
     std::string preferencesPath;
 
@@ -30,6 +37,9 @@ public:
     // Puts the stored volumes on the sliders and into the mixer.
     void ApplyStoredVolumes();
     void StoreVolumes();
+    // All, then big hits only, then off, then all again; stored at once.
+    void NextDamageNumberMode();
+    static std::string DamageNumberCaption(DamageNumberMode mode);
 
     void OnCreate() override;
     void OnFirstFrame() override;

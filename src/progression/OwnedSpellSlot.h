@@ -12,6 +12,7 @@ public:
     platform::SceneObject* LevelBG = nullptr;
     platform::Image* skillIcon = nullptr;
     platform::Image* skillBorder = nullptr;
+    platform::SceneObject* lockIcon = nullptr;  // unique slots: shown until a unique fills it
 
     // Level text "LV<n>", icon and border of a spell record.
     void ShowSpell(const struct SpellRecord& record, int32_t level);

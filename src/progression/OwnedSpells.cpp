@@ -46,6 +46,7 @@ void OwnedSpells::UpdateUniques() {
         if (ownedExample && ownedExample->skillIcon && record) {
             ownedExample->skillIcon->sprite = record->aSprite;
             ownedExample->skillIcon->color.a = 1;
+            if (ownedExample->lockIcon) ownedExample->lockIcon->SetActive(false);
         }
     }
 }

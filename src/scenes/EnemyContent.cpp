@@ -111,6 +111,7 @@ EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
         c.bosses.push_back(ReadTemplate(b));
         ReadContact(b, c.bosses.back());
         c.bosses.back().bossIndex = int(c.bosses.size() - 1);
+        c.bosses.back().title = b.String("title", c.bosses.back().name);
         int tier = c.bosses.back().tier;
         if (tier < 1 || tier > kTiers) b.Fail("tier", fmt::format("must name an enemy pool, 1 to {}", kTiers));
     }

@@ -27,6 +27,7 @@ struct EnemyContent {
         float enemyDamage = 5;
         float enemyExp = 50;
         int bossIndex = -1;  // place in the boss list; -1 for the tiers
+        std::string title;   // what the boss bar calls a boss; empty for the tiers
     };
     std::vector<Template> enemies;  // tier k at position k - 1
     std::vector<Template> bosses;   // in order of appearance

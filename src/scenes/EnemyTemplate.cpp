@@ -52,6 +52,7 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         e->enemyExp = t.enemyExp;
         e->isBoss = isBoss;
         e->bossIndex = t.bossIndex;
+        e->title = t.title;
         e->numberTemplate = fct;
     });
     return tpl;

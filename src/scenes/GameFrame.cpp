@@ -14,6 +14,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/LevelUpPanels.h"
 #include "scenes/MenuKit.h"
+#include "scenes/OptionsPanel.h"
 #include "progression/LevelSystem.h"
 #include "progression/SkillTreeUI.h"
 #include "progression/SpellButton.h"
@@ -142,14 +143,22 @@ void BuildGameFrame(GameSceneContext& ctx) {
 
     auto* pausePanel = Stretch(e, "PauseMenuUI", popup);
     Picture(pausePanel, "")->color = {0, 0, 0, 0.55f};
-    auto* panel = Rect(e, "Panel", pausePanel, {0.5f, 0.5f}, {0, 0}, {860, 1000});
+    auto* panel = Rect(e, "Panel", pausePanel, {0.5f, 0.5f}, {0, 0}, {860, 1200});
     Panel(panel);
     LabelRect(e, "Title", panel, {0.5f, 1}, {0, -120}, {700, 120}, "PAUSED", 88);
-    auto* resume = TextButton(e, "ResumeButton", panel, {0.5f, 0.5f}, {0, 120}, {620, 170}, kPrimarySprite, "RESUME", 68);
-    auto* tree = TextButton(e, "SkillTreeButton", panel, {0.5f, 0.5f}, {0, -90}, {620, 160}, kSecondarySprite,
+    auto* resume = TextButton(e, "ResumeButton", panel, {0.5f, 0.5f}, {0, 200}, {620, 170}, kPrimarySprite, "RESUME", 68);
+    auto* tree = TextButton(e, "SkillTreeButton", panel, {0.5f, 0.5f}, {0, 10}, {620, 160}, kSecondarySprite,
                             "SKILL TREE", 60);
-    auto* toMenu = TextButton(e, "MainMenuButton", panel, {0.5f, 0.5f}, {0, -290}, {620, 160}, kSecondarySprite,
+    auto* optionsButton = TextButton(e, "OptionsButton", panel, {0.5f, 0.5f}, {0, -170}, {620, 160}, kSecondarySprite,
+                                     "OPTIONS", 60);
+    auto* toMenu = TextButton(e, "MainMenuButton", panel, {0.5f, 0.5f}, {0, -350}, {620, 160}, kSecondarySprite,
                               "MAIN MENU", 60);
+    // Over the pause panel; built active so the stored settings apply from the first frame.
+    OptionsPanel options = BuildOptionsPanel(e, popup);
+    options.close->AddListener([pause] { pause->CloseOptions(); });
+    options.root->SetActive(false);
+    pause->optionsUI = options.root;
+    optionsButton->AddListener([pause] { pause->ShowOptions(); });
     pausePanel->SetActive(false);
 
     platform::SceneObject* skillTree = ctx.skillTreePanel ? ctx.skillTreePanel : PlaceholderSkillTree(e, popup);

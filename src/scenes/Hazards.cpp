@@ -35,7 +35,7 @@ using FlowerSettings = HazardsContent::Flower;
 using ProjectileSettings = HazardsContent::Projectile;
 
 SceneObject* BuildFlowerTemplate(platform::Engine& engine, const FlowerSettings& s) {
-    return engine.CreateTemplate("Flower", [s](SceneObject& root) {
+    return engine.CreateTemplate("Flower", [s, &engine](SceneObject& root) {
         root.tag = "Hazard";
         auto* sprite = root.AddComponent<platform::SpriteRenderer>();
         sprite->sprite = s.idleFrames.front();
@@ -46,6 +46,14 @@ SceneObject* BuildFlowerTemplate(platform::Engine& engine, const FlowerSettings&
         trigger->radius = s.triggerRadius;
         auto* flower = root.AddComponent<Flower>();
         flower->flowerAttackSpeed = s.attackSpeed;
+        // A warning ring over the crowd while it winds up (the flower itself sits under it).
+        auto* windUp = engine.CreateObject("WindUp", &root);
+        auto* ring = windUp->AddComponent<platform::SpriteRenderer>();
+        ring->sprite = "sprites/fx/flower_windup.svg";
+        ring->size = {s.spriteSize.x * 1.6f, s.spriteSize.y * 1.6f};
+        ring->sortingOrder = 12;
+        windUp->SetActive(false);
+        flower->windUp = windUp;
 
         auto* anim = root.AddComponent<platform::Animator>();
         platform::AnimationClip idle;
@@ -53,6 +61,7 @@ SceneObject* BuildFlowerTemplate(platform::Engine& engine, const FlowerSettings&
         idle.length = 1.0f;
         idle.loop = true;
         idle.frames = s.idleFrames;
+        idle.localScale = {{0, {1, 1, 1}}, {1.0f, {1, 1, 1}}};
         anim->AddClip(idle);
         // The seed leaves as the spit frame ends; back to idle after that.
         platform::AnimationClip attack;
@@ -62,6 +71,8 @@ SceneObject* BuildFlowerTemplate(platform::Engine& engine, const FlowerSettings&
         attack.frames = s.attackFrames;
         attack.events.push_back({s.attackClipLength, "StopAnim", [flower] { flower->StopAnim(); }});
         attack.next = "Idle";
+        // The wind-up: the flower swells until it spits; idle sets it back to its size.
+        attack.localScale = {{0, {1, 1, 1}}, {s.attackClipLength * 0.8f, {1.3f, 1.3f, 1}}, {s.attackClipLength, {1, 1, 1}}};
         anim->AddClip(attack);
         anim->defaultClip = "Idle";
         anim->AddTransition({"Idle", "Attack", Flower::kAttackFlag, true, false, false});

@@ -7,6 +7,8 @@
 #include "game/MovementJoystick.h"
 #include "game/Player.h"
 #include "game/PlayerHealth.h"
+#include "game/MoveHint.h"
+#include "game/BossBar.h"
 #include "game/TimerController.h"
 #include "meta/SaveManager.h"
 #include "platform/physics/Physics2D.h"
@@ -99,12 +101,14 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     player->playerSprite = sprite;
     player->playerAnimator = anim;
 
-    // The health bar rides under the hero, in world units.
+    // The health bar rides under the hero, in world units, wide enough to read on a phone and
+    // drawn over every spell effect (damage numbers alone go above it).
     auto* barObj = e.CreateObject("HealthBar", hero);
-    barObj->SetLocalPosition({0, -0.85f, 0});
+    barObj->SetLocalPosition({0, -0.95f, 0});
     auto* barCanvas = barObj->AddComponent<platform::Canvas>();
     barCanvas->worldSpace = true;
-    barCanvas->worldScale = 0.01f;
+    barCanvas->worldScale = 0.015f;
+    barCanvas->sortOrder = kHeroHealthBarOrder;
     barCanvas->referenceSize = {120, 18};
     auto* back = ui::Stretch(e, "Back", barObj);
     ui::Picture(back, "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced)->sliceBorder = 16;
@@ -161,6 +165,13 @@ void BuildControls(GameSceneContext& ctx) {
     auto* touch = ui::Stretch(e, "TouchArea", canvasObj);
     auto* area = touch->AddComponent<platform::PointerArea>();
 
+    // Low health: red edges over the world, under the controls; never takes a press.
+    auto* vignetteObj = ui::Stretch(e, "LowHealthVignette", canvasObj);
+    auto* vignette = ui::Picture(vignetteObj, "sprites/ui/low_health_vignette.svg");
+    vignette->raycastTarget = false;
+    vignetteObj->SetActive(false);
+    if (ctx.player && ctx.player->playerHealthBar) ctx.player->playerHealthBar->lowHealthVignette = vignette;
+
     Vec2 rest{0, kJoystickRestHeight};
     auto* bg = ui::Rect(e, "JoystickBG", canvasObj, {0.5f, 0}, rest, {kJoystickSize, kJoystickSize});
     ui::Picture(bg, "sprites/ui/joystick_bg.svg");
@@ -183,13 +194,44 @@ void BuildControls(GameSceneContext& ctx) {
     joy->joystickCircle = ring;
     joy->playerSprite = ctx.hero;
     area->onPointerDown = [joy](Vec2 p) { joy->PointerDown(p); };
-    area->onDrag = [joy](Vec2 p) { joy->Drag(p); };
+    // First run only: how to move, just above the joystick, until the first drag.
+    auto* hintObj = ui::Rect(e, "MoveHint", canvasObj, {0.5f, 0}, {0, kJoystickRestHeight + kJoystickSize * 0.5f + 90},
+                             {1000, 90});
+    ui::Label(hintObj, "Drag anywhere to move", 60);
+    auto* hint = hintObj->AddComponent<MoveHint>();
+    area->onDrag = [joy, hint](Vec2 p) {
+        joy->Drag(p);
+        hint->Dismiss();
+    };
     area->onPointerUp = [joy](Vec2) { joy->PointerUp(); };
     ctx.player->movementJoystick = joy;
     ctx.player->UICanvasObj = canvasObj;
 
     auto* timer = e.CreateObject(TimerController::kObjectName)->AddComponent<TimerController>();
     timer->timeText = timerText;
+
+    // Boss bar under the timer row, shown while a boss is alive; its arrow lives in the world.
+    auto* bossBarObj = ui::Rect(e, "BossBar", canvasObj, {0.5f, 1}, {0, kHudRowY - 170}, {880, 130});
+    bossBarObj->GetComponent<platform::UIRect>()->respectSafeArea = true;
+    auto* bossName = ui::Label(ui::Rect(e, "Name", bossBarObj, {0.5f, 1}, {0, -30}, {880, 60}), "", 52);
+    bossName->color = {1.0f, 0.62f, 0.94f, 1};
+    auto* bossBack = ui::Picture(ui::Rect(e, "Back", bossBarObj, {0.5f, 0}, {0, 30}, {860, 56}),
+                                 "sprites/ui/health_bar_back.svg", platform::ImageType::Sliced);
+    bossBack->sliceBorder = 16;
+    auto* bossFill = ui::Picture(ui::Rect(e, "Fill", bossBarObj, {0.5f, 0}, {0, 30}, {860, 56}),
+                                 "sprites/ui/health_bar_fill.svg", platform::ImageType::Filled);
+    auto* arrowObj = e.CreateObject("BossArrow");
+    auto* arrowSprite = arrowObj->AddComponent<platform::SpriteRenderer>();
+    arrowSprite->sprite = "sprites/ui/boss_arrow.svg";
+    arrowSprite->size = {1.1f, 1.1f};
+    arrowSprite->sortingOrder = kHeroHealthBarOrder - 1;  // over the effects and the crowd
+    arrowObj->SetActive(false);
+    bossBarObj->SetActive(false);
+    auto* bossBar = e.CreateObject("BossBarDriver")->AddComponent<BossBar>();
+    bossBar->bar = bossBarObj;
+    bossBar->nameText = bossName;
+    bossBar->fill = bossFill;
+    bossBar->arrow = arrowObj;
 }
 
 SceneObject* Backdrop(platform::Engine& e, SceneObject* parent) {
@@ -228,9 +270,9 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* reward = ui::Label(ui::Rect(e, "Reward", goldRow, {0.5f, 0.5f}, {60, 0}, {360, 120}), "0", 84, gold);
     reward->alignment = platform::TextAlign::Left;
     auto* restart = ui::TextButton(e, "RestartButton", op, {0.5f, 0}, {0, 330}, {700, 180},
-                                   "sprites/ui/button_primary.svg", "Restart", 68);
+                                   "sprites/ui/button_primary.svg", "RESTART", 68);
     auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},
-                                "sprites/ui/button_secondary.svg", "Menu", 60);
+                                "sprites/ui/button_secondary.svg", "MENU", 60);
     restart->AddListener([screen] { screen->RestartGame(); });
     menu->AddListener([screen] { screen->QuitGame(); });
     over->SetActive(false);
@@ -244,11 +286,11 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* count = ui::Label(ui::Rect(e, "CountDown", rp, {0.5f, 1}, {0, -400}, {400, 300}), "9", 240, gold);
     count->outlineWidth = 8;
     auto* ad = ui::TextButton(e, "ReviveAdButton", rp, {0.5f, 0}, {0, 330}, {840, 190},
-                              "sprites/ui/button_primary.svg", "Watch ad to revive", 52);
+                              "sprites/ui/button_primary.svg", "WATCH AD TO REVIVE", 52);
     ad->object().GetChild(0)->GetComponent<platform::UIRect>()->marginLeft = 130;  // room for the icon
     ui::Picture(ui::Rect(e, "AdIcon", &ad->object(), {0, 0.5f}, {90, 0}, {96, 96}), "sprites/icons/ad_video.svg")->preserveAspect = true;
     auto* noThanks = ui::TextButton(e, "NoThanksButton", rp, {0.5f, 0}, {0, 130}, {600, 150},
-                                    "sprites/ui/button_secondary.svg", "No thanks", 56);
+                                    "sprites/ui/button_secondary.svg", "NO THANKS", 56);
     // The game manager is looked up at click time: it is built later in the scene.
     ad->AddListener([] {
         if (auto* gm = GameManager::instance()) gm->ReviveAD();

@@ -12,6 +12,9 @@
 #include "progression/OwnedSpells.h"
 #include "progression/OwnedSpellSlot.h"
 #include "progression/SkillTreeUI.h"
+#include "progression/SkillTreePage.h"
+#include "spells/SpellManager.h"
+#include <array>
 #include "progression/SpellButton.h"
 #include "progression/SpellButtonChild.h"
 #include "progression/SpellUpgradeButton.h"
@@ -129,7 +132,9 @@ OwnedSpellSlot* MakeSlot(Builder& b, const std::string& name, SceneObject* paren
     slot->skillIcon = b.Picture(name + "Icon", o, "", {0.5f, 0.5f}, {0, 0}, {kSlot - 24, kSlot - 24});
     // Clear until a spell fills the slot: an image without a sprite draws its colour.
     slot->skillIcon->color = Color{1, 1, 1, 0};
-    if (!unique) {
+    if (unique) {
+        slot->lockIcon = &b.Picture(name + "Lock", o, "sprites/icons/lock.svg", {0.5f, 0.5f}, {0, 0}, {64, 64})->object();
+    } else {
         slot->LevelBG = b.Node(name + "Badge", o, {0.5f, 0}, {0, -8}, {kSlot, 56}, {0.5f, 1});
         b.AddImage(slot->LevelBG, "sprites/ui/banner.svg", true);
         slot->levelText = b.Label(name + "LV", slot->LevelBG, "LV1", kBodyText, {0.5f, 0.5f}, {0, 0}, {kSlot, 56});
@@ -256,9 +261,14 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
         hidden.push_back(slot->LevelBG);  // badges appear as spells fill the slots
     }
     for (int i = 0; i < 4; ++i) {
-        OwnedSpellSlot* slot = MakeSlot(b, "UniqueSlot" + std::to_string(i), owned, {247 + float(i) * 142, -240}, true);
+        OwnedSpellSlot* slot = MakeSlot(b, "UniqueSlot" + std::to_string(i), owned, {34 + float(i) * 142, -240}, true);
         out.ownedAbilities->emptyOwnedUniqueAbilitiesList.push_back(&slot->object());
     }
+    // What the locked slots are for, beside them.
+    auto* uniqueHint = b.Label("UniqueHint", owned, "Unique: 3 spells at LV5 unlock one", kBodyText, {0, 1},
+                               {800, -300}, {400, 120}, platform::TextAlign::Left);
+    uniqueHint->wrap = true;
+    uniqueHint->color = kGold;
     out.spellButton->ownedAbilities = owned;
     hidden.push_back(owned);
 
@@ -291,7 +301,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     out.adUpgradeButton = b.MakeButton("AdUpgradeButton", popup, "", "sprites/ui/button_primary.svg", {0.5f, 0},
                                        {0, 330}, {680, kButtonHeight});
     b.Picture("AdUpgradeIcon", &out.adUpgradeButton->object(), "sprites/icons/ad_video.svg", {0, 0.5f}, {80, 0}, {96, 96});
-    b.Label("AdUpgradeLabel", &out.adUpgradeButton->object(), "x2 WATCH AD", kLabelText, {0.5f, 0.5f}, {50, 0},
+    b.Label("AdUpgradeLabel", &out.adUpgradeButton->object(), "X2 WATCH AD", kLabelText, {0.5f, 0.5f}, {50, 0},
             {500, 100});
     out.noThanksButton = b.MakeButton("NoThanksButton", popup, "NO THANKS", "sprites/ui/button_secondary.svg",
                                       {0.5f, 0}, {0, 140}, {520, kButtonHeight});
@@ -306,7 +316,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     hidden.push_back(popup);
 
     // Last child of the panel so it draws over the cards and the pop-up; a tap closes it.
-    Button* notice = b.MakeButton("NoAdNotice", panel, "No advertisement available", "sprites/ui/banner.svg",
+    Button* notice = b.MakeButton("NoAdNotice", panel, "NO ADVERTISEMENT AVAILABLE", "sprites/ui/banner.svg",
                                   {0.5f, 0.5f}, {0, -420}, {900, 160});
     out.noAdNotice = &notice->object();
     SceneObject* noticeObj = out.noAdNotice;
@@ -327,13 +337,63 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
                                     {440, kButtonHeight});
     Button* darkTab = b.MakeButton("DarkTab", tree, "DARK", "sprites/ui/tab_off.svg", {0.5f, 1}, {240, -530},
                                    {440, kButtonHeight});
+    // A spell cell: its icon and, beside it, the level owned this run.
+    auto cell = [&b](SceneObject* parent, const std::string& name, SkillTreePage::SpellField spell, Vec2 at, float side) {
+        SkillTreePage::SpellCell c;
+        c.spell = spell;
+        c.icon = b.Picture(name + "Icon", parent, "", {0, 1}, at, {side, side});
+        c.level = b.Label(name + "Level", parent, "-", kBodyText, {0, 1}, {at.x + side * 0.5f + 50, at.y}, {100, 56},
+                          platform::TextAlign::Left);
+        return c;
+    };
+    // A unique spell: its icon and name, the three spells it needs, and how far the run is.
+    auto uniqueRow = [&](SceneObject* page, const std::string& name, size_t unique,
+                         std::array<SkillTreePage::SpellField, 3> needs, float y) {
+        SkillTreePage::UniqueRow r;
+        r.unique = unique;
+        SceneObject* row = b.Node(name, page, {0.5f, 1}, {0, y}, {940, 200});
+        b.AddImage(row, "sprites/icons/border_unique.svg", true);
+        r.icon = b.Picture("Icon", row, "", {0, 0.5f}, {100, 0}, {140, 140});
+        r.name = b.Label("Name", row, name, kLabelText, {0, 1}, {420, -40}, {440, 60}, platform::TextAlign::Left);
+        for (size_t k = 0; k < 3; ++k)
+            r.needs[k] = cell(row, "Needs" + std::to_string(k), needs[k], {240 + 190 * float(k), -125}, 80);
+        r.progress = b.Label("Progress", row, "0/3 AT LV5", kBodyText, {1, 1}, {-140, -40}, {260, 60},
+                             platform::TextAlign::Right);
+        r.progress->color = kGold;
+        return r;
+    };
+    using M = SpellManager;
     for (int i = 0; i < 2; ++i) {
         const bool dark = i == 1;
         SceneObject* page = b.Node(dark ? "DarkPage" : "LightPage", tree, {0.5f, 0.5f}, {0, -170}, {980, 1040});
         b.AddImage(page, "sprites/ui/panel.svg", true);
-        b.Label(std::string(dark ? "Dark" : "Light") + "PageText", page,
-                dark ? "Spells of shadow and void" : "Spells of fire, ice, earth and storm", kLabelText,
-                {0.5f, 1}, {0, -90}, {880, 140})->wrap = true;
+        auto* logic = page->AddComponent<SkillTreePage>();
+        if (!dark) {
+            const struct {
+                const char* element;
+                std::array<SkillTreePage::SpellField, 3> spells;
+            } rows[] = {{"FIRE", {&M::fireball, &M::fireOrbit, &M::meteor}},
+                        {"ICE", {&M::iceLance, &M::blizzard, &M::iceBomb}},
+                        {"EARTH", {&M::earthStomp, &M::earthquake, &M::earthShield}},
+                        {"STORM", {&M::chainLightning, &M::tornado, &M::lightningShield}}};
+            for (size_t r = 0; r < 4; ++r) {
+                float y = -90 - 125 * float(r);
+                b.Label(std::string("Element") + rows[r].element, page, rows[r].element, kLabelText, {0, 1}, {130, y},
+                        {200, 60}, platform::TextAlign::Left)->color = kGold;
+                for (size_t k = 0; k < 3; ++k)
+                    logic->spells.push_back(cell(page, std::string(rows[r].element) + std::to_string(k),
+                                                 rows[r].spells[k], {330 + 220 * float(k), y}, 100));
+            }
+            b.Label("UniqueCaption", page, "UNIQUE: THREE SPELLS AT LV5 CALL ONE", kBodyText, {0.5f, 1}, {0, -575},
+                    {900, 56});
+            logic->uniques.push_back(uniqueRow(page, "Laser Beam", 0, {&M::fireOrbit, &M::meteor, &M::chainLightning}, -700));
+            logic->uniques.push_back(uniqueRow(page, "Solar Aura", 1, {&M::earthquake, &M::lightningShield, &M::earthStomp}, -910));
+        } else {
+            b.Label("DarkPageText", page, "Shadow and void: three spells at LV5 call each one", kBodyText, {0.5f, 1},
+                    {0, -130}, {880, 100})->wrap = true;
+            logic->uniques.push_back(uniqueRow(page, "Dark Hand", 2, {&M::iceLance, &M::fireball, &M::earthShield}, -330));
+            logic->uniques.push_back(uniqueRow(page, "Black Hole", 3, {&M::iceBomb, &M::tornado, &M::blizzard}, -650));
+        }
         (dark ? out.skillTree->DarkUI : out.skillTree->LightUI) = page;
         if (dark) hidden.push_back(page);
     }

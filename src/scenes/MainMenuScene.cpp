@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/HeroContent.h"
 #include "scenes/MenuKit.h"
+#include "scenes/OptionsPanel.h"
 #include "scenes/SceneMusic.h"
 
 namespace hexfall {
@@ -51,6 +52,11 @@ void Backdrop(platform::Engine& e, platform::SceneObject* parent) {
 
 std::string ModeCaption(RunMode mode) { return mode == RunMode::Waves ? "MODE: WAVES" : "MODE: SURVIVAL"; }
 
+std::string ModeDescription(RunMode mode) {
+    return mode == RunMode::Waves ? "Clear waves; bosses on waves 4, 6, 8"
+                                  : "Endless: survive as long as you can";
+}
+
 namespace {
 
 struct Card {
@@ -59,19 +65,29 @@ struct Card {
     platform::TextLabel* price;
 };
 
-// One upgrade: icon, name, level, price and buy button, in a row of the tab panel.
+// One upgrade: icon, name, what it does, level, price and buy button, in a row of the tab panel.
+// A one-time upgrade has no level row.
 Card UpgradeCard(platform::Engine& e, platform::SceneObject* tab, int row, const std::string& name,
-                 const std::string& title, const std::string& icon) {
+                 const std::string& title, const std::string& effect, const std::string& icon, bool levelled = true) {
     auto* card = Rect(e, name + "Card", tab, {0.5f, 1}, {0, -150.0f - 270.0f * float(row)}, {920, 250});
     Panel(card);
     auto* iconObj = Rect(e, "Icon", card, {0, 0.5f}, {130, 0}, {180, 180});
     Picture(iconObj, "sprites/icons/upgrade_" + icon + ".svg")->preserveAspect = true;
-    LabelRect(e, "Name", card, {0, 1}, {420, -70}, {380, 70}, title, 52, platform::TextAlign::Left);
-    LabelRect(e, "LevelCaption", card, {0, 0}, {300, 70}, {120, 60}, "Lv.", 44, platform::TextAlign::Left);
-    auto* level = LabelRect(e, "Level", card, {0, 0}, {420, 70}, {120, 60}, "0", 48, platform::TextAlign::Left);
+    LabelRect(e, "Name", card, {0, 1}, {440, -60}, {420, 70}, title, 52, platform::TextAlign::Left);
+    auto* what = LabelRect(e, "Effect", card, {0, 0.5f}, {440, 0}, {420, 60}, effect, 44, platform::TextAlign::Left);
+    what->color = {0.72f, 0.86f, 1.0f, 1};
+    auto* caption = LabelRect(e, "LevelCaption", card, {0, 0}, {290, 60}, {120, 60}, "LV.", 44, platform::TextAlign::Left);
+    auto* level = LabelRect(e, "Level", card, {0, 0}, {410, 60}, {120, 60}, "0", 48, platform::TextAlign::Left);
+    if (!levelled) {
+        caption->object().SetActive(false);
+        level->object().SetActive(false);
+    }
     auto* price = LabelRect(e, "Price", card, {1, 1}, {-160, -60}, {260, 70}, "0G", 48);
     price->color = {1.0f, 0.78f, 0.23f, 1};
     auto* buy = TextButton(e, "BuyButton", card, {1, 0}, {-160, 85}, {260, 140}, kPrimarySprite, "BUY", 52);
+    auto* maxed = LabelRect(e, UpgradeManager::kMaxBadgeName, card, {1, 0.5f}, {-160, 0}, {260, 140}, "MAX", 72);
+    maxed->color = {1.0f, 0.78f, 0.23f, 1};
+    maxed->object().SetActive(false);
     return {buy, level, price};
 }
 
@@ -167,11 +183,25 @@ void BuildMainMenuScene(platform::Engine& e) {
                                "OPTIONS", 64);
     auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {0, -600}, {680, 160}, kSecondarySprite, "QUIT", 64);
     auto* modeText = mode->object().GetChild(0)->GetComponent<platform::TextLabel>();
-    mode->AddListener([modeText] {
+    auto* modeLine = LabelRect(e, "ModeDescription", mainPanel, {0.5f, 0.5f}, {0, -115}, {1000, 50},
+                               ModeDescription(CurrentRunMode()), 44);
+    modeLine->color = {0.72f, 0.86f, 1.0f, 1};
+    mode->AddListener([modeText, modeLine] {
         RunMode next = CurrentRunMode() == RunMode::Waves ? RunMode::Timed : RunMode::Waves;
         SetRunMode(next);
         modeText->text = ModeCaption(next);
+        modeLine->text = ModeDescription(next);
     });
+
+    // Wallet: gold and best time between the logo and Play.
+    auto* wallet = Rect(e, "Wallet", mainPanel, {0.5f, 1}, {0, -640}, {900, 100});
+    Picture(Rect(e, "Coin", wallet, {0, 0.5f}, {60, 0}, {80, 80}), "sprites/icons/coin.svg")->preserveAspect = true;
+    auto* walletGold = LabelRect(e, "Gold", wallet, {0, 0.5f}, {260, 0}, {280, 100}, "0", 60, platform::TextAlign::Left);
+    walletGold->color = {1.0f, 0.78f, 0.23f, 1};
+    auto* walletBest = LabelRect(e, "BestTime", wallet, {1, 0.5f}, {-220, 0}, {440, 100}, "BEST --:--", 60,
+                                 platform::TextAlign::Right);
+    menu->goldText = walletGold;
+    menu->bestTimeText = walletBest;
     play->AddListener([menu] { menu->Play(); });
     upgrades->AddListener([menu] { menu->ShowUpgradeMenu(); });
     options->AddListener([menu] { menu->ShowOptions(); });
@@ -197,14 +227,15 @@ void BuildMainMenuScene(platform::Engine& e) {
     auto* utilitiesMenu = Rect(e, "UtilitiesUpgrades", shopPanel, {0.5f, 1}, {0, -990}, {960, 1120});
 
     auto* shop = shopObj->AddComponent<UpgradeManager>();
-    Card damage = UpgradeCard(e, characterMenu, 0, "Damage", "Damage", "damage");
-    Card cooldown = UpgradeCard(e, characterMenu, 1, "Cooldown", "Cooldown", "cooldown");
-    Card health = UpgradeCard(e, characterMenu, 2, "Health", "Health", "health");
-    Card speed = UpgradeCard(e, characterMenu, 3, "MovingSpeed", "Moving speed", "moving_speed");
-    Card gold = UpgradeCard(e, utilitiesMenu, 0, "GoldIncome", "Gold income", "gold_income");
-    Card revive = UpgradeCard(e, utilitiesMenu, 1, "Revive", "Revive", "revive");
-    Card exp = UpgradeCard(e, utilitiesMenu, 2, "Experience", "Experience", "exp");
-    Card luck = UpgradeCard(e, utilitiesMenu, 3, "Luck", "Luck", "luck");
+    Card damage = UpgradeCard(e, characterMenu, 0, "Damage", "Damage", "+5 % per level", "damage");
+    Card cooldown = UpgradeCard(e, characterMenu, 1, "Cooldown", "Cooldown", "-5 % per level", "cooldown");
+    Card health = UpgradeCard(e, characterMenu, 2, "Health", "Health", "+5 % per level", "health");
+    Card speed = UpgradeCard(e, characterMenu, 3, "MovingSpeed", "Moving speed", "+5 % per level", "moving_speed");
+    Card gold = UpgradeCard(e, utilitiesMenu, 0, "GoldIncome", "Gold income", "+5 % per level", "gold_income");
+    Card revive = UpgradeCard(e, utilitiesMenu, 1, "Revive", "Revive", "+1 revive a run", "revive", false);
+    Card exp = UpgradeCard(e, utilitiesMenu, 2, "Experience", "Experience", "+5 % per level", "exp");
+    // Kept in the save, but nothing in a run reads it yet: say so rather than promise.
+    Card luck = UpgradeCard(e, utilitiesMenu, 3, "Luck", "Luck", "No effect yet", "luck");
     shop->goldText = goldText;
     shop->damageUpgradeButton = damage.button;
     shop->damageUpgradeCostText = damage.price;
@@ -245,27 +276,9 @@ void BuildMainMenuScene(platform::Engine& e) {
     shopBack->AddListener([menu] { menu->HideUpgradeMenu(); });
 
     // Options.
-    auto* optionsObj = Stretch(e, "OptionsPanel", menuObj);
-    Backdrop(e, optionsObj);
-    auto* optionsPanel = Rect(e, "Panel", optionsObj, {0.5f, 0.5f}, {0, 0}, {960, 1000});
-    Panel(optionsPanel);
-    LabelRect(e, "Title", optionsPanel, {0.5f, 1}, {0, -110}, {700, 110}, "OPTIONS", 80);
-    LabelRect(e, "MusicLabel", optionsPanel, {0.5f, 1}, {0, -260}, {760, 80}, "Music", 56);
-    auto* music = HSlider(e, "MusicSlider", optionsPanel, {0.5f, 1}, {0, -380}, {760, 140}, "sprites/ui/slider_track.svg",
-                          "sprites/ui/slider_fill.svg", "sprites/ui/slider_knob.svg");
-    LabelRect(e, "SfxLabel", optionsPanel, {0.5f, 1}, {0, -520}, {760, 80}, "Sound effects", 56);
-    auto* sfx = HSlider(e, "SfxSlider", optionsPanel, {0.5f, 1}, {0, -640}, {760, 140}, "sprites/ui/slider_track.svg",
-                        "sprites/ui/slider_fill.svg", "sprites/ui/slider_knob.svg");
-    // Authored starting positions; the stored preferences replace them.
-    music->SetValueWithoutNotify(0.5f);
-    sfx->SetValueWithoutNotify(0.5f);
-    auto* optionsClose = TextButton(e, "CloseButton", optionsPanel, {0.5f, 0}, {0, 140}, {520, 150}, kSecondarySprite,
-                                    "CLOSE", 64);
-    optionsClose->AddListener([menu] { menu->CloseOptions(); });
-    auto* volume = optionsObj->AddComponent<VolumeSettings>();
-    volume->audioMixer = &mixer;
-    volume->musicSlider = music;
-    volume->sfxSlider = sfx;
+    OptionsPanel optionsUi = BuildOptionsPanel(e, menuObj);
+    optionsUi.close->AddListener([menu] { menu->CloseOptions(); });
+    auto* optionsObj = optionsUi.root;
 
     // Version, bottom right of the main panel only: the shop's panel reaches that corner.
     auto* versionObj = Rect(e, "VersionText", mainPanel, {1, 0}, {-160, 60}, {300, 70});

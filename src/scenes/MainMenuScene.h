@@ -10,6 +10,8 @@ namespace hexfall {
 
 // The main menu's mode button caption for a run mode.
 std::string ModeCaption(RunMode mode);
+// One line under the mode button: what the chosen mode is.
+std::string ModeDescription(RunMode mode);
 
 class SaveManager;
 

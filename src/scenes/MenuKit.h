@@ -20,6 +20,7 @@ constexpr const char* kPrimarySprite = "sprites/ui/button_primary.svg";
 constexpr const char* kSecondarySprite = "sprites/ui/button_secondary.svg";
 constexpr const char* kPressedSprite = "sprites/ui/button_pressed.svg";
 constexpr const char* kDisabledSprite = "sprites/ui/button_disabled.svg";
+constexpr const char* kTabOffSprite = "sprites/ui/tab_off.svg";
 
 // The same rectangles as the game screens use.
 using ui::Rect;

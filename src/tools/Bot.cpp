@@ -4,6 +4,7 @@
 #include "enemies/Flower.h"
 #include "game/GameOverScreen.h"
 #include "game/MovementJoystick.h"
+#include "game/MoveHint.h"
 #include "game/Player.h"
 #include "platform/ui/Button.h"
 #include "progression/SpellButton.h"
@@ -82,7 +83,12 @@ void Bot::Tick(platform::Engine& engine) {
     }
     // The thumb rests on the joystick and drags a fixed way out in the wanted direction.
     Vec2 rest = stick->joystickOriginalPos;
-    if (!pointerDown_) stick->PointerDown(rest);
+    if (!pointerDown_) {
+        stick->PointerDown(rest);
+        // The bot knows how to move: the first-run hint goes, without marking it learnt for
+        // the player whose preferences these are.
+        if (auto* hint = engine.FindObjectOfType<MoveHint>()) hint->object().SetActive(false);
+    }
     pointerDown_ = true;
     stick->Drag(stick->joystickTouchPos + d * 100.0f);
 }

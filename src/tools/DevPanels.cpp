@@ -1,4 +1,5 @@
 #include "tools/DevPanels.h"
+#include "progression/SkillTreeUI.h"
 #include <algorithm>
 #include "ads/AdManager.h"
 #include "game/GameManager.h"
@@ -9,6 +10,7 @@
 #include "meta/MainMenu.h"
 #include "meta/SaveManager.h"
 #include "meta/UpgradeManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "progression/LevelSystem.h"
 #include "progression/SpellButton.h"
@@ -30,6 +32,8 @@ const std::vector<DevPanel>& DevPanels() {
         {"upgrade", true, "the upgrade pop-up of an owned spell"},
         {"pause", true, "pause panel"},
         {"skilltree", true, "skill tree"},
+        {"skilltree-dark", true, "skill tree, dark page"},
+        {"pause-options", true, "options opened from the pause panel"},
         {"revive", true, "revive offer with its countdown"},
         {"gameover", true, "game-over panel"},
         {"ad", true, "the advertisement overlay"},
@@ -111,11 +115,16 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
         levels->AddExperience(levels->neededXP - levels->totalXP);
         return true;
     }
-    if (n == "pause" || n == "skilltree") {
+    if (n == "pause" || n == "skilltree" || n == "skilltree-dark" || n == "pause-options") {
         auto* pause = engine.FindObjectOfType<PauseMenu>(true);
         if (!pause) return false;
-        if (n == "pause") pause->Pause();
+        if (n == "pause" || n == "pause-options") pause->Pause();
         else pause->ShowSkillTree();
+        if (n == "pause-options") pause->ShowOptions();
+        if (n == "skilltree-dark")
+            if (auto* tree = engine.FindObjectOfType<SkillTreeUI>(true))
+                if (auto* tab = tree->object().FindChild("DarkTab"))
+                    if (auto* b = tab->GetComponent<platform::Button>()) b->Click();  // page and tab looks
         return true;
     }
     if (n == "revive" || n == "gameover") {

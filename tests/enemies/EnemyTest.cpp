@@ -35,6 +35,7 @@ TEST_F(EnemyTest, TierScalingOnceAndGrowthAtEachSpawn) {
 
 TEST_F(EnemyTest, HitsAreTruncatedAndZeroStillShowsANumber) {
     auto* e = Spawn({20, 0});
+    fct->mergeSeconds = 0;  // one label per hit, so each truncation can be read on its own
     struct Case { float hit; float health; const char* shown; };
     const Case cases[] = {{0.5f, 61, "0"}, {7.9f, 54, "7"}, {12, 42, "12"}, {0.99f, 42, "0"}};
     for (auto& c : cases) {
@@ -48,7 +49,7 @@ TEST_F(EnemyTest, HitsAreTruncatedAndZeroStillShowsANumber) {
     EXPECT_EQ(ActiveLabels(), 4u);
 }
 
-TEST_F(EnemyTest, TwoHitsInOneFrameKillOncePayOnceShowTwice) {
+TEST_F(EnemyTest, TwoHitsInOneFrameKillOncePayOnceShowTheirSum) {
     auto* e = Spawn({20, 0});
     spawner->tierPools[1].clear();
     e->enemyHealth = 5;
@@ -58,7 +59,11 @@ TEST_F(EnemyTest, TwoHitsInOneFrameKillOncePayOnceShowTwice) {
     EXPECT_EQ(spawner->tierPools[1].size(), 1u);
     EXPECT_FLOAT_EQ(levels()->totalXP, 62.5f);
     EXPECT_FLOAT_EQ(e->enemyHealth, -5);
-    EXPECT_EQ(ActiveLabels(), 2u);
+    ASSERT_EQ(ActiveLabels(), 1u) << "hits landing together merge on one label";
+    for (auto* l : fct->object().children())
+        if (l->activeSelf()) {
+            EXPECT_EQ(l->GetComponent<platform::TextLabel>()->text, "20");
+        }
 }
 
 TEST_F(EnemyTest, DeathWithoutNumbersIsSilent) {

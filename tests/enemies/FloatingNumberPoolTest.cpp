@@ -1,3 +1,5 @@
+#include <string>
+#include <vector>
 #include "EnemyWorld.h"
 
 namespace hexfall::test {
@@ -67,6 +69,54 @@ TEST_F(FloatingTextTest, NumbersStayDuringTheLevelUpPause) {
     engine.SetTimeScale(1);
     Run(0.6f);
     EXPECT_EQ(ActiveLabels(), 0u);
+}
+
+// The texts of the labels on screen, in pool order.
+std::vector<std::string> Shown(FloatingNumberPool* pool) {
+    std::vector<std::string> texts;
+    for (auto* l : pool->object().children())
+        if (l->activeSelf()) texts.push_back(l->GetComponent<platform::TextLabel>()->text);
+    return texts;
+}
+
+// Hits landing together add up on one label per enemy; a hit after the merge window, or on a
+// label that has gone back to the pool, starts a new one.
+TEST_F(FloatingTextTest, HitsOnOneEnemyMergeWithinTheWindowAndPerEnemy) {
+    auto* a = engine.CreateObject("A");
+    auto* b = engine.CreateObject("B");
+    for (int i = 0; i < 5; ++i) fct->ShowHit(a, 3, fireball.numberColor);
+    fct->ShowHit(b, 7, fireball.numberColor);
+    fct->ShowHit(b, 1, fireball.numberColor);
+    EXPECT_EQ(Shown(fct), (std::vector<std::string>{"15", "8"}));
+    Run(fct->mergeSeconds + 0.05f);
+    fct->ShowHit(a, 4, fireball.numberColor);
+    EXPECT_EQ(Shown(fct), (std::vector<std::string>{"15", "8", "4"})) << "past the window: a fresh label";
+    Run(0.6f);
+    EXPECT_EQ(ActiveLabels(), 0u);
+    fct->ShowHit(a, 2, fireball.numberColor);
+    fct->ShowHit(a, 2, fireball.numberColor);
+    EXPECT_EQ(Shown(fct), (std::vector<std::string>{"4"})) << "a returned label never takes hits";
+}
+
+TEST_F(FloatingTextTest, TheSettingHidesAllOrAllButBigHits) {
+    fct->mergeSeconds = 0;
+    const struct {
+        DamageNumberMode mode;
+        std::vector<float> hits;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {DamageNumberMode::All, {10, 10, 30}, {"10", "10", "30"}},
+        {DamageNumberMode::Off, {10, 10, 30}, {}},
+        // Big is measured against the hits before it: twice the running average or more.
+        {DamageNumberMode::BigHits, {10, 10, 12, 30, 10}, {"30"}},
+    };
+    for (const auto& c : cases) {
+        Run(1);  // the last case's labels are back
+        FloatingNumberPool::mode = c.mode;
+        for (float h : c.hits) fct->ShowHit(engine.CreateObject("Target"), h, fireball.numberColor);
+        EXPECT_EQ(Shown(fct), c.shown) << int(c.mode);
+    }
+    FloatingNumberPool::mode = DamageNumberMode::All;
 }
 
 }  // namespace hexfall::test

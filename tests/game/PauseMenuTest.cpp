@@ -157,3 +157,63 @@ TEST(PauseKeysInTheGame, EscapeAndBackPauseAndResume) {
 
 }  // namespace
 }  // namespace hexfall::test
+
+#include "enemies/FloatingNumberPool.h"
+#include "platform/io/Preferences.h"
+#include "platform/ui/TextLabel.h"
+
+namespace hexfall::test {
+namespace {
+
+// Options from the pause panel, with real taps: the damage-number setting cycles, is kept in
+// the preferences and holds for the next run; Escape and Close go back to the pause panel.
+TEST(PauseOptions, ReachedFromThePausePanelAndKeptForTheNextRun) {
+    FloatingNumberPool::mode = DamageNumberMode::All;
+    GameSceneRig rig;
+    PauseMenu& p = rig.pause();
+    rig.Tap(rig.Named("PauseButton"));
+    ASSERT_TRUE(p.pauseMenuUI->activeSelf());
+    rig.Tap(rig.Named("OptionsButton"));
+    ASSERT_NE(p.optionsUI, nullptr);
+    ASSERT_TRUE(p.optionsUI->activeInHierarchy());
+    EXPECT_EQ(rig.engine.timeScale(), 0.0f) << "still paused";
+
+    auto* numbers = p.optionsUI->FindChild("Panel")->FindChild("DamageNumbersButton");
+    ASSERT_NE(numbers, nullptr);
+    auto* caption = numbers->GetChild(0)->GetComponent<platform::TextLabel>();
+    EXPECT_EQ(caption->text, "ALL");
+    EXPECT_EQ(numbers->GetComponent<platform::Button>()->listenerCount(), 1u);
+    EXPECT_TRUE(numbers->activeInHierarchy());
+    const struct {
+        DamageNumberMode mode;
+        const char* caption;
+    } cycle[] = {{DamageNumberMode::BigHits, "BIG HITS ONLY"},
+                 {DamageNumberMode::Off, "OFF"},
+                 {DamageNumberMode::All, "ALL"},
+                 {DamageNumberMode::BigHits, "BIG HITS ONLY"},
+                 {DamageNumberMode::Off, "OFF"}};
+    for (const auto& c : cycle) {
+        rig.Tap(numbers);
+        EXPECT_EQ(FloatingNumberPool::mode, c.mode) << c.caption;
+        EXPECT_EQ(caption->text, c.caption);
+    }
+    EXPECT_FLOAT_EQ(platform::Preferences(platform::Preferences::DefaultPath()).GetFloat("DamageNumbers", -1), 2.0f);
+
+    rig.PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(p.optionsUI->activeSelf());
+    EXPECT_TRUE(p.pauseMenuUI->activeSelf()) << "Escape closes the options only";
+    rig.Tap(rig.Named("OptionsButton"));
+    rig.Tap(p.optionsUI->FindChild("Panel")->FindChild("CloseButton"));
+    EXPECT_FALSE(p.optionsUI->activeSelf());
+    EXPECT_TRUE(p.pauseMenuUI->activeSelf());
+
+    // The next run reads the stored setting before anyone opens the options.
+    FloatingNumberPool::mode = DamageNumberMode::All;
+    rig.engine.LoadSceneNow(kGameScene);
+    rig.Frame();
+    EXPECT_EQ(FloatingNumberPool::mode, DamageNumberMode::Off);
+    FloatingNumberPool::mode = DamageNumberMode::All;
+}
+
+}  // namespace
+}  // namespace hexfall::test

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include "meta/MenuRig.h"
+#include "meta/SaveDefaults.h"
+#include "meta/SaveStore.h"
+#include "support/GameSceneRig.h"
 #include <filesystem>
 #include "platform/core/Content.h"
 #include "game/RunMode.h"
@@ -32,6 +35,9 @@ TEST(MainMenu, ModeButtonTogglesTheRunModeAndShowsIt) {
         auto* caption = button->GetChild(0)->GetComponent<platform::TextLabel>();
         EXPECT_EQ(caption->text, "MODE: SURVIVAL");
         EXPECT_GE(button->GetComponent<platform::UIRect>()->size.y, 140);
+        auto* line = rig.menu().mainMenu->FindChild("ModeDescription")->GetComponent<platform::TextLabel>();
+        EXPECT_EQ(line->text, ModeDescription(RunMode::Timed));
+        EXPECT_NE(ModeDescription(RunMode::Timed), ModeDescription(RunMode::Waves));
         auto* click = button->GetComponent<platform::Button>();
         const struct {
             RunMode mode;
@@ -41,12 +47,53 @@ TEST(MainMenu, ModeButtonTogglesTheRunModeAndShowsIt) {
             EXPECT_TRUE(click->Click());
             EXPECT_EQ(CurrentRunMode(), a.mode) << a.text;
             EXPECT_EQ(caption->text, a.text);
+            EXPECT_EQ(line->text, ModeDescription(a.mode)) << a.text;
         }
     }
     MenuRig again;
     EXPECT_EQ(again.menu().mainMenu->FindChild("ModeButton")->GetChild(0)->GetComponent<platform::TextLabel>()->text,
               "MODE: WAVES");
     SetRunMode(RunMode::Timed);
+}
+
+// The wallet under the logo: gold and best time from the save, and the gold again after the
+// shop spent some (bought with real taps).
+TEST(MainMenu, WalletShowsGoldAndBestTimeAndFollowsTheShop) {
+    {
+        MenuRig fresh;
+        auto* gold = fresh.menu().goldText;
+        auto* best = fresh.menu().bestTimeText;
+        ASSERT_NE(gold, nullptr);
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(gold->text, "0");
+        EXPECT_EQ(best->text, "BEST --:--") << "no run yet";
+    }
+
+    MenuRig rig(1, [](MenuRig&) {
+        SetSaveFolder("");
+        PlayerData_Storage d = MakeDefaultPlayerData(LoadShopPrices());
+        d.totalGold = 5000;
+        d.bestScore = 333.7f;
+        ASSERT_TRUE(StoreSave(d));
+    });
+    EXPECT_EQ(rig.menu().goldText->text, "5000");
+    EXPECT_EQ(rig.menu().bestTimeText->text, "BEST 05:33");
+
+    PlayerInput input(rig.engine);
+    auto tap = [&](platform::SceneObject* o) {
+        platform::Vec2 p = input.PointOn(o);
+        platform::Input::BeginFrame();
+        input.Mouse(SDL_MOUSEBUTTONDOWN, p);
+        input.Mouse(SDL_MOUSEBUTTONUP, p);
+        rig.engine.Step(kFrame);
+    };
+    tap(rig.engine.Find("UpgradesButton"));
+    int32_t price = rig.save().damageUpgradeCost;
+    tap(&rig.shop().damageUpgradeButton->object());
+    ASSERT_EQ(rig.save().damageUpgradeLevel, 1);
+    tap(rig.engine.Find("BackButton"));
+    EXPECT_TRUE(rig.menu().mainMenu->activeSelf());
+    EXPECT_EQ(rig.menu().goldText->text, std::to_string(5000 - price));
 }
 
 TEST(MainMenu, StartsTheClockWhenARunLeftItStopped) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "meta/MenuRig.h"
+#include "support/GameSceneRig.h"
 #include "meta/SaveDefaults.h"
 #include "meta/SaveStore.h"
 #include "platform/ui/Image.h"
@@ -168,6 +169,67 @@ TEST(UpgradeShop, MaxedLevelsFromTheSaveDisableTheirButtonsOnOpening) {
     EXPECT_FALSE(rig.shop().reviveUpgradeButton->interactable);
     EXPECT_TRUE(rig.shop().damageUpgradeButton->interactable);
     EXPECT_EQ(rig.shop().reviveUpgradeLevelText->text, "Max");
+}
+
+// Every maxed upgrade shows the same way: a MAX badge, no price, no button; the others keep
+// theirs. The last damage level is bought with real taps, so the badge replaces the button the
+// player just pressed and a tap on that spot buys nothing more.
+TEST(UpgradeShop, MaxedUpgradesShowMaxWithoutPriceOrButton) {
+    MenuRig rig;
+    rig.save().damageUpgradeLevel = 4;
+    rig.save().healthUpgradeLevel = 5;
+    rig.save().movingSpeedUpgradeLevel = 5;
+    rig.save().goldIncomeUpgradeLevel = 5;
+    rig.save().expUpgradeLevel = 5;
+    rig.save().luckUpgradeLevel = 5;
+    rig.save().ownRevive = 2;
+    rig.save().totalGold = 100000;
+    rig.menu().ShowUpgradeMenu();
+    rig.engine.Step(kFrame);
+    auto& shop = rig.shop();
+
+    PlayerInput input(rig.engine);
+    auto* buy = &shop.damageUpgradeButton->object();
+    platform::Vec2 spot = input.PointOn(buy);
+    auto tap = [&] {
+        platform::Input::BeginFrame();
+        input.Mouse(SDL_MOUSEBUTTONDOWN, spot);
+        input.Mouse(SDL_MOUSEBUTTONUP, spot);
+        rig.engine.Step(kFrame);
+    };
+    tap();
+    ASSERT_EQ(rig.save().damageUpgradeLevel, 5);
+    int32_t gold = rig.save().totalGold;
+    tap();
+    EXPECT_EQ(rig.save().totalGold, gold) << "the maxed card has no button left to tap";
+
+    const struct {
+        const char* name;
+        platform::Button* button;
+        platform::TextLabel* price;
+        bool maxed;
+    } cards[] = {
+        {"damage", shop.damageUpgradeButton, shop.damageUpgradeCostText, true},
+        {"cooldown", shop.cooldownUpgradeButton, shop.cooldownUpgradeCostText, false},
+        {"health", shop.healthUpgradeButton, shop.healthUpgradeCostText, true},
+        {"moving speed", shop.movingSpeedUpgardeButton, shop.movingSpeedUpgradeCostText, true},
+        {"gold income", shop.goldIncomeUpgradeButton, shop.goldIncomeUpgradeCostText, true},
+        {"revive", shop.reviveUpgradeButton, shop.reviveUpgradeCostText, true},
+        {"experience", shop.expUpgradeButton, shop.expUpgradeCostText, true},
+        {"luck", shop.luckUpgradeButton, shop.luckUpgradeCostText, true},
+    };
+    for (const auto& c : cards) {
+        auto* card = c.button->object().parent();
+        auto* badge = card->FindChild(UpgradeManager::kMaxBadgeName);
+        ASSERT_NE(badge, nullptr) << c.name;
+        EXPECT_EQ(badge->activeSelf(), c.maxed) << c.name;
+        EXPECT_EQ(badge->GetComponent<platform::TextLabel>()->text, "MAX") << c.name;
+        EXPECT_EQ(c.button->object().activeSelf(), !c.maxed) << c.name;
+        EXPECT_EQ(c.price->object().activeSelf(), !c.maxed) << c.name;
+        auto* effect = card->FindChild("Effect");
+        ASSERT_NE(effect, nullptr) << c.name;
+        EXPECT_FALSE(effect->GetComponent<platform::TextLabel>()->text.empty()) << c.name;
+    }
 }
 
 // A save the game could not have written (edited by hand): the shop shows sane numbers and

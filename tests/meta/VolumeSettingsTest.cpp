@@ -1,3 +1,4 @@
+#include <fstream>
 #include <gtest/gtest.h>
 #include "meta/MenuRig.h"
 #include <SDL2/SDL.h>
@@ -217,4 +218,27 @@ TEST(VolumeSliders, FollowADragAndJumpToATapOnTheTrack) {
 }
 
 }  // namespace
+// The damage-number setting as stored: 0, 1 and 2 name the modes; anything else (a file edited
+// by hand) reads as showing all, and the file keeps what it had until the player picks again.
+TEST(VolumeSettings, StoredDamageNumberSettingAndBadValues) {
+    const struct {
+        const char* text;
+        DamageNumberMode mode;
+    } cases[] = {{"0", DamageNumberMode::All},  {"1", DamageNumberMode::BigHits}, {"2", DamageNumberMode::Off},
+                 {"7", DamageNumberMode::All},  {"1.5", DamageNumberMode::All},   {"-1", DamageNumberMode::All},
+                 {"lots", DamageNumberMode::All}};
+    for (const auto& c : cases) {
+        PanelRig rig;
+        {
+            std::ofstream out(rig.PrefsPath());
+            out << "DamageNumbers=" << c.text << "\n";
+        }
+        FloatingNumberPool::mode = DamageNumberMode::Off;
+        if (c.mode == DamageNumberMode::Off) FloatingNumberPool::mode = DamageNumberMode::All;
+        rig.Build();
+        EXPECT_EQ(FloatingNumberPool::mode, c.mode) << c.text;
+    }
+    FloatingNumberPool::mode = DamageNumberMode::All;
+}
+
 }  // namespace hexfall::test

@@ -175,3 +175,39 @@ TEST(HazardsScene, BadNumbersNameTheFileAndKey) {
 
 }  // namespace
 }  // namespace hexfall
+
+#include "support/GameSceneRig.h"
+
+namespace hexfall::test {
+namespace {
+
+// A flower warns before it shoots: from the start of its attack until the seed leaves, a ring
+// shows over the crowd and the flower swells; with the shot both are gone.
+TEST(FlowerWindUp, ARingAndASwellFromTheAttackUntilTheShot) {
+    GameSceneRig rig;
+    auto* pool = FlowerPool::Instance();
+    ASSERT_FALSE(pool->flowerList.empty());
+    auto* flowerObj = pool->flowerList.TakeInactive();
+    flowerObj->SetActive(true);
+    auto* flower = flowerObj->GetComponent<Flower>();
+    ASSERT_NE(flower->windUp, nullptr);
+    EXPECT_FALSE(flower->windUp->activeSelf()) << "quiet until the hero comes near";
+    EXPECT_GT(flower->windUp->GetComponent<platform::SpriteRenderer>()->sortingOrder, 11) << "over the crowd and bosses";
+
+    size_t seedsBefore = pool->flowerProjectileList.size();
+    float health = rig.player().playerHealth;
+    platform::Vec3 hero = rig.player().object().position();
+    flowerObj->SetPosition({hero.x + 1, hero.y, 0});
+    rig.Run(0.25f);
+    EXPECT_TRUE(flower->windUp->activeSelf()) << "winding up";
+    EXPECT_GT(flowerObj->localScale().x, 1.05f) << "swelling";
+    EXPECT_EQ(pool->flowerProjectileList.size(), seedsBefore) << "no shot yet";
+    rig.Run(0.5f);
+    EXPECT_FALSE(flower->windUp->activeSelf()) << "the seed has left";
+    EXPECT_LT(rig.player().playerHealth, health) << "and hit the hero";
+    rig.Frame();
+    EXPECT_NEAR(flowerObj->localScale().x, 1.0f, 0.01f) << "back to its size";
+}
+
+}  // namespace
+}  // namespace hexfall::test

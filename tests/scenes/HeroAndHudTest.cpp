@@ -270,3 +270,51 @@ TEST(HeroContent, BrokenValuesNameFileAndKey) {
 
 }  // namespace
 }  // namespace hexfall
+
+#include "game/PlayerHealth.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/GameSceneRig.h"
+
+namespace hexfall::test {
+namespace {
+
+// The hero's health reads at a glance: its bar draws over every sprite of the scene (spell
+// effects included, pooled ones too), and below a third of the maximum a red vignette comes up,
+// stronger as health falls, and goes again when health comes back.
+TEST(HeroHealthAtAGlance, BarOverEveryEffectAndAVignetteWhenLow) {
+    GameSceneRig rig;
+    rig.Run(0.5f);  // the spell pools are filled
+    auto* bar = rig.player().playerHealthBar;
+    ASSERT_NE(bar, nullptr);
+    int barOrder = bar->object().GetComponent<platform::Canvas>()->sortOrder;
+    size_t sprites = 0;
+    for (auto* s : rig.engine.FindObjectsOfType<platform::SpriteRenderer>(true)) {
+        ++sprites;
+        EXPECT_LT(s->sortingOrder, barOrder) << s->object().name;
+    }
+    EXPECT_GT(sprites, 10u);
+
+    auto* vignette = bar->lowHealthVignette;
+    ASSERT_NE(vignette, nullptr);
+    EXPECT_FALSE(vignette->raycastTarget) << "must never swallow the joystick's presses";
+    float max = rig.player().playerMaxHealth;
+    const struct {
+        float share;
+        bool shown;
+    } rows[] = {{1.0f, false}, {0.5f, false}, {0.3f, true}, {0.1f, true}, {0.6f, false}};
+    float lastAlpha = 0;
+    for (const auto& r : rows) {
+        bar->SetHealth(max * r.share);
+        EXPECT_EQ(vignette->object().activeSelf(), r.shown) << r.share;
+        if (r.shown) {
+            EXPECT_GT(vignette->color.a, lastAlpha) << "stronger as health falls";
+            lastAlpha = vignette->color.a;
+        }
+    }
+    // Through the real path: the hero is hit down to a fifth.
+    rig.player().PlayerTakeDamage(rig.player().playerHealth - max * 0.2f);
+    EXPECT_TRUE(vignette->object().activeSelf());
+}
+
+}  // namespace
+}  // namespace hexfall::test

@@ -164,7 +164,7 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "244bfaf3445cf186");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "4de53e068f78dde1");
 }
 
 // The idle hero is overrun: the bot turns the revive offer down and the run ends at game over;

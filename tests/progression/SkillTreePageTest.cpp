@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include "progression/SkillTreePage.h"
+#include "progression/SkillTreeUI.h"
+#include "spells/SpellManager.h"
+#include "spells/SpellRecord.h"
+#include "support/GameSceneRig.h"
+
+namespace hexfall::test {
+namespace {
+
+platform::SceneObject* Page(GameSceneRig& rig, const char* name) {
+    auto* tree = rig.engine.FindObjectOfType<SkillTreeUI>(true);
+    return tree ? tree->object().FindChild(name) : nullptr;
+}
+
+// Opened with real taps: the light page shows the twelve base spells with the level owned this
+// run ("-" when not owned) and the uniques' progress; the dark page the two others; a spell
+// raised while the tree was closed shows at the next opening.
+TEST(SkillTreePages, SpellsLevelsAndUniqueProgressAsTheRunGoes) {
+    GameSceneRig rig;
+    auto& m = *SpellManager::Instance();
+    rig.Tap(rig.Named("SkillTreeButton"));
+    auto* light = Page(rig, "LightPage");
+    ASSERT_NE(light, nullptr);
+    ASSERT_TRUE(light->activeInHierarchy());
+    auto* page = light->GetComponent<SkillTreePage>();
+    ASSERT_EQ(page->spells.size(), 12u);
+    ASSERT_EQ(page->uniques.size(), 2u);
+    for (const auto& c : page->spells) {
+        const SpellRecord* r = SpellManager::RecordOf(m.*c.spell);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(c.icon->sprite, r->aSprite) << r->abilityName;
+        EXPECT_EQ(c.level->text, m.*c.spell == m.fireball ? "LV1" : "-") << r->abilityName;
+    }
+    EXPECT_EQ(page->uniques[0].progress->text, "0/3 AT LV5");
+    EXPECT_EQ(page->uniques[0].name->text, SpellManager::RecordOf(m.uniqueAbilities[0])->abilityName);
+
+    // The run goes on: two of the laser beam's three spells reach level 5.
+    rig.Tap(rig.Named("SkillTreeClose"));
+    for (auto* t : {m.fireOrbit, m.meteor}) {
+        m.unlockedAbilities.push_back(t);
+        m.abilityLevelData[SpellManager::RecordOf(t)] = 5;
+    }
+    rig.Tap(rig.Named("SkillTreeButton"));
+    EXPECT_EQ(page->uniques[0].progress->text, "2/3 AT LV5");
+    EXPECT_EQ(page->uniques[1].progress->text, "0/3 AT LV5");
+    EXPECT_EQ(page->uniques[0].needs[1].level->text, "LV5");
+
+    rig.Tap(rig.Named("DarkTab"));
+    auto* dark = Page(rig, "DarkPage");
+    ASSERT_TRUE(dark->activeInHierarchy());
+    EXPECT_FALSE(light->activeSelf());
+    auto* darkPage = dark->GetComponent<SkillTreePage>();
+    ASSERT_EQ(darkPage->uniques.size(), 2u);
+    EXPECT_EQ(darkPage->uniques[0].name->text, SpellManager::RecordOf(m.uniqueAbilities[2])->abilityName);
+    EXPECT_EQ(darkPage->uniques[1].name->text, SpellManager::RecordOf(m.uniqueAbilities[3])->abilityName);
+    EXPECT_EQ(darkPage->uniques[0].needs[1].level->text, "LV1") << "the fireball is one of the dark hand's";
+}
+
+}  // namespace
+}  // namespace hexfall::test
+
+#include "progression/OwnedSpellSlot.h"
+#include "progression/OwnedSpells.h"
+#include "platform/ui/TextLabel.h"
+
+namespace hexfall::test {
+namespace {
+
+// The owned-spells panel's unique slots say what they are while empty: a lock in each and a line
+// on what unlocks them; a unique that arrives takes its slot's lock away, the others keep theirs.
+TEST(OwnedUniqueSlots, LockedSlotsShowALockAndWhatUnlocksThem) {
+    GameSceneRig rig;
+    rig.LevelUpNow();
+    auto* owned = rig.engine.FindObjectOfType<OwnedSpells>(true);
+    ASSERT_NE(owned, nullptr);
+    ASSERT_TRUE(owned->object().activeInHierarchy());
+    auto* hint = owned->object().FindChild("UniqueHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    EXPECT_NE(hint->GetComponent<platform::TextLabel>()->text.find("LV5"), std::string::npos);
+    ASSERT_EQ(owned->emptyOwnedUniqueAbilitiesList.size(), 4u);
+    for (auto* slot : owned->emptyOwnedUniqueAbilitiesList) {
+        auto* s = slot->GetComponent<OwnedSpellSlot>();
+        ASSERT_NE(s->lockIcon, nullptr);
+        EXPECT_TRUE(s->lockIcon->activeInHierarchy()) << slot->name;
+    }
+
+    auto& m = *SpellManager::Instance();
+    m.lockedUniquesList.push_back(m.uniqueAbilities[2]);
+    owned->Refresh();
+    const bool locked[] = {false, true, true, true};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(owned->emptyOwnedUniqueAbilitiesList[i]->GetComponent<OwnedSpellSlot>()->lockIcon->activeSelf(), locked[i])
+            << i;
+}
+
+}  // namespace
+}  // namespace hexfall::test
