@@ -1,4 +1,5 @@
 #include "enemies/Enemy.h"
+#include <algorithm>
 #include "game/GameSounds.h"
 #include <cmath>
 #include "enemies/TimedSpawner.h"
@@ -6,6 +7,7 @@
 #include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
 #include "game/RunEvents.h"
+#include "game/RunStats.h"
 #include "game/TimerController.h"
 #include "platform/core/Log.h"
 #include "progression/LevelSystem.h"
@@ -108,6 +110,8 @@ void Enemy::TakeHit(const Hit& hit) {
     if (hit.freezeSeconds > 0) StartRoutine(FreezeSelf(hit.freezeSeconds));
     float d = std::trunc(hit.amount);
     if (enemyHealth > 0) {
+        // Only the health it had counts: an overkill deals nothing more.
+        RunStats::Damage(hit.spell, std::min(d, enemyHealth));
         enemyHealth -= d;
         if (enemyHealth <= 0) {
             auto& pools = enemySpawnerRef->tierPools;
@@ -118,6 +122,7 @@ void Enemy::TakeHit(const Hit& hit) {
                 platform::Log::Error("Enemy of a tier without a pool died; it is not reused");
             EnemiesInRange::RemoveFirst(&object());
             RunEvents::Death(tier, isBoss);
+            RunStats::Kill(isBoss);
             GameSounds::PlayThrottled("enemy_death", 0.07f);
             LevelSystem::Instance()->AddExperience(enemyExp);
             object().SetActive(false);
