@@ -52,7 +52,13 @@ void Enemy::OnFrame() {
     if (!target || target->destroyed() || enemyHealth <= 0) return;
     platform::Vec2 me = object().position().xy();
     platform::Vec2 hero = target->position().xy();
-    if (platform::Vec2::Distance(me, hero) > kChaseStopDistance && !isFreeze) {
+    float away = platform::Vec2::Distance(me, hero);
+    if (!isBoss && enemySpawnerRef && enemySpawnerRef->recallDistance > 0 && away > enemySpawnerRef->recallDistance) {
+        platform::Vec2 at = enemySpawnerRef->EnemySpawnLocation();
+        object().SetPosition({at.x, at.y, 0});
+        return;
+    }
+    if (away > kChaseStopDistance && !isFreeze) {
         platform::Vec2 next = platform::Vec2::MoveTowards(me, hero, enemyCurrentMoveSpeed * platform::Time::deltaTime());
         object().SetPosition({next.x, next.y, 0});
     }

@@ -8,7 +8,8 @@ namespace hexfall {
 
 namespace {
 
-constexpr double kWidth = 1200, kLeft = 80, kRight = 1000;  // the legend takes the right
+constexpr double kWidth = 1250, kLeft = 80, kRight = 1000;  // the legend takes the right
+constexpr size_t kDamageWindow = 6;  // samples
 constexpr double kTopY = 60, kTopH = 340, kBottomY = 470, kBottomH = 260, kHeight = 780;
 
 const char* const kPalette[] = {"#e6194b", "#3cb44b", "#ffe119", "#4363d8", "#f58231", "#911eb4",
@@ -45,15 +46,18 @@ void WriteRunPlot(const RunPlotData& d, std::ostream& out) {
     const double enemyStep = Step(maxEnemies), enemyTop = std::ceil(maxEnemies / enemyStep) * enemyStep;
     auto YE = [&](double n) { return kTopY + kTopH * (1.0 - n / enemyTop); };
 
-    // Damage per interval, by spell.
-    std::vector<std::vector<double>> rate(d.samples.size(), std::vector<double>(d.spells.size(), 0.0));
+    // Damage per second by spell over windows of about 30 s: finer steps only add noise.
+    std::vector<RunSample> win;
+    for (size_t i = 0; i < d.samples.size(); i += kDamageWindow) win.push_back(d.samples[i]);
+    if (!d.samples.empty() && win.back().t < d.samples.back().t) win.push_back(d.samples.back());
+    std::vector<std::vector<double>> rate(win.size(), std::vector<double>(d.spells.size(), 0.0));
     double maxRate = 1;
-    for (size_t i = 1; i < d.samples.size(); ++i) {
-        double dt = d.samples[i].t - d.samples[i - 1].t;
+    for (size_t i = 1; i < win.size(); ++i) {
+        double dt = win[i].t - win[i - 1].t;
         double sum = 0;
         for (size_t k = 0; k < d.spells.size(); ++k) {
-            double a = k < d.samples[i].damage.size() ? d.samples[i].damage[k] : 0;
-            double b = k < d.samples[i - 1].damage.size() ? d.samples[i - 1].damage[k] : 0;
+            double a = k < win[i].damage.size() ? win[i].damage[k] : 0;
+            double b = k < win[i - 1].damage.size() ? win[i - 1].damage[k] : 0;
             rate[i][k] = dt > 0 ? std::max(0.0, a - b) / dt : 0;
             sum += rate[i][k];
         }
@@ -79,6 +83,8 @@ void WriteRunPlot(const RunPlotData& d, std::ostream& out) {
     for (double n = 0; n <= enemyTop + 1e-6; n += enemyStep)
         out << fmt::format(R"(<text x="{}" y="{:.1f}" text-anchor="end">{}</text>)", kLeft - 6, YE(n) + 4, int(n)) << "\n";
     out << fmt::format(R"~(<text x="{}" y="{}" transform="rotate(-90 {} {})" text-anchor="middle">enemies</text>)~", 22, kTopY + kTopH / 2, 22, kTopY + kTopH / 2) << "\n";
+    for (int p = 0; p <= 100; p += 25)
+        out << fmt::format(R"(<text x="{}" y="{:.1f}" fill="#d62728">{}%</text>)", kRight + 4, kTopY + kTopH * (1 - p / 100.0) + 4, p) << "\n";
     for (double v = 0; v <= rateTop + 1e-6; v += rateStep)
         out << fmt::format(R"(<text x="{}" y="{:.1f}" text-anchor="end">{}</text>)", kLeft - 6, YD(v) + 4, int(v)) << "\n";
     out << fmt::format(R"~(<text x="{}" y="{}" transform="rotate(-90 {} {})" text-anchor="middle">damage / s</text>)~", 22, kBottomY + kBottomH / 2, 22, kBottomY + kBottomH / 2) << "\n";
@@ -103,21 +109,21 @@ void WriteRunPlot(const RunPlotData& d, std::ostream& out) {
         out << fmt::format(R"(<path d="{}" fill="none" stroke="#d62728" stroke-width="3"/>)", health) << "\n";
 
         // Stacked damage rate, drawn as steps over each interval.
-        std::vector<double> base(d.samples.size(), 0.0);
-        for (size_t k = 0; k < d.spells.size(); ++k) {
+        std::vector<double> base(win.size(), 0.0);
+        for (size_t k = 0; k < d.spells.size() && win.size() > 1; ++k) {
             std::string top, bottom;
-            for (size_t i = 1; i < d.samples.size(); ++i) {
-                double x0 = X(d.samples[i - 1].t), x1 = X(d.samples[i].t);
+            for (size_t i = 1; i < win.size(); ++i) {
+                double x0 = X(win[i - 1].t), x1 = X(win[i].t);
                 double y = YD(base[i] + rate[i][k]);
                 top += fmt::format("{}{:.1f},{:.1f} L{:.1f},{:.1f}", top.empty() ? "M" : " L", x0, y, x1, y);
             }
-            for (size_t i = d.samples.size() - 1; i >= 1; --i) {
-                double x0 = X(d.samples[i - 1].t), x1 = X(d.samples[i].t);
+            for (size_t i = win.size() - 1; i >= 1; --i) {
+                double x0 = X(win[i - 1].t), x1 = X(win[i].t);
                 bottom += fmt::format(" L{:.1f},{:.1f} L{:.1f},{:.1f}", x1, YD(base[i]), x0, YD(base[i]));
             }
             if (!top.empty())
                 out << fmt::format(R"(<path d="{}{} Z" fill="{}" stroke="none"/>)", top, bottom, kPalette[k % 16]) << "\n";
-            for (size_t i = 1; i < d.samples.size(); ++i) base[i] += rate[i][k];
+            for (size_t i = 1; i < win.size(); ++i) base[i] += rate[i][k];
         }
     }
     // Marks: level-ups as ticks along the top panel's foot, bosses as lines across both.
@@ -133,14 +139,14 @@ void WriteRunPlot(const RunPlotData& d, std::ostream& out) {
     // Legend.
     double ly = kTopY + 10;
     auto key = [&](const std::string& colour, const std::string& text, bool line) {
-        if (line) out << fmt::format(R"(<line x1="{}" y1="{:.1f}" x2="{}" y2="{:.1f}" stroke="{}" stroke-width="3"/>)", kRight + 16, ly, kRight + 36, ly, colour) << "\n";
-        else out << fmt::format(R"(<rect x="{}" y="{:.1f}" width="20" height="12" fill="{}"/>)", kRight + 16, ly - 6, colour) << "\n";
-        out << fmt::format(R"(<text x="{}" y="{:.1f}">{}</text>)", kRight + 42, ly + 4, Escape(text)) << "\n";
+        if (line) out << fmt::format(R"(<line x1="{}" y1="{:.1f}" x2="{}" y2="{:.1f}" stroke="{}" stroke-width="3"/>)", kRight + 44, ly, kRight + 64, ly, colour) << "\n";
+        else out << fmt::format(R"(<rect x="{}" y="{:.1f}" width="20" height="12" fill="{}"/>)", kRight + 44, ly - 6, colour) << "\n";
+        out << fmt::format(R"(<text x="{}" y="{:.1f}">{}</text>)", kRight + 70, ly + 4, Escape(text)) << "\n";
         ly += 20;
     };
     key("#4a6fa5", "enemies on screen", false);
     key("#c9d6ea", "enemies off screen", false);
-    key("#d62728", "hero health", true);
+    key("#d62728", "hero health (right, %)", true);
     key("#2ca02c", "level-up", true);
     key("#7b1fa2", "boss arrives", true);
     ly = kBottomY + 6;
