@@ -135,9 +135,12 @@ def main():
     for n in names:
         for r in runs[n]:
             chosen.update(r["spells"].keys())
-            chosen.update(r.get("unique_spells", []))
+            chosen.update(r.get("unique_spells", []))  # the unique spells this run unlocked
+            uniques = set(r.get("unique_spells", []))
             for name, d in r["damage_by_spell"].items():
-                if r["spells"].get(name, 0) >= 5 and d["maxed_at"] is not None:
+                # Base spells at level 5; the unique spells have no levels and count once owned.
+                maxed = r["spells"].get(name, 0) >= 5 and d["maxed_at"] is not None
+                if maxed or name in uniques:
                     dps.setdefault(name, []).append(d["dps_owned"])
     row("every one of the 16 spells chosen in some run", f"{len(chosen)}/{SPELL_COUNT}", len(chosen) >= SPELL_COUNT)
     if dps:
@@ -145,7 +148,7 @@ def main():
         best = max(med.values())
         weak = sorted((v / best, k) for k, v in med.items())
         text = ", ".join(f"{k} {100 * f:.0f}%" for f, k in weak)
-        row(f"each spell at 5 >= 1/5 of the best DPS ({len(med)} measured)", text,
+        row(f"each spell at 5 (uniques: owned) >= 1/5 of the best DPS ({len(med)} dealt damage)", text,
             len(med) >= SPELL_COUNT and weak[0][0] >= 0.2)
     width = max(len(t) for t, _, _ in rows)
     print(f"{'target'.ljust(width)}  result  measured (median (range), seeds {a.seeds})")
