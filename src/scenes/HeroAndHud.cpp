@@ -240,7 +240,7 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* score = ui::Label(ui::Rect(e, "Score", op, {0.5f, 1}, {0, -310}, {840, 130}), "00:00", 112);
     auto* bestCaption = ui::Label(ui::Rect(e, "BestCaption", op, {0.5f, 1}, {0, -420}, {840, 70}), "Best time", 52, dimText);
     auto* best = ui::Label(ui::Rect(e, "BestScore", op, {0.5f, 1}, {0, -495}, {840, 80}), "00:00", 64);
-    auto* summary = ui::Label(ui::Rect(e, "Summary", op, {0.5f, 1}, {0, -590}, {840, 70}), "", 52);
+    auto* summary = ui::Label(ui::Rect(e, "Summary", op, {0.5f, 1}, {0, -590}, {840, 70}), "", 48);
     auto* goldRow = ui::Rect(e, "GoldRow", op, {0.5f, 1}, {0, -690}, {840, 120});
     ui::Picture(ui::Rect(e, "Coin", goldRow, {0.5f, 0.5f}, {-170, 0}, {100, 100}), "sprites/icons/coin.svg")->preserveAspect = true;
     auto* reward = ui::Label(ui::Rect(e, "Reward", goldRow, {0.5f, 0.5f}, {60, 0}, {360, 120}), "0", 84, gold);
