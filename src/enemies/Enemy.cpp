@@ -1,4 +1,5 @@
 #include "enemies/Enemy.h"
+#include <algorithm>
 #include "game/GameSounds.h"
 #include <cmath>
 #include "enemies/TimedSpawner.h"
@@ -6,6 +7,7 @@
 #include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
 #include "game/RunEvents.h"
+#include "game/RunStats.h"
 #include "game/TimerController.h"
 #include "platform/core/Log.h"
 #include "progression/LevelSystem.h"
@@ -51,7 +53,13 @@ void Enemy::OnFrame() {
     if (!target || target->destroyed() || enemyHealth <= 0) return;
     platform::Vec2 me = object().position().xy();
     platform::Vec2 hero = target->position().xy();
-    if (platform::Vec2::Distance(me, hero) > kChaseStopDistance && !isFreeze) {
+    float away = platform::Vec2::Distance(me, hero);
+    if (!isBoss && enemySpawnerRef && enemySpawnerRef->recallDistance > 0 && away > enemySpawnerRef->recallDistance) {
+        platform::Vec2 at = enemySpawnerRef->EnemySpawnLocation();
+        object().SetPosition({at.x, at.y, 0});
+        return;
+    }
+    if (away > kChaseStopDistance && !isFreeze) {
         platform::Vec2 next = platform::Vec2::MoveTowards(me, hero, enemyCurrentMoveSpeed * platform::Time::deltaTime());
         object().SetPosition({next.x, next.y, 0});
     }
@@ -109,6 +117,8 @@ void Enemy::TakeHit(const Hit& hit) {
     if (hit.freezeSeconds > 0) StartRoutine(FreezeSelf(hit.freezeSeconds));
     float d = std::trunc(hit.amount);
     if (enemyHealth > 0) {
+        // Only the health it had counts: an overkill deals nothing more.
+        RunStats::Damage(hit.spell, std::min(d, enemyHealth));
         enemyHealth -= d;
         if (enemyHealth <= 0) {
             auto& pools = enemySpawnerRef->tierPools;
@@ -119,6 +129,7 @@ void Enemy::TakeHit(const Hit& hit) {
                 platform::Log::Error("Enemy of a tier without a pool died; it is not reused");
             EnemiesInRange::RemoveFirst(&object());
             RunEvents::Death(tier, isBoss);
+            RunStats::Kill(isBoss);
             GameSounds::PlayThrottled("enemy_death", 0.07f);
             LevelSystem::Instance()->AddExperience(enemyExp);
             object().SetActive(false);

@@ -5,11 +5,14 @@
 
 namespace hexfall {
 
+struct SpellRecord;
+
 struct Hit {
     float amount = 0;
     std::optional<platform::Color> numberColor;  // none: the number keeps its label's colour
     bool slows = false;                          // takes half the base speed for a while
     float freezeSeconds = 0;                     // 0: no freeze
+    const SpellRecord* spell = nullptr;          // the spell that dealt it, for the run's tallies
 };
 
 }  // namespace hexfall

@@ -68,6 +68,7 @@ platform::Routine TimedSpawner::SpawnEnemy(int32_t tier) {
         RunEvents::Spawn(tier);
         co_await WaitSeconds{spawnRate};
     }
+    RunEvents::TierEnded(tier);
 }
 
 platform::Routine TimedSpawner::BossSpawn() {

@@ -21,6 +21,9 @@ public:
     float minDistance = 12;
     float maxDistance = 14;
     int32_t poolNumber = 50;
+    // An ordinary enemy farther than this from the hero is put back on the spawn ring, health
+    // and all, so a running hero does not leave the crowd behind for good; 0 turns it off.
+    float recallDistance = 0;
     std::vector<platform::SceneObject*> enemyTemplateList;
     std::vector<platform::SceneObject*> bossTemplateList;
     std::vector<platform::SceneObject*> spawnedBossList;

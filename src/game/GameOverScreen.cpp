@@ -8,6 +8,11 @@
 #include <string>
 #include "game/TimerController.h"
 #include "game/RunEvents.h"
+#include "game/RunStats.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
+#include "progression/LevelSystem.h"
+#include <fmt/format.h>
 #include "meta/SaveManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/TextFormat.h"
@@ -69,13 +74,20 @@ void GameOverScreen::ShowGameOverUI() {
     if (GameOverScreenObj) GameOverScreenObj->SetActive(true);
     TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
     if (scoreText) scoreText->text = timer->finalTextScore;
+    ShowSummary();
     if (rewardText) rewardText->text = std::to_string(reward);
     RunEvents::GameOver(timer->timeDuration, reward);
     GameSounds::Play("game_over");
     SaveManager* save = saveManagerRef ? saveManagerRef : SaveManager::instance();
     if (!save) return;
     // The best time before this run; a new best is recorded after.
-    if (bestScoreText) bestScoreText->text = CalculateBestTime(save->bestScore);
+    bool newBest = timer->timeDuration > save->bestScore;
+    std::string previous = CalculateBestTime(save->bestScore);
+    if (bestCaptionText) {
+        bestCaptionText->text = newBest ? "NEW BEST!" : "Best time";
+        bestCaptionText->color = newBest ? platform::Color{1.0f, 0.84f, 0.25f, 1} : platform::Color{0.85f, 0.85f, 0.92f, 1};
+    }
+    if (bestScoreText) bestScoreText->text = newBest ? "previous " + previous : previous;
     // Gold near the top sticks there; a wrap would take it all away.
     save->totalGold = std::max(0, platform::SaturatingAdd(save->totalGold, reward));
     if (timer->timeDuration > save->bestScore) save->bestScore = timer->timeDuration;
@@ -89,6 +101,51 @@ void GameOverScreen::StopCountDown() {
 void GameOverScreen::RestartGame() { object().engine().LoadSceneAsync(kGameScene); }
 
 void GameOverScreen::QuitGame() { object().engine().LoadSceneAsync(kMainMenuScene); }
+
+void GameOverScreen::ShowSummary() {
+    RunStats* stats = RunStats::Registered();
+    LevelSystem* levels = LevelSystem::Registered();
+    if (summaryText)
+        summaryText->text = fmt::format("Level {}   Kills {}   Bosses {}", levels ? levels->currentLevel : 1,
+                                        stats ? stats->kills : 0, stats ? stats->bossesKilled : 0);
+    std::vector<RunStats::SpellDamage> damage;
+    if (stats) damage = stats->damageBySpell;
+    std::stable_sort(damage.begin(), damage.end(), [](auto& a, auto& b) { return a.amount > b.amount; });
+    double total = 0;
+    for (auto& d : damage) total += d.amount;
+    // More spells than lines: the last line sums the rest.
+    const size_t lines = damageLines.size();
+    if (damage.size() > lines && lines > 0) {
+        double rest = 0;
+        for (size_t i = lines - 1; i < damage.size(); ++i) rest += damage[i].amount;
+        damage.resize(lines - 1);
+        damage.push_back({nullptr, rest});
+    }
+    for (size_t i = 0; i < lines; ++i) {
+        DamageLine& line = damageLines[i];
+        bool shown = i < damage.size();
+        if (line.row) line.row->SetActive(shown);
+        if (!shown) continue;
+        bool rest = i + 1 == lines && damage.size() == lines && stats && stats->damageBySpell.size() > lines;
+        if (line.name) line.name->text = rest ? "Other spells" : RunStats::SpellName(damage[i].spell);
+        if (line.value)
+            line.value->text = fmt::format("{}  {:.0f}%", ShortNumber(damage[i].amount),
+                                           total > 0 ? 100.0 * damage[i].amount / total : 0.0);
+    }
+    if (damageCaption) damageCaption->SetActive(!damage.empty());
+    // Height to fit: the rows in use, then the two buttons (420 units from the panel's foot).
+    if (panel) {
+        float contentBottom = damage.empty() ? 750.0f : 878.0f + float(damage.size() - 1) * kDamageLineStep;
+        if (auto* rect = panel->GetComponent<platform::UIRect>()) rect->size.y = contentBottom + 60.0f + 420.0f;
+        if (auto* canvas = platform::Canvas::FindFor(*panel)) canvas->Layout();
+    }
+}
+
+std::string GameOverScreen::ShortNumber(double value) {
+    if (value >= 1e6) return fmt::format("{:.1f}M", value / 1e6);
+    if (value >= 1e4) return fmt::format("{:.1f}k", value / 1e3);
+    return fmt::format("{:.0f}", value);
+}
 
 float GameOverScreen::CalculateReward() {
     TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();

@@ -2,6 +2,7 @@
 // Ends a run: the revive offer with its nine-second countdown, then the game-over panel with
 // score, best time and gold, which is paid and saved.
 #include <string>
+#include <vector>
 #include "platform/core/SceneSingleton.h"
 #include "platform/ui/TextLabel.h"
 
@@ -19,6 +20,20 @@ public:
     platform::TextLabel* bestScoreText = nullptr;
     platform::TextLabel* rewardText = nullptr;
     platform::TextLabel* counDownText = nullptr;
+    // The run summary: "NEW BEST!" in place of the best time's caption, a line of tallies,
+    // and the spells that dealt the most damage.
+    static constexpr int kDamageLines = 6;
+    static constexpr float kDamageLineStep = 56;
+    struct DamageLine {
+        platform::SceneObject* row = nullptr;
+        platform::TextLabel* name = nullptr;
+        platform::TextLabel* value = nullptr;
+    };
+    platform::SceneObject* panel = nullptr;
+    platform::TextLabel* bestCaptionText = nullptr;
+    platform::TextLabel* summaryText = nullptr;
+    platform::SceneObject* damageCaption = nullptr;
+    std::vector<DamageLine> damageLines;
     float resultGold = 0;
     int32_t countDown = 9;
     std::string finalTextBestScore;
@@ -33,11 +48,14 @@ public:
     void ShowReviveUI();
     void ShowGameOverUI();
     void StopCountDown();
+    void ShowSummary();
     void RestartGame();
     void QuitGame();
     float CalculateReward();
     std::string CalculateBestTime(float timeToDisplay);
     platform::Routine CountDown();
+    // "12.3k": short enough for a line of the panel.
+    static std::string ShortNumber(double value);
 
     void OnCreate() override;
     void OnFirstFrame() override;

@@ -1,4 +1,5 @@
 #include "game/Player.h"
+#include "game/RunStats.h"
 #include "game/GameSounds.h"
 #include <algorithm>
 #include "game/GameOverScreen.h"
@@ -80,6 +81,7 @@ void Player::PlayerTakeDamage(float Damage, HitSource source) {
     }
     float amount = shieldOwned ? (1 - playerDefense) * Damage : Damage;
     RunEvents::HeroHit(source, amount, invulnerable);
+    RunStats::HeroHit(source, amount);
     if (invulnerable) return;
     playerHealth -= amount;
     ColorChange();

@@ -75,6 +75,7 @@ const char* RunEvents::Name(RunEvent::Kind kind) {
         case RunEvent::Kind::Revive: return "revive";
         case RunEvent::Kind::GameOver: return "game_over";
         case RunEvent::Kind::HeroHit: return "hero_hit";
+        case RunEvent::Kind::TierEnded: return "tier_ended";
     }
     return "?";
 }

@@ -20,11 +20,11 @@ struct HitSource {
 struct RunEvent {
     enum class Kind {
         Spawn, BossSpawn, Death, LevelUp, SpellLearned, SpellUpgraded, UniqueUnlocked, ReviveOffer, Revive, GameOver,
-        HeroHit
+        HeroHit, TierEnded
     };
     Kind kind = Kind::Spawn;
     double t = 0;          // scaled game time
-    int32_t tier = 0;      // spawn, boss_spawn, death
+    int32_t tier = 0;      // spawn, boss_spawn, death, tier_ended
     bool boss = false;     // death
     int32_t level = 0;     // level_up, spell_learned, spell_upgraded
     std::string spell{};   // spell_learned, spell_upgraded, unique_unlocked
@@ -49,6 +49,8 @@ public:
 
     static void Spawn(int32_t tier) { if (recorder_) Emit(Of(RunEvent::Kind::Spawn, tier)); }
     static void BossSpawn(int32_t tier) { if (recorder_) Emit(Of(RunEvent::Kind::BossSpawn, tier)); }
+    // Every copy of the tier was alive at once: its spawning stops for good.
+    static void TierEnded(int32_t tier) { if (recorder_) Emit(Of(RunEvent::Kind::TierEnded, tier)); }
     static void Death(int32_t tier, bool boss);
     static void LevelUp(int32_t level);
     static void SpellLearned(const std::string& spell, int32_t level);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "meta/SaveManager.h"
 #include "game/RunEvents.h"
+#include "game/RunStats.h"
 
 namespace hexfall {
 
@@ -36,6 +37,7 @@ platform::Routine LevelSystem::LevelUp() {
     co_await platform::WaitRealSeconds{0.5f};
     currentLevel += 1;
     RunEvents::LevelUp(currentLevel);
+    RunStats::LevelUp();
     GameSounds::Play("level_up");
     totalXP -= neededXP;
     if (currentLevelText) currentLevelText->text = std::to_string(currentLevel);

@@ -78,6 +78,7 @@ void BuildEnemies(GameSceneContext& ctx) {
     spawner->minDistance = c.minDistance;
     spawner->maxDistance = c.maxDistance;
     spawner->poolNumber = c.poolNumber;
+    spawner->recallDistance = c.recallDistance;
     spawner->playerRef = ctx.player;
     for (auto& t : c.enemies) spawner->enemyTemplateList.push_back(BuildEnemyTemplate(engine, t, false, layer, ctx.fctTemplate));
     for (auto& t : c.bosses) spawner->bossTemplateList.push_back(BuildEnemyTemplate(engine, t, true, layer, ctx.fctTemplate));

@@ -78,6 +78,9 @@ EnemyContent EnemyContent::From(const platform::ContentFile& file) {
     c.maxDistance = spawner.Float("max_distance", Bounds::Between(0, 1000));
     if (c.maxDistance < c.minDistance) spawner.Fail("max_distance", "must not be less than min_distance");
     c.poolNumber = spawner.Int("pool_size", 1, kMaxPool);
+    c.recallDistance = spawner.Float("recall_distance", c.recallDistance, Bounds::Between(0, 1000));
+    if (c.recallDistance > 0 && c.recallDistance <= c.maxDistance)
+        spawner.Fail("recall_distance", "must be 0 (off) or beyond max_distance");
 
     auto range = root.Table("range");
     c.rangeRadius = range.Float("radius", Bounds::Above(0, 100));

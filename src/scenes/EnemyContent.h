@@ -36,6 +36,7 @@ struct EnemyContent {
     float minDistance = 11;
     float maxDistance = 14;
     int poolNumber = 50;
+    float recallDistance = 0;  // 0: enemies are never brought back
 
     float rangeRadius = 9;
 

@@ -9,6 +9,8 @@
 #include "game/PlayerHealth.h"
 #include "game/MoveHint.h"
 #include "game/BossBar.h"
+
+#include "game/RunStats.h"
 #include "game/TimerController.h"
 #include "meta/SaveManager.h"
 #include "platform/physics/Physics2D.h"
@@ -211,7 +213,7 @@ void BuildControls(GameSceneContext& ctx) {
     timer->timeText = timerText;
 
     // Boss bar under the timer row, shown while a boss is alive; its arrow lives in the world.
-    auto* bossBarObj = ui::Rect(e, "BossBar", canvasObj, {0.5f, 1}, {0, kHudRowY - 170}, {880, 130});
+    auto* bossBarObj = ui::Rect(e, "BossBar", canvasObj, {0.5f, 1}, {0, kHudRowY - 230}, {880, 130});
     bossBarObj->GetComponent<platform::UIRect>()->respectSafeArea = true;
     auto* bossName = ui::Label(ui::Rect(e, "Name", bossBarObj, {0.5f, 1}, {0, -30}, {880, 60}), "", 52);
     bossName->color = {1.0f, 0.62f, 0.94f, 1};
@@ -232,6 +234,21 @@ void BuildControls(GameSceneContext& ctx) {
     bossBar->nameText = bossName;
     bossBar->fill = bossFill;
     bossBar->arrow = arrowObj;
+
+    // Under the clock: kills on the left, the gold earned so far on the right.
+    auto* tally = ui::Rect(e, "RunTally", canvasObj, {0.5f, 1}, {0, kHudRowY - 100}, {560, 70});
+    tally->GetComponent<platform::UIRect>()->respectSafeArea = true;
+    auto* killsCaption = ui::Label(ui::Rect(e, "KillsCaption", tally, {0, 0.5f}, {70, 0}, {140, 70}), "Kills", 48,
+                                   {0.85f, 0.85f, 0.92f, 1});
+    killsCaption->alignment = platform::TextAlign::Right;
+    auto* kills = ui::Label(ui::Rect(e, "Kills", tally, {0, 0.5f}, {230, 0}, {160, 70}), "0", 52);
+    kills->alignment = platform::TextAlign::Left;
+    ui::Picture(ui::Rect(e, "Coin", tally, {1, 0.5f}, {-200, 0}, {60, 60}), "sprites/icons/coin.svg")->preserveAspect = true;
+    auto* gold = ui::Label(ui::Rect(e, "Gold", tally, {1, 0.5f}, {-80, 0}, {160, 70}), "0", 52, {1.0f, 0.84f, 0.25f, 1});
+    gold->alignment = platform::TextAlign::Left;
+    auto* stats = e.CreateObject(RunStats::kObjectName)->AddComponent<RunStats>();
+    stats->killsText = kills;
+    stats->goldText = gold;
 }
 
 SceneObject* Backdrop(platform::Engine& e, SceneObject* parent) {
@@ -258,17 +275,34 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     // Child 0: the game-over panel.
     auto* over = ui::Stretch(e, "GameOverPanel", screenObj);
     Backdrop(e, over);
+    // The panel's height follows the summary (the screen sets it), so no gap opens above the buttons.
     auto* op = ui::Rect(e, "Panel", over, {0.5f, 0.5f}, {0, 0}, {920, 1360});
     ui::Picture(op, "sprites/ui/panel.svg", platform::ImageType::Sliced);
-    ui::Label(ui::Rect(e, "Title", op, {0.5f, 1}, {0, -120}, {840, 140}), "GAME OVER", 104);
-    ui::Label(ui::Rect(e, "TimeCaption", op, {0.5f, 1}, {0, -250}, {840, 70}), "Time survived", 52, dimText);
-    auto* score = ui::Label(ui::Rect(e, "Score", op, {0.5f, 1}, {0, -350}, {840, 130}), "00:00", 112);
-    ui::Label(ui::Rect(e, "BestCaption", op, {0.5f, 1}, {0, -470}, {840, 70}), "Best time", 52, dimText);
-    auto* best = ui::Label(ui::Rect(e, "BestScore", op, {0.5f, 1}, {0, -555}, {840, 100}), "00:00", 76);
+    ui::Label(ui::Rect(e, "Title", op, {0.5f, 1}, {0, -110}, {840, 140}), "GAME OVER", 104);
+    ui::Label(ui::Rect(e, "TimeCaption", op, {0.5f, 1}, {0, -220}, {840, 70}), "Time survived", 52, dimText);
+    auto* score = ui::Label(ui::Rect(e, "Score", op, {0.5f, 1}, {0, -310}, {840, 130}), "00:00", 112);
+    auto* bestCaption = ui::Label(ui::Rect(e, "BestCaption", op, {0.5f, 1}, {0, -420}, {840, 70}), "Best time", 52, dimText);
+    auto* best = ui::Label(ui::Rect(e, "BestScore", op, {0.5f, 1}, {0, -495}, {840, 80}), "00:00", 64);
+    auto* summary = ui::Label(ui::Rect(e, "Summary", op, {0.5f, 1}, {0, -590}, {840, 70}), "", 48);
     auto* goldRow = ui::Rect(e, "GoldRow", op, {0.5f, 1}, {0, -690}, {840, 120});
     ui::Picture(ui::Rect(e, "Coin", goldRow, {0.5f, 0.5f}, {-170, 0}, {100, 100}), "sprites/icons/coin.svg")->preserveAspect = true;
     auto* reward = ui::Label(ui::Rect(e, "Reward", goldRow, {0.5f, 0.5f}, {60, 0}, {360, 120}), "0", 84, gold);
     reward->alignment = platform::TextAlign::Left;
+    auto* damageCaption = ui::Rect(e, "DamageCaption", op, {0.5f, 1}, {0, -790}, {840, 60});
+    ui::Label(damageCaption, "Damage by spell", 48, dimText);
+    for (int i = 0; i < GameOverScreen::kDamageLines; ++i) {
+        float y = -850.0f - float(i) * GameOverScreen::kDamageLineStep;
+        auto* line = ui::Rect(e, "DamageLine", op, {0.5f, 1}, {0, y}, {760, 56});
+        auto* name = ui::Label(ui::Rect(e, "Name", line, {0, 0.5f}, {250, 0}, {500, 56}), "", 48);
+        name->alignment = platform::TextAlign::Left;
+        auto* value = ui::Label(ui::Rect(e, "Value", line, {1, 0.5f}, {-130, 0}, {260, 56}), "", 48, dimText);
+        value->alignment = platform::TextAlign::Right;
+        screen->damageLines.push_back({line, name, value});
+    }
+    screen->panel = op;
+    screen->bestCaptionText = bestCaption;
+    screen->summaryText = summary;
+    screen->damageCaption = damageCaption;
     auto* restart = ui::TextButton(e, "RestartButton", op, {0.5f, 0}, {0, 330}, {700, 180},
                                    "sprites/ui/button_primary.svg", "RESTART", 68);
     auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},

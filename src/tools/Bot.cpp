@@ -124,9 +124,12 @@ bool Bot::AnswerPanels(platform::Engine&) {
     return true;
 }
 
-// Upgrades that finish a group (all three owned) first, the closer to the unlock the better;
-// then new damage spells, stronger first, with a pull towards groups already started.
+// Early on (fewer than kEarlySpells owned) a new spell beats any upgrade, as a player filling
+// the bar would pick; later, upgrades that finish a group (all three owned) come first, the
+// closer to the unlock the better, then new spells, then the other upgrades. Within each, a
+// pull towards groups already started, and stronger spells first.
 int Bot::CardScore(SceneObject* t) const {
+    constexpr int kEarlySpells = 5;
     SpellManager* m = SpellManager::Instance();
     const SpellRecord* r = SpellManager::RecordOf(t);
     if (!m || !r) return 0;
@@ -140,9 +143,11 @@ int Bot::CardScore(SceneObject* t) const {
             groupOwned += isOwned(s) ? 1 : 0;
         }
     }
-    if (isOwned(t)) return (groupOwned == 3 ? 3000 : 1000) + groupLevels * 10 + m->LevelOf(r);
-    if (r->abilityDamage > 0) return 2000 + groupLevels * 10 + std::min(r->abilityDamage, 9);
-    return 500 + groupLevels * 10;
+    bool early = int(owned.size()) < kEarlySpells;
+    if (isOwned(t)) return (groupOwned == 3 && !early ? 3000 : 1000) + groupLevels * 10 + m->LevelOf(r);
+    // A spell that deals no damage (a shield) counts as a middling one.
+    int strength = r->abilityDamage > 0 ? std::min(r->abilityDamage / 5, 9) : 4;
+    return (early ? 4000 : 2000) + groupLevels * 10 + strength;
 }
 
 }  // namespace hexfall

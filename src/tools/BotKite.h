@@ -1,6 +1,8 @@
 #pragma once
-// Runs from the crowd: away from the distance-weighted centre of the enemies near the hero,
-// with a sideways part so it circles instead of running off in a line, and away from flowers.
+// Runs from the crowd: of sixteen directions, the one the near enemies block least, each
+// enemy counting more the closer it is and the more squarely it lies ahead; a pull to keep
+// the last direction stops it dithering, and flowers push it away. With nothing near it
+// circles the origin so spawns come from every side.
 #include "tools/Bot.h"
 
 namespace hexfall {
@@ -11,10 +13,13 @@ public:
 
     float senseRadius = 9;     // enemies farther away are ignored
     float flowerRadius = 5;    // flowers closer than this push the hero away
-    float tangential = 0.8f;   // sideways share of the step
+    float keepHeading = 0.15f; // share of the best score a turn must beat
 
 protected:
     platform::Vec2 Steer(platform::Engine& engine, platform::Vec2 hero) override;
+
+private:
+    platform::Vec2 heading_{1, 0};
 };
 
 }  // namespace hexfall

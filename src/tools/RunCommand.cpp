@@ -17,6 +17,8 @@
 #include "game/Player.h"
 #include "game/RunEvents.h"
 #include "game/RunMode.h"
+#include "game/RunStats.h"
+#include "platform/render/Camera.h"
 #include "game/TimerController.h"
 #include "meta/SaveManager.h"
 #include "platform/core/Content.h"
@@ -34,6 +36,7 @@
 #include "spells/SpellManager.h"
 #include "tools/Bot.h"
 #include "tools/DebugOverlay.h"
+#include "tools/RunPlot.h"
 #include "tools/StressDriver.h"
 
 namespace hexfall {
@@ -74,12 +77,22 @@ public:
     int64_t bossKills = 0;
     bool gameOver = false;
     int32_t gold = 0;
+    std::vector<double> levelUps, bosses;
+    std::map<int32_t, double> tierEnded;  // tier -> game seconds
+    std::map<std::string, double> learnedAt, maxedAt;  // spell -> game seconds
+
 
     void Record(const RunEvent& e) override {
         if (e.kind == RunEvent::Kind::Death) {
             if (e.boss) ++bossKills;
             else ++kills[e.tier];
         }
+        if (e.kind == RunEvent::Kind::LevelUp) levelUps.push_back(e.t);
+        if (e.kind == RunEvent::Kind::BossSpawn) bosses.push_back(e.t);
+        if (e.kind == RunEvent::Kind::TierEnded) tierEnded.emplace(e.tier, e.t);
+        if (e.kind == RunEvent::Kind::SpellLearned || e.kind == RunEvent::Kind::UniqueUnlocked) learnedAt.emplace(e.spell, e.t);
+        if ((e.kind == RunEvent::Kind::SpellLearned || e.kind == RunEvent::Kind::SpellUpgraded) && e.level >= 5)
+            maxedAt.emplace(e.spell, e.t);
         if (e.kind == RunEvent::Kind::GameOver) {
             gameOver = true;
             gold = e.gold;
@@ -88,7 +101,8 @@ public:
         std::string line = fmt::format("{{\"t\":{:.4f},\"event\":\"{}\"", e.t, RunEvents::Name(e.kind));
         switch (e.kind) {
             case RunEvent::Kind::Spawn:
-            case RunEvent::Kind::BossSpawn: line += fmt::format(",\"tier\":{}", e.tier); break;
+            case RunEvent::Kind::BossSpawn:
+            case RunEvent::Kind::TierEnded: line += fmt::format(",\"tier\":{}", e.tier); break;
             case RunEvent::Kind::Death:
                 line += fmt::format(",\"tier\":{}", e.tier);
                 if (e.boss) line += ",\"boss\":true";
@@ -202,6 +216,43 @@ uint64_t StateHash(platform::Engine& engine) {
     return h.h;
 }
 
+// Every 5 game seconds for the chart; the report keeps every sixth (30 s).
+constexpr double kSampleStep = 5;
+constexpr int kReportEvery = 6;
+
+RunSample TakeSample(platform::Engine& engine, Bot& bot, RunPlotData& plot) {
+    RunSample s;
+    s.t = engine.time();
+    platform::Vec2 eye{0, 0}, half{0, 0};
+    if (platform::Camera* cam = platform::Camera::main) {
+        eye = cam->object().position().xy();
+        half = {cam->orthographicSize * cam->aspect(), cam->orthographicSize};
+    }
+    for (Enemy* e : bot.enemies(engine)) {
+        if (!e->object().activeInHierarchy()) continue;
+        ++s.enemies;
+        platform::Vec2 p = e->object().position().xy();
+        if (std::fabs(p.x - eye.x) <= half.x && std::fabs(p.y - eye.y) <= half.y) ++s.onScreen;
+    }
+    if (Player* p = Player::Instance()) {
+        s.health = std::max(0.0f, p->playerHealth);
+        s.maxHealth = p->playerMaxHealth;
+    }
+    if (LevelSystem* l = LevelSystem::Registered()) s.level = l->currentLevel;
+    if (RunStats* stats = RunStats::Registered()) {
+        s.kills = stats->kills;
+        for (auto& d : stats->damageBySpell) {
+            std::string name = RunStats::SpellName(d.spell);
+            auto it = std::find(plot.spells.begin(), plot.spells.end(), name);
+            size_t k = size_t(it - plot.spells.begin());
+            if (it == plot.spells.end()) plot.spells.push_back(name);
+            if (s.damage.size() <= k) s.damage.resize(k + 1, 0.0);
+            s.damage[k] = d.amount;
+        }
+    }
+    return s;
+}
+
 double Percentile(std::vector<double> sorted, double q) {
     if (sorted.empty()) return 0;
     size_t rank = size_t(std::ceil(q * double(sorted.size())));
@@ -243,6 +294,7 @@ std::string RunUsage() {
            "                         names: damage cooldown health movingSpeed goldIncome exp luck revive\n"
            "  --report FILE          write a JSON report at the end\n"
            "  --events FILE          write one JSON line per game event\n"
+           "  --plot FILE.svg        draw the run's timeline (enemies, health, level-ups, bosses, damage)\n"
            "  --stress N             keep N enemies alive and own every spell at level 5\n"
            "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too)\n"
            "  --at SECONDS           game second of the screenshot (default 0)\n";
@@ -265,7 +317,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--invulnerable") { o.invulnerable = true; continue; }
         bool takes = a == "--seed" || a == "--duration" || a == "--bot" || a == "--upgrades" || a == "--report" ||
-                     a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at" || a == "--mode";
+                     a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at" || a == "--mode" || a == "--plot";
         if (!takes) return fail(fmt::format("run: unknown option '{}'", a));
         if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
             return fail(fmt::format("run: option '{}' needs a value", a));
@@ -301,6 +353,10 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
             o.screenshotAt = d;
         } else if (a == "--events") {
             o.eventsPath = v;
+        } else if (a == "--plot") {
+            if (v.size() < 5 || v.compare(v.size() - 4, 4, ".svg") != 0)
+                return fail(fmt::format("run: --plot '{}' must name an .svg file", v));
+            o.plotPath = v;
         } else {  // --upgrades
             size_t at = 0;
             while (at <= v.size()) {
@@ -415,6 +471,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     const uint64_t frameLimit = uint64_t(opt.duration * 60.0 * 3.0) + 36000;
     std::string ended = "duration";
     bool shotTried = false, shotTaken = false;
+    RunPlotData plot;
+    double nextSample = 0;  // the first after the first frame, when the hero is up
     try {
         while (true) {
             float dt = 1.0f / 60.0f;
@@ -435,6 +493,10 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             for (Enemy* e : bot->enemies(engine))
                 if (e->object().activeInHierarchy()) ++alive;
             peakEnemies = std::max(peakEnemies, alive);
+            if (engine.time() >= nextSample) {
+                plot.samples.push_back(TakeSample(engine, *bot, plot));
+                nextSample += kSampleStep;
+            }
             if (presentation) DebugOverlay::Report(ms + renderMs, ms);
             if (!opt.screenshotPath.empty() && !shotTried && presentation && engine.time() >= opt.screenshotAt) {
                 shotTried = true;  // once: a path that failed will fail again
@@ -452,6 +514,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    if (plot.samples.empty() || plot.samples.back().t < engine.time()) plot.samples.push_back(TakeSample(engine, *bot, plot));
+    RunStats* stats = RunStats::Registered();
     // Wave runs: the wave reached (the endless mode counts as the last).
     int32_t wave = 0;
     if (opt.waves)
@@ -504,6 +568,45 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"gold_earned\": {},\n", log.gold);
         rep << fmt::format("  \"spells\": {{{}}},\n", owned);
         rep << fmt::format("  \"unique_spells\": [{}],\n", uniques);
+        rep << fmt::format("  \"first_level_up\": {},\n",
+                           stats && stats->firstLevelUpTime >= 0 ? fmt::format("{:.4f}", stats->firstLevelUpTime) : "null");
+        std::string levelUps, bosses;
+        for (double t : log.levelUps) levelUps += fmt::format("{}{:.2f}", levelUps.empty() ? "" : ",", t);
+        for (double t : log.bosses) bosses += fmt::format("{}{:.2f}", bosses.empty() ? "" : ",", t);
+        rep << fmt::format("  \"level_ups\": [{}],\n", levelUps);
+        rep << fmt::format("  \"boss_arrivals\": [{}],\n", bosses);
+        std::string ended;
+        for (auto& [tier, t] : log.tierEnded) ended += fmt::format("{}\"{}\": {:.2f}", ended.empty() ? "" : ", ", tier, t);
+        rep << fmt::format("  \"tiers_ended\": {{{}}},\n", ended);
+        rep << "  \"timeline\": [";
+        int32_t written = 0;
+        for (size_t i = 0; i < plot.samples.size(); i += kReportEvery) {
+            const RunSample& x = plot.samples[i];
+            rep << fmt::format("{}\n    {{\"t\": {:.2f}, \"enemies\": {}, \"on_screen\": {}, \"health\": {:.2f}, \"level\": {}, \"kills\": {}}}",
+                               written++ ? "," : "", x.t, x.enemies, x.onScreen, x.health, x.level, x.kills);
+        }
+        rep << "\n  ],\n";
+        // Damage by spell with what a fair comparison needs: when it was learned and maxed.
+        std::string damage;
+        double end = engine.time();
+        if (stats)
+            for (auto& d : stats->damageBySpell) {
+                std::string name = RunStats::SpellName(d.spell);
+                auto learned = log.learnedAt.find(name);
+                auto maxed = log.maxedAt.find(name);
+                double from = learned == log.learnedAt.end() ? 0.0 : learned->second;
+                damage += fmt::format("{}\n    {}: {{\"damage\": {:.1f}, \"learned_at\": {:.2f}, \"maxed_at\": {}, \"dps_owned\": {:.3f}}}",
+                                      damage.empty() ? "" : ",", JsonString(name), d.amount, from,
+                                      maxed == log.maxedAt.end() ? "null" : fmt::format("{:.2f}", maxed->second),
+                                      end > from ? d.amount / (end - from) : 0.0);
+            }
+        rep << fmt::format("  \"damage_by_spell\": {{{}\n  }},\n", damage);
+        std::string hits;
+        if (stats)
+            for (auto& h : stats->hitsTaken)
+                hits += fmt::format("{}{}: {{\"count\": {}, \"amount\": {:.1f}}}", hits.empty() ? "" : ", ",
+                                    JsonString(RunStats::SourceName(h.source)), h.count, h.amount);
+        rep << fmt::format("  \"hits_taken\": {{{}}},\n", hits);
         rep << fmt::format("  \"frames\": {},\n", frames);
         rep << fmt::format("  \"peak_active_enemies\": {},\n", peakEnemies);
         rep << fmt::format("  \"state_hash\": \"{:016x}\",\n", StateHash(engine));
@@ -519,6 +622,20 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                        opt.seed, opt.bot, ended, timer ? timer->timeDuration : 0.0f, levels ? levels->currentLevel : 0,
                        killsTotal, log.bossKills, log.gold, frames, wall, wall > 0 ? engine.time() / wall : 0.0, median,
                        p99, worst, peakEnemies, PeakRssMb(), opt.waves ? fmt::format(" wave={}", wave) : "");
+    if (!opt.plotPath.empty()) {
+        std::ofstream svg(opt.plotPath, std::ios::trunc);
+        plot.title = fmt::format("seed {}  bot {}{}  survived {}  level {}  kills {}  bosses {}", opt.seed, opt.bot,
+                                 opt.invulnerable ? " (invulnerable)" : "", TimerController::ClockText(timer ? timer->timeDuration : 0.0f),
+                                 levels ? levels->currentLevel : 0, killsTotal, log.bossKills);
+        plot.levelUps = log.levelUps;
+        plot.bosses = log.bosses;
+        plot.end = engine.time();
+        if (svg) WriteRunPlot(plot, svg);
+        if (!svg) {
+            err << "hexfall: run: cannot write the chart to '" << opt.plotPath << "'\n";
+            return 1;
+        }
+    }
     if (!opt.screenshotPath.empty() && !shotTaken) {
         if (shotTried) err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "'\n";
         else err << fmt::format("hexfall: run: --screenshot: the run ended at {:.1f} s, before --at {} s\n", engine.time(), opt.screenshotAt);

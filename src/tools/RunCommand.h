@@ -19,6 +19,7 @@ struct RunOptions {
     std::map<std::string, int32_t> upgrades;  // shop upgrade name -> level, this run only
     std::string reportPath;
     std::string eventsPath;
+    std::string plotPath;        // an SVG chart of the run's timeline
     int32_t stress = 0;          // keep this many enemies alive, every spell at level 5
     // A PNG of this game second (headless runs draw it offscreen); empty for none.
     std::string screenshotPath;

@@ -151,6 +151,36 @@ TEST_F(EnemyTest, ChaseStopsWithinOneButKeepsFacingTheHero) {
     EXPECT_FLOAT_EQ(e->object().position().x, x);
 }
 
+// Left far behind, an ordinary enemy comes back on the spawn ring with the health it had; a boss
+// and an enemy within the distance stay where they are, and 0 turns it off.
+TEST_F(EnemyTest, FarBehindEnemiesComeBackOnTheRingKeepingTheirHealth) {
+    struct Case { float recall; platform::Vec2 at; bool boss; bool recalled; };
+    const Case cases[] = {
+        {20, {30, 0}, false, true},
+        {20, {0, -19}, false, false},
+        {20, {30, 0}, true, false},
+        {0, {30, 0}, false, false},
+    };
+    spawner->minDistance = 11;
+    spawner->maxDistance = 14;
+    for (const auto& c : cases) {
+        spawner->recallDistance = c.recall;
+        auto* e = Spawn(c.at, {.speed = 0.001f, .boss = c.boss});
+        e->TakeHit(Of(fireball, 5));
+        float health = e->enemyHealth;
+        Run(0.1f);
+        float d = platform::Vec2::Distance(e->object().position().xy(), hero->position().xy());
+        if (c.recalled) {
+            EXPECT_GE(d, 11 - 0.01f);
+            EXPECT_LE(d, 14 + 0.01f);
+        } else {
+            EXPECT_NEAR(d, platform::Vec2::Distance(c.at, {0, 0}), 0.01f);
+        }
+        EXPECT_FLOAT_EQ(e->enemyHealth, health);
+        e->object().SetActive(false);
+    }
+}
+
 class EnemyAttackTest : public EnemyWorld {
 protected:
     platform::SceneObject* melee = nullptr;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <vector>
+#include "game/RunStats.h"
+#include "platform/ui/UIRect.h"
+#include "spells/SpellRecord.h"
 #include "support/HeroRig.h"
 
 namespace hexfall {
@@ -49,7 +52,8 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         rig.timer().DisplayTime(95.5f);
         rig.screen().ShowGameOverUI();
         EXPECT_EQ(rig.screen().scoreText->text, "01:35");
-        EXPECT_EQ(rig.screen().bestScoreText->text, "00:00");
+        EXPECT_EQ(rig.screen().bestCaptionText->text, "NEW BEST!");
+        EXPECT_EQ(rig.screen().bestScoreText->text, "previous 00:00");
         EXPECT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
         EXPECT_FALSE(rig.ctx.controlCanvas->activeSelf());
     }
@@ -64,11 +68,52 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         rig.timer().DisplayTime(40);
         rig.screen().ShowGameOverUI();
         EXPECT_EQ(rig.screen().scoreText->text, "00:40");
+        EXPECT_EQ(rig.screen().bestCaptionText->text, "Best time");
         EXPECT_EQ(rig.screen().bestScoreText->text, "01:35");
     }
     ASSERT_TRUE(LoadSave(stored));
     EXPECT_FLOAT_EQ(stored.bestScore, 95.5f) << "a shorter run keeps the best";
     EXPECT_GT(stored.totalGold, goldAfterFirst);
+}
+
+// The summary lists the spells by damage, folds what does not fit into one line, and the panel
+// shrinks to the rows in use, so no gap opens above the buttons.
+TEST(GameOverScreen, SummaryListsTalliesAndDamageAndFitsThePanelToIt) {
+    struct Case { int spells; size_t rows; const char* last; };
+    const Case cases[] = {{0, 0, ""}, {2, 2, "Second"}, {8, 6, "Other spells"}};
+    float lastHeight = 0;
+    for (const auto& c : cases) {
+        HeroRig rig;
+        auto* stats = RunStats::Registered();
+        ASSERT_NE(stats, nullptr);
+        std::vector<SpellRecord> records(size_t(c.spells));
+        for (int i = 0; i < c.spells; ++i) {
+            records[size_t(i)].abilityName = i == 0 ? "First" : i == 1 ? "Second" : "Spell" + std::to_string(i);
+            RunStats::Damage(&records[size_t(i)], float(1000 - 100 * i));
+        }
+        RunStats::Kill(false);
+        RunStats::Kill(true);
+        auto& screen = rig.screen();
+        screen.ShowGameOverUI();
+        EXPECT_EQ(screen.summaryText->text, "Level 1   Kills 2   Bosses 1");
+        size_t shown = 0;
+        for (auto& line : screen.damageLines) shown += line.row->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, c.rows);
+        EXPECT_EQ(screen.damageCaption->activeSelf(), c.rows > 0);
+        if (c.rows > 0) {
+            EXPECT_EQ(screen.damageLines[0].name->text, "First");
+            EXPECT_EQ(screen.damageLines[c.rows - 1].name->text, c.last);
+        }
+        if (c.spells == 8) {
+            // 1000 of 5200 in all; the last line sums the three smallest (500 + 400 + 300).
+            EXPECT_EQ(screen.damageLines[0].value->text, "1000  19%");
+            EXPECT_EQ(screen.damageLines[5].value->text, "1200  23%");
+        }
+        float height = screen.panel->GetComponent<platform::UIRect>()->size.y;
+        EXPECT_GT(height, lastHeight) << "more rows, a taller panel";
+        EXPECT_LE(height, 1920.0f);
+        lastHeight = height;
+    }
 }
 
 TEST(GameOverScreen, CountdownRunsInRealSecondsThenEndsTheRun) {

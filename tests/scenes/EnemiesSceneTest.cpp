@@ -3,7 +3,8 @@
 #include "../enemies/EnemyWorld.h"
 #include "platform/core/Content.h"
 #include "platform/core/ContentError.h"
-#include "scenes/EnemyContent.h"
+#include "scenes/HeroContent.h"
+#include "scenes//EnemyContent.h"
 #include "scenes/GameScene.h"
 #include <algorithm>
 #include <fmt/format.h>
@@ -40,7 +41,8 @@ TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
 
     auto* spawner = TimedSpawner::Instance();
     EXPECT_EQ(spawner->playerRef, ctx.player);
-    EXPECT_EQ(spawner->poolNumber, 50);
+    EXPECT_EQ(spawner->poolNumber, 200);
+    EXPECT_GT(spawner->recallDistance, spawner->maxDistance) << "enemies come back from beyond the ring";
     EXPECT_GT(spawner->minDistance, 10.0f);  // off a 10 x 18 portrait view's sides
     ASSERT_EQ(spawner->enemyTemplateList.size(), 7u);
     ASSERT_EQ(spawner->bossTemplateList.size(), 3u);
@@ -74,7 +76,7 @@ TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
         EXPECT_TRUE(tpl->activeSelf());
         EXPECT_EQ(spawner->enemyTemplateList[size_t(b->tier - 1)]->GetComponent<Enemy>()->tier, b->tier);
         EXPECT_GT(b->enemyMaxHealth, 5 * lastHealth);
-        EXPECT_LT(b->enemyBaseSpeed, firstTierSpeed) << "bosses are slow and tough";
+        EXPECT_LT(b->enemyBaseSpeed, LoadHeroContent().playerMovSpeed) << "a running hero can outpace a boss";
     }
 }
 
@@ -130,7 +132,7 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
     ASSERT_NO_THROW(EnemyContent::Parse(good, "enemies.toml"));
     struct Case { std::string text; std::string expect; };
     const Case cases[] = {
-        {Replace(good, "pool_size = 50", "pool_size = 0"), "key 'spawner.pool_size': must be between 1 and 1000, found 0"},
+        {Replace(good, "pool_size = 200", "pool_size = 0"), "key 'spawner.pool_size': must be between 1 and 1000, found 0"},
         {Replace(good, "max_distance = 14.0", "max_distance = 5.0"), "key 'spawner.max_distance': must not be less than min_distance"},
         {Replace(good, "name = \"Tier3\"\ntier = 3", "name = \"Tier3\"\ntier = 4"), "key 'enemy[2].tier': must be 3"},
         {Replace(good, "name = \"Boss2\"\ntier = 6", "name = \"Boss2\"\ntier = 9"), "key 'boss[1].tier': must name an enemy pool"},
@@ -147,13 +149,15 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
         {Replace(good, "max_distance = 14.0", "max_distance = 1e9"), "key 'spawner.max_distance': must be between 0 and 1000"},
         {Replace(good, "sprite_size = [0.9, 0.9]", "sprite_size = [0.9, nan]"), "key 'enemy[0].sprite_size': must hold finite numbers"},
         // Negative or absurd amounts, rates and times.
-        {Replace(good, "damage = 3", "damage = -3"), "key 'enemy[0].damage': must be between 0 and 1000000, found -3"},
-        {Replace(good, "damage = 3", "damage = nan"), "key 'enemy[0].damage': must be a finite number"},
-        {Replace(good, "experience = 90", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
-        {Replace(good, "spawn_interval = 1.6", "spawn_interval = -1.6"), "key 'spawner.spawn_interval': must be greater than 0"},
+        {Replace(good, "damage = 1\n", "damage = -3\n"), "key 'enemy[0].damage': must be between 0 and 1000000, found -3"},
+        {Replace(good, "damage = 1\n", "damage = nan\n"), "key 'enemy[0].damage': must be a finite number"},
+        {Replace(good, "experience = 150", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
+        {Replace(good, "spawn_interval = 0.45", "spawn_interval = -0.45"), "key 'spawner.spawn_interval': must be greater than 0"},
         {Replace(good, "walk_cycle = 0.6", "walk_cycle = 0"), "key 'enemy[0].walk_cycle': must be greater than 0"},
         {Replace(good, "destroy_time = 0.5", "destroy_time = nan"), "key 'floating_number.destroy_time': must be a finite number"},
-        {Replace(good, "pool_size = 50", "pool_size = 1000000000"), "key 'spawner.pool_size': must be between 1 and 1000"},
+        {Replace(good, "pool_size = 200", "pool_size = 1000000000"), "key 'spawner.pool_size': must be between 1 and 1000"},
+        {Replace(good, "recall_distance = 14.5", "recall_distance = 12.0"), "key 'spawner.recall_distance': must be 0 (off) or beyond max_distance"},
+        {Replace(good, "recall_distance = 14.5", "recall_distance = nan"), "key 'spawner.recall_distance': must be a finite number"},
         // Names that must name something.
         {Replace(good, "sprites/enemies/tier1_1.svg", "sprites/enemies/tier1_9.svg"), "key 'enemy[0].frames': no file 'sprites/enemies/tier1_9.svg' under assets/"},
     };

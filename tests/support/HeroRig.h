@@ -22,6 +22,7 @@
 namespace hexfall::test {
 
 constexpr float kFrame = 1.0f / 60;
+constexpr float kRigMaxHealth = 100;
 
 
 inline void ResetGlobals() {
@@ -44,6 +45,8 @@ struct HeroRig {
 
         engine.random().Seed(12345);
         BuildHeroAndHud(ctx);
+        // A fixed base health, whatever the authored balance: the cases read in round numbers.
+        ctx.player->playerMaxHealth = kRigMaxHealth;
         if (beforeStart) beforeStart(*SaveManager::instance());
         ctx.hero->SetActive(true);
         engine.Step(kFrame);

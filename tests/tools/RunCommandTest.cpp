@@ -8,6 +8,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include "scenes/HeroContent.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
     testing_support::TempDir dir;
     for (const char* args : {"run --bogus", "run --seed x", "run --seed", "run --duration 0", "run --duration -5",
                              "run --duration ten", "run --bot nobody", "run --upgrades damage=6", "run --upgrades speed=1",
-                             "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report", "run --mode sideways",
+                             "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report", "run --mode sideways", "run --plot chart.png",
                              "bench", "bench sprint", "bench chase --enemies 0"}) {
         Result r = Hexfall(dir, std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args;
@@ -114,6 +115,14 @@ TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
         return std::make_pair(Slurp(dir.path() + "/" + tag + ".json"), Slurp(dir.path() + "/" + tag + ".jsonl"));
     };
     auto [reportA, eventsA] = run("11", "a");
+    // The chart of a third copy of run A: drawing it changes nothing in the run.
+    Result plotted = Hexfall(dir, base + " --seed 11 --report '" + dir.File("p.json") + "' --plot '" + dir.File("p.svg") + "'");
+    ASSERT_EQ(plotted.exitCode, 0) << plotted.err;
+    EXPECT_EQ(WithoutWallClock(Slurp(dir.File("p.json"))), WithoutWallClock(reportA));
+    std::string svg = Slurp(dir.File("p.svg"));
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    for (const char* key : {"enemies on screen", "hero health", "Fireball"}) EXPECT_NE(svg.find(key), std::string::npos) << key;
     auto [reportB, eventsB] = run("11", "b");
     auto [reportC, eventsC] = run("12", "c");
     ASSERT_FALSE(eventsA.empty());
@@ -157,6 +166,32 @@ TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
     EXPECT_EQ(gameOvers, 1);
     EXPECT_EQ(Field(reportA, "gold_earned"), gold);
     EXPECT_GT(Field(reportA, "frames"), 45 * 60 - 1);
+
+    // The tallies agree with the events too: first level-up, hits by source, a sample each 30 s.
+    double firstLevelUp = -1;
+    std::map<std::string, long> hits;
+    for (const std::string& line : Lines(eventsA)) {
+        std::string kind = Text(line, "event");
+        if (kind == "level_up" && firstLevelUp < 0)
+            firstLevelUp = std::stod(std::regex_replace(line, std::regex("^\\{\"t\":([0-9.]+).*$"), "$1"));
+        if (kind == "hero_hit") {
+            std::string source = Text(line, "source");
+            ++hits[source == "tier" ? "tier " + std::to_string(Field(line, "tier")) : source];
+        }
+    }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(reportA, m, std::regex("\"first_level_up\": ([0-9.]+)")));
+    EXPECT_GT(firstLevelUp, 0);
+    EXPECT_NEAR(std::stod(m[1]), firstLevelUp, 0.6) << "the run clock and the game clock part only while panels are up";
+    for (auto& [source, count] : hits)
+        EXPECT_TRUE(std::regex_search(reportA, std::regex("\"" + source + "\": \\{\"count\": " + std::to_string(count) + ",")))
+            << source;
+    EXPECT_EQ(hits.empty(), reportA.find("\"hits_taken\": {}") != std::string::npos);
+    size_t samples = 0;
+    for (size_t at = reportA.find("{\"t\": "); at != std::string::npos; at = reportA.find("{\"t\": ", at + 1)) ++samples;
+    EXPECT_EQ(samples, 2u) << "at the start and at 30 s of a 45 s run";
+    ASSERT_TRUE(std::regex_search(reportA, m, std::regex("\"Fireball\": \\{\"damage\": ([0-9.]+)")));
+    EXPECT_GT(std::stod(m[1]), 0);
 }
 
 // A change that alters the simulation shows here; when it is meant, the new hash goes in with it.
@@ -164,14 +199,14 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "4de53e068f78dde1");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "ed00f699017665cf");
 }
 
 // The idle hero is overrun: the bot turns the revive offer down and the run ends at game over;
 // the same run invulnerable lasts its whole duration. Neither leaves a save file behind.
 TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
     testing_support::TempDir dir, data;
-    std::string common = "--data-dir '" + data.path() + "' run --headless --seed 3 --bot idle --duration 60";
+    std::string common = "--data-dir '" + data.path() + "' run --headless --seed 3 --bot idle --duration 400";
     Result mortal = Hexfall(dir, common + " --report '" + dir.File("m.json") + "' --events '" + dir.File("m.jsonl") + "'");
     ASSERT_EQ(mortal.exitCode, 0) << mortal.err;
     std::string report = Slurp(dir.File("m.json")), events = Slurp(dir.File("m.jsonl"));
@@ -182,8 +217,9 @@ TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
     ASSERT_NE(over, std::string::npos);
     EXPECT_LT(offer, over);
     EXPECT_EQ(events.find("\"event\":\"revive\""), std::string::npos);
-    // The hits before the offer are the ones that took the hero's 100 health: the last of them
-    // takes it to 0 or below.
+    // The hits before the offer are the ones that took the hero's authored health: the last of
+    // them takes it to 0 or below.
+    const double health = hexfall::LoadHeroContent().playerMaxHealth;
     std::vector<double> amounts;
     for (const std::string& line : Lines(events.substr(0, offer))) {
         if (line.find("\"event\":\"hero_hit\"") == std::string::npos) continue;
@@ -194,8 +230,8 @@ TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
     ASSERT_FALSE(amounts.empty());
     double taken = 0;
     for (double a : amounts) taken += a;
-    EXPECT_GE(taken, 100 - 1e-3);
-    EXPECT_LT(taken - amounts.back(), 100);
+    EXPECT_GE(taken, health - 1e-3);
+    EXPECT_LT(taken - amounts.back(), health);
 
     Result immortal = Hexfall(dir, common + " --invulnerable --report '" + dir.File("i.json") + "' --events '" + dir.File("i.jsonl") + "'");
     ASSERT_EQ(immortal.exitCode, 0) << immortal.err;

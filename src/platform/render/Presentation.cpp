@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <fmt/format.h>
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -301,8 +302,9 @@ std::string Presentation::ScreenshotPathProblem(const std::string& path) {
     if (fs::is_directory(path, ec)) return "it is a folder";
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
-    if (!fs::exists(folder, ec)) return "folder '" + folder.string() + "' does not exist";
-    if (!fs::is_directory(folder, ec)) return "'" + folder.string() + "' is not a folder";
+    // Built with fmt: g++ 12's -O3 warns falsely (-Wrestrict) on "x" + std::string.
+    if (!fs::exists(folder, ec)) return fmt::format("folder '{}' does not exist", folder.string());
+    if (!fs::is_directory(folder, ec)) return fmt::format("'{}' is not a folder", folder.string());
     if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(folder.c_str(), W_OK) != 0)
         return std::string("no permission to write it (") + std::strerror(errno) + ")";
     return "";

@@ -54,6 +54,7 @@ Hit SpellBehaviour::MakeHit(float amount) const {
     platform::Color c;
     if (spell && platform::TryParseHtmlColor(spell->damageColorCode, c)) hit.numberColor = c;
     hit.slows = slowsOnHit;
+    hit.spell = spell;
     return hit;
 }
 

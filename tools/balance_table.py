@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Plays bot runs over a range of seeds and prints the balance targets as a table.
+
+    tools/balance_table.py BUILD/hexfall [--seeds 1-20] [--jobs 4] [--out DIR] [--plots]
+
+Four sets of runs: kite (no upgrades), idle, kite with every shop upgrade at 5, and kite
+invulnerable for 15 minutes. Each run writes a JSON report (and with --plots an SVG chart)
+into DIR. Standard library only.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+ALL_UPGRADES = "damage=5,cooldown=5,health=5,movingSpeed=5,goldIncome=5,exp=5,luck=5,revive=0"
+TYPICAL_UPGRADES = "damage=2,cooldown=2,health=2,movingSpeed=2,exp=2,luck=2"
+SETS = {
+    "kite": ["--bot", "kite", "--duration", "1200"],
+    "idle": ["--bot", "idle", "--duration", "300"],
+    "typical": ["--bot", "kite", "--duration", "1200", "--upgrades", TYPICAL_UPGRADES],
+    "maxed": ["--bot", "kite", "--duration", "1800", "--upgrades", ALL_UPGRADES],
+    "immortal": ["--bot", "kite", "--duration", "900", "--invulnerable"],
+}
+SPELL_COUNT = 16
+
+
+def parse_seeds(text):
+    lo, _, hi = text.partition("-")
+    return list(range(int(lo), int(hi or lo) + 1))
+
+
+def run(binary, out, name, seed, plots):
+    report = os.path.join(out, f"{name}-{seed}.json")
+    cmd = [binary, "--headless", "run", "--seed", str(seed), "--report", report] + SETS[name]
+    if plots:
+        cmd += ["--plot", os.path.join(out, f"{name}-{seed}.svg")]
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+    with open(report) as f:
+        return json.load(f)
+
+
+def spread(values, fmt="{:.0f}"):
+    if not values:
+        return "-"
+    return f"{fmt.format(statistics.median(values))} ({fmt.format(min(values))}-{fmt.format(max(values))})"
+
+
+def mmss(s):
+    return f"{int(s // 60)}:{int(s % 60):02d}"
+
+
+def spread_time(values):
+    if not values:
+        return "-"
+    return f"{mmss(statistics.median(values))} ({mmss(min(values))}-{mmss(max(values))})"
+
+
+def gaps_first_five(report):
+    ups = [t for t in report["level_ups"] if t <= 300]
+    return [b - a for a, b in zip(ups, ups[1:])]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("binary")
+    ap.add_argument("--seeds", default="1-20")
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--out", default=None)
+    ap.add_argument("--plots", action="store_true")
+    ap.add_argument("--sets", default=",".join(SETS))
+    a = ap.parse_args()
+    seeds = parse_seeds(a.seeds)
+    out = a.out or tempfile.mkdtemp(prefix="hexfall-balance-")
+    os.makedirs(out, exist_ok=True)
+    names = [n for n in a.sets.split(",") if n]
+    jobs = [(n, s) for n in names for s in seeds]
+    with ThreadPoolExecutor(max_workers=max(1, min(a.jobs, 4))) as pool:
+        results = list(pool.map(lambda j: run(a.binary, out, j[0], j[1], a.plots), jobs))
+    runs = {n: [r for (m, _), r in zip(jobs, results) if m == n] for n in names}
+    rows = []
+
+    def row(target, measured, met):
+        rows.append((target, measured, "met" if met else "MISSED"))
+
+    if "kite" in runs:
+        kite = runs["kite"]
+        first = [r["first_level_up"] for r in kite if r["first_level_up"] is not None]
+        row("first level-up, median <= 12 s", spread(first, "{:.1f}") + " s",
+            len(first) == len(kite) and statistics.median(first) <= 12)
+        gaps = [statistics.median(g) for g in map(gaps_first_five, kite) if g]
+        row("level-up gap in first 5 min, 15-40 s (per-run median)", spread(gaps, "{:.1f}") + " s",
+            bool(gaps) and all(15 <= g <= 40 for g in gaps))
+        surv = [r["survival_time"] for r in kite]
+        row("kite survival, median 6-10 min", spread_time(surv), 360 <= statistics.median(surv) <= 600)
+        met = sum(1 for r in kite if r["boss_arrivals"])
+        row("kite meets the first boss in most runs", f"{met}/{len(kite)}", met * 2 > len(kite))
+    if "idle" in runs:
+        surv = [r["survival_time"] for r in runs["idle"]]
+        row("idle survival >= 45 s", spread(surv, "{:.1f}") + " s", min(surv) >= 45)
+    if "maxed" in runs:
+        surv = [r["survival_time"] for r in runs["maxed"]]
+        row("kite, every upgrade at 5: median >= 15 min", spread_time(surv), statistics.median(surv) >= 900)
+    if "typical" in runs:
+        typ = runs["typical"]
+        met = [r for r in typ if r["boss_arrivals"]]
+        killed = sum(1 for r in met if r["bosses_killed"] >= 1)
+        surv = [r["survival_time"] for r in typ]
+        row(f"typical upgrades ({TYPICAL_UPGRADES}): kills the first boss when met", f"{killed}/{len(met)} "
+            f"(survival {spread_time(surv)})", bool(met) and killed * 2 > len(met))
+        hits = {}
+        for r in typ:
+            for src, h in r["hits_taken"].items():
+                if src.startswith("boss"):
+                    hits[src] = hits.get(src, 0) + h["amount"]
+        row("bosses deal damage (typical runs, total health taken)",
+            ", ".join(f"{k}: {v:.0f}" for k, v in sorted(hits.items())) or "none", bool(hits))
+    if "immortal" in runs:
+        imm = runs["immortal"]
+        lows = []
+        for r in imm:
+            seen = [s["on_screen"] for s in r["timeline"] if 120 <= s["t"] <= 900.5]
+            lows.append(min(seen) if seen else 0)
+        row(">= 40 enemies on screen at every 30-s sample, min 2-15 (per-run minimum)", spread(lows), min(lows) >= 40)
+        early = [min(r["tiers_ended"].values()) for r in imm if r["tiers_ended"]]
+        row("no tier ends before minute 15", f"{len(early)}/{len(imm)} runs had a tier end"
+            + (f", earliest {mmss(min(early))}" if early else ""), not any(t < 900 for t in early))
+        active = [max(s["enemies"] for s in r["timeline"]) for r in imm]
+        row("(info) peak active enemies, invulnerable", spread(active), True)
+    # Spells: chosen across every set the bot plays; fairness from runs where the spell reached 5.
+    chosen, dps = set(), {}
+    for n in names:
+        for r in runs[n]:
+            chosen.update(r["spells"].keys())
+            chosen.update(r.get("unique_spells", []))  # the unique spells this run unlocked
+            uniques = set(r.get("unique_spells", []))
+            for name, d in r["damage_by_spell"].items():
+                # Base spells at level 5; the unique spells have no levels and count once owned.
+                maxed = r["spells"].get(name, 0) >= 5 and d["maxed_at"] is not None
+                if maxed or name in uniques:
+                    dps.setdefault(name, []).append(d["dps_owned"])
+    row("every one of the 16 spells chosen in some run", f"{len(chosen)}/{SPELL_COUNT}", len(chosen) >= SPELL_COUNT)
+    if dps:
+        med = {k: statistics.median(v) for k, v in dps.items()}
+        best = max(med.values())
+        weak = sorted((v / best, k) for k, v in med.items())
+        text = ", ".join(f"{k} {100 * f:.0f}%" for f, k in weak)
+        row(f"each spell at 5 (uniques: owned) >= 1/5 of the best DPS ({len(med)} dealt damage)", text,
+            len(med) >= SPELL_COUNT and weak[0][0] >= 0.2)
+    width = max(len(t) for t, _, _ in rows)
+    print(f"{'target'.ljust(width)}  result  measured (median (range), seeds {a.seeds})")
+    for t, m, ok in rows:
+        print(f"{t.ljust(width)}  {ok.ljust(6)}  {m}")
+    print(f"reports: {out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
