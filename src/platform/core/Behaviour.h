@@ -70,7 +70,8 @@ private:
     bool pendingStart_ = false;
     bool inLists_ = false;
     uint8_t steps_ = kAll;
-    int32_t listIndex_ = -1;
+    uint8_t listedSteps_ = 0;  // the step lists it sits in (steps_ when it became active)
+    int32_t listIndex_[3] = {-1, -1, -1};
     // Frame / physics step numbers last run: a behaviour toggled off and on during a pass is
     // appended to the list again and must not run twice in it.
     uint64_t frameStamp_ = 0, afterStamp_ = 0, physicsStamp_ = 0;

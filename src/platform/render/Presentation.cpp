@@ -215,7 +215,10 @@ std::string Presentation::ScreenshotPathProblem(const std::string& path) {
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
     if (!fs::exists(folder, ec)) return "folder '" + folder.string() + "' does not exist";
-    if (!fs::is_directory(folder, ec)) return "'" + folder.string() + "' is not a folder";
+    if (!fs::is_directory(folder, ec)) {
+        std::string name = folder.string();  // built first: g++ 12 misreads "'" + temporary under -O3
+        return "'" + name + "' is not a folder";
+    }
     if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(folder.c_str(), W_OK) != 0)
         return std::string("no permission to write it (") + std::strerror(errno) + ")";
     return "";
