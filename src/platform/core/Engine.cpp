@@ -274,11 +274,19 @@ void Engine::CompactLists() {
 }
 
 // Behaviours that join during the loop are reached in the same pass (once started).
+// Thousands of behaviours lie all over the heap: each would stall the loop on a cache miss, so
+// the ones a little ahead, and then their objects, are fetched early.
 template <class F>
 void Engine::RunStep(int l, F&& call) {
     std::vector<Behaviour*>& list = stepLists_[l];
-    for (size_t i = 0; i < list.size(); ++i)
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + 2 * kAhead < list.size())
+            if (Behaviour* far = list[i + 2 * kAhead]) __builtin_prefetch(far);
+        if (i + kAhead < list.size())
+            if (Behaviour* near = list[i + kAhead]) __builtin_prefetch(near->object_);
         if (Behaviour* b = list[i]; b && b->started_) call(*b);
+    }
 }
 
 void Engine::RunPendingStarts() {

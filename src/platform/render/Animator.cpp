@@ -25,6 +25,7 @@ T Sample(const std::vector<Keyframe<T>>& keys, float t) {
 void Animator::AddClip(AnimationClip clip) {
     std::string name = clip.name;
     clips_[name] = std::move(clip);
+    shownFrame_ = nullptr;  // its frames may be new
     if (defaultClip.empty()) defaultClip = name;
 }
 
@@ -71,6 +72,7 @@ void Animator::OnFrame() {
 }
 
 void Animator::FireEvents(float from, float to, const AnimationClip& clip) {
+    if (clip.events.empty()) return;
     std::string playing = current_;
     for (auto& e : clip.events) {
         if (e.time > from && e.time <= to && e.call) {
@@ -142,8 +144,16 @@ void Animator::Apply() {
         size_t n = clip->frames.size();
         size_t i = clip->length > 0 ? size_t(t / clip->length * float(n)) : 0;
         if (i >= n) i = n - 1;
-        if (auto* sr = o.GetComponent<SpriteRenderer>()) sr->sprite = clip->frames[i];
-        else if (auto* img = o.GetComponent<Image>()) img->sprite = clip->frames[i];
+        // Most frames show the frame already up: leave the renderer untouched then (it is one
+        // more object to fetch per animated sprite). Components are never taken away, so a
+        // renderer once found stays.
+        const std::string* frame = &clip->frames[i];
+        if (frame != shownFrame_) {
+            if (!renderer_) renderer_ = o.GetComponent<SpriteRenderer>();
+            if (renderer_) renderer_->sprite = *frame;
+            else if (auto* img = o.GetComponent<Image>()) img->sprite = *frame;
+            shownFrame_ = renderer_ ? frame : nullptr;
+        }
     }
     if (!clip->localPosition.empty()) {
         Vec3 p = Sample(clip->localPosition, t);

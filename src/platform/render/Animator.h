@@ -49,6 +49,8 @@ struct AnimatorTransition {
     bool atEnd = false;           // wait for the current clip to end
 };
 
+class SpriteRenderer;
+
 class Animator : public Behaviour {
 public:
     Animator() { SetSteps(kFrame); }
@@ -90,6 +92,10 @@ private:
     const AnimationClip* currentClip_ = nullptr;
     float time_ = 0;
     Vec3 basePosition_{}, baseScale_{1, 1, 1};
+    // The object's renderer, and the frame this animator last gave it (an entry of a clip's
+    // frames; the animator owns the sprite of what it animates).
+    SpriteRenderer* renderer_ = nullptr;
+    const std::string* shownFrame_ = nullptr;
 };
 
 }  // namespace platform
