@@ -76,6 +76,8 @@ private:
     // appended to the list again and must not run twice in it.
     uint64_t frameStamp_ = 0, afterStamp_ = 0, physicsStamp_ = 0;
     std::vector<RoutineHandle> routines_;
+    static constexpr size_t kRoutineSweep = 17;
+    size_t routineSweepAt_ = kRoutineSweep;  // list length at which ended handles are dropped
 };
 
 }  // namespace platform

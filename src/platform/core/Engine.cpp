@@ -448,10 +448,14 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
     s.owner = &owner;
     s.handle.promise().slot = slot;
     RoutineHandle h{slot, gen};
-    // Drop handles of routines that ended, so a long-lived owner's list stays short.
+    // Drop handles of routines that ended, so a long-lived owner's list stays short. Not at
+    // every start once many are running (an enemy held every frame by a pull keeps dozens):
+    // the next sweep waits until the list has doubled.
     auto& list = owner.routines_;
-    if (list.size() > 16)
+    if (list.size() >= owner.routineSweepAt_) {
         list.erase(std::remove_if(list.begin(), list.end(), [this](const RoutineHandle& r) { return !IsRunning(r); }), list.end());
+        owner.routineSweepAt_ = std::max<size_t>(Behaviour::kRoutineSweep, 2 * list.size());
+    }
     list.push_back(h);
     ResumeRoutine(s);
     return h;

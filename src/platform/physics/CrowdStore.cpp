@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace platform {
 namespace {
@@ -181,7 +182,8 @@ struct Gather {
     bool touched = false;  // any pair overlapped (and so moved)
 };
 
-inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* matrix, bool stop) {
+template <bool stop>
+inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* matrix) {
     float dx = b.x - a.x, dy = b.y - a.y;
     float reach = a.r + b.r;
     float d2 = dx * dx + dy * dy;
@@ -208,7 +210,7 @@ inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* 
     a.dy -= ny * share * a.w;
     b.x += nx * share * b.w;
     b.y += ny * share * b.w;
-    if (!stop) return;
+    if constexpr (!stop) return;
     // The approach speed along the unit normal is closing * (wa + wb); each agent takes its share.
     float closing = (b.vx - a.vx) * nx + (b.vy - a.vy) * ny;
     if (closing >= 0) return;
@@ -264,21 +266,27 @@ void CrowdStore::Separate(const uint32_t* matrix) {
             int32_t sameEnd = start[c + (right ? 2 : 1)];
             int32_t nextFrom = below ? start[b0] : 0, nextTo = below ? start[b1 + 1] : 0;
             bool any = false;
-            for (int32_t p = start[c], pe = start[c + 1]; p < pe; ++p) {
-                size_t k = size_t(p);
-                Sorted& own = s[k];
-                Gather a{own.x, own.y, own.vx, own.vy, own.r, own.w, uint8_t(own.layer)};
-                for (int32_t q = p + 1; q < sameEnd; ++q)
-                    PushGathered(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix, stop);
-                for (int32_t q = nextFrom; q < nextTo; ++q)
-                    PushGathered(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix, stop);
-                own.x += a.dx;
-                own.y += a.dy;
-                own.vx += a.dvx;
-                own.vy += a.dvy;
-                deepest = std::max(deepest, a.deepest);
-                any |= a.touched;
-            }
+            // The first pass also stops approaches; compiled apart so the others carry no test.
+            auto sweep = [&](auto stopping) {
+                constexpr bool kStop = decltype(stopping)::value;
+                for (int32_t p = start[c], pe = start[c + 1]; p < pe; ++p) {
+                    size_t k = size_t(p);
+                    Sorted& own = s[k];
+                    Gather a{own.x, own.y, own.vx, own.vy, own.r, own.w, uint8_t(own.layer)};
+                    for (int32_t q = p + 1; q < sameEnd; ++q)
+                        PushGathered<kStop>(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix);
+                    for (int32_t q = nextFrom; q < nextTo; ++q)
+                        PushGathered<kStop>(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix);
+                    own.x += a.dx;
+                    own.y += a.dy;
+                    own.vx += a.dvx;
+                    own.vy += a.dvy;
+                    deepest = std::max(deepest, a.deepest);
+                    any |= a.touched;
+                }
+            };
+            if (stop) sweep(std::true_type{});
+            else sweep(std::false_type{});
             touchedCell[c] = uint8_t(any);
             if (any) {
                 moved[c] = stamp;

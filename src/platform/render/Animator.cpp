@@ -149,10 +149,13 @@ void Animator::Apply() {
         // renderer once found stays.
         const std::string* frame = &clip->frames[i];
         if (frame != shownFrame_) {
-            if (!renderer_) renderer_ = o.GetComponent<SpriteRenderer>();
+            if (!renderer_ && !image_) {
+                renderer_ = o.GetComponent<SpriteRenderer>();
+                if (!renderer_) image_ = o.GetComponent<Image>();
+            }
             if (renderer_) renderer_->sprite = *frame;
-            else if (auto* img = o.GetComponent<Image>()) img->sprite = *frame;
-            shownFrame_ = renderer_ ? frame : nullptr;
+            else if (image_) image_->sprite = *frame;
+            shownFrame_ = renderer_ || image_ ? frame : nullptr;
         }
     }
     if (!clip->localPosition.empty()) {

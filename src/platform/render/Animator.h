@@ -49,6 +49,7 @@ struct AnimatorTransition {
     bool atEnd = false;           // wait for the current clip to end
 };
 
+class Image;
 class SpriteRenderer;
 
 class Animator : public Behaviour {
@@ -92,9 +93,10 @@ private:
     const AnimationClip* currentClip_ = nullptr;
     float time_ = 0;
     Vec3 basePosition_{}, baseScale_{1, 1, 1};
-    // The object's renderer, and the frame this animator last gave it (an entry of a clip's
+    // The object's renderer (or picture), and the frame this animator last gave it (an entry of a clip's
     // frames; the animator owns the sprite of what it animates).
     SpriteRenderer* renderer_ = nullptr;
+    Image* image_ = nullptr;  // for an animated interface picture, when there is no renderer
     const std::string* shownFrame_ = nullptr;
 };
 
