@@ -145,14 +145,10 @@ void Animator::Apply() {
         size_t i = clip->length > 0 ? size_t(t / clip->length * float(n)) : 0;
         if (i >= n) i = n - 1;
         // Most frames show the frame already up: leave the renderer untouched then (it is one
-        // more object to fetch per animated sprite). Components are never taken away, so a
-        // renderer once found stays.
+        // more object to fetch per animated sprite).
         const std::string* frame = &clip->frames[i];
         if (frame != shownFrame_) {
-            if (!renderer_ && !image_) {
-                renderer_ = o.GetComponent<SpriteRenderer>();
-                if (!renderer_) image_ = o.GetComponent<Image>();
-            }
+            FindTargets();
             if (renderer_) renderer_->sprite = *frame;
             else if (image_) image_->sprite = *frame;
             shownFrame_ = renderer_ || image_ ? frame : nullptr;
@@ -169,10 +165,20 @@ void Animator::Apply() {
     if (!clip->rotation.empty()) o.SetLocalRotation(Sample(clip->rotation, t));
     if (!clip->alpha.empty()) {
         float a = Sample(clip->alpha, t);
-        if (auto* sr = o.GetComponent<SpriteRenderer>()) sr->color.a = a;
-        if (auto* img = o.GetComponent<Image>()) img->color.a = a;
-        if (auto* txt = o.GetComponent<TextLabel>()) txt->color.a = a;
+        FindTargets();
+        if (renderer_) renderer_->color.a = a;
+        if (image_) image_->color.a = a;
+        if (label_) label_->color.a = a;
     }
+}
+
+// Components are never taken away and come with the object: once any is found they are known.
+void Animator::FindTargets() {
+    if (renderer_ || image_ || label_) return;
+    SceneObject& o = object();
+    renderer_ = o.GetComponent<SpriteRenderer>();
+    image_ = o.GetComponent<Image>();
+    label_ = o.GetComponent<TextLabel>();
 }
 
 }  // namespace platform

@@ -51,6 +51,7 @@ struct AnimatorTransition {
 
 class Image;
 class SpriteRenderer;
+class TextLabel;
 
 class Animator : public Behaviour {
 public:
@@ -83,6 +84,7 @@ private:
     void Apply();
     void Evaluate();
     void FireEvents(float from, float to, const AnimationClip& clip);
+    void FindTargets();
 
     std::map<std::string, AnimationClip> clips_;
     std::vector<AnimatorTransition> transitions_;
@@ -96,7 +98,8 @@ private:
     // The object's renderer (or picture), and the frame this animator last gave it (an entry of a clip's
     // frames; the animator owns the sprite of what it animates).
     SpriteRenderer* renderer_ = nullptr;
-    Image* image_ = nullptr;  // for an animated interface picture, when there is no renderer
+    Image* image_ = nullptr;  // frames go to it when there is no renderer
+    TextLabel* label_ = nullptr;
     const std::string* shownFrame_ = nullptr;
 };
 
