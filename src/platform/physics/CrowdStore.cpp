@@ -273,10 +273,28 @@ void CrowdStore::Separate(const uint32_t* matrix) {
                     size_t k = size_t(p);
                     Sorted& own = s[k];
                     Gather a{own.x, own.y, own.vx, own.vy, own.r, own.w, uint8_t(own.layer)};
-                    for (int32_t q = p + 1; q < sameEnd; ++q)
-                        PushGathered<kStop>(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix);
-                    for (int32_t q = nextFrom; q < nextTo; ++q)
-                        PushGathered<kStop>(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix);
+                    // Which candidates touch is found first, without a branch each (about half
+                    // touch in a squeezed crowd: a coin toss for the predictor); then only those
+                    // are pushed, in the same order. A push moves only its own pair, so the
+                    // test of the others does not change meanwhile.
+                    auto pushRange = [&](int32_t from, int32_t to) {
+                        for (int32_t chunk = from; chunk < to; chunk += 32) {
+                            int32_t n = std::min<int32_t>(32, to - chunk);
+                            uint32_t touching = 0;
+                            for (int32_t j = 0; j < n; ++j) {
+                                const Sorted& t = s[size_t(chunk + j)];
+                                float dx = t.x - a.x, dy = t.y - a.y, reach = a.r + t.r;
+                                touching |= uint32_t(!(dx * dx + dy * dy >= reach * reach)) << j;
+                            }
+                            while (touching) {
+                                int32_t q = chunk + __builtin_ctz(touching);
+                                touching &= touching - 1;
+                                PushGathered<kStop>(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix);
+                            }
+                        }
+                    };
+                    pushRange(p + 1, sameEnd);
+                    pushRange(nextFrom, nextTo);
                     own.x += a.dx;
                     own.y += a.dy;
                     own.vx += a.dvx;
