@@ -10,6 +10,9 @@ namespace {
 constexpr float kMaxTranslation = 2.0f;
 // Overlap left alone once every pair is within it (as rigid bodies keep a contact slop).
 constexpr float kSettled = 0.005f;
+// Candidate runs at least this long come from a packed part of the crowd, where about half
+// touch: those are tested first and pushed after.
+constexpr int32_t kDenseRange = 5;
 }  // namespace
 
 int32_t CrowdStore::Add(Vec2 p, float radius, float mass, float damping, int layer) {
@@ -278,6 +281,11 @@ void CrowdStore::Separate(const uint32_t* matrix) {
                     // are pushed, in the same order. A push moves only its own pair, so the
                     // test of the others does not change meanwhile.
                     auto pushRange = [&](int32_t from, int32_t to) {
+                        if (to - from < kDenseRange) {  // a loose crowd: few touch, the branch guesses well
+                            for (int32_t q = from; q < to; ++q)
+                                PushGathered<kStop>(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix);
+                            return;
+                        }
                         for (int32_t chunk = from; chunk < to; chunk += 32) {
                             int32_t n = std::min<int32_t>(32, to - chunk);
                             uint32_t touching = 0;
