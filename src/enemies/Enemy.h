@@ -59,6 +59,7 @@ public:
     platform::Routine TakeSlow();
     platform::Routine EnemyAttack();
 
+    Enemy() { SetSteps(kFrame); }  // no physics or after-frame work: kept out of those loops
     void OnCreate() override;
     void OnActivate() override;
     void OnFrame() override;

@@ -49,11 +49,37 @@ std::unique_ptr<Bot> MakeBot(const std::string& name) {
     return nullptr;
 }
 
+// Keeps the lists equal to what a full find would return, without one: the scene's objects
+// change often in a fight (numbers, spell parts), its enemies and flowers rarely. Leavers are
+// dropped, objects made since the last look are searched, and the lists are put back in the
+// engine's object order.
+template <class T>
+void Bot::Update(std::vector<T*>& list, std::vector<T*>& fresh) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](T* t) { return t->object().destroyed(); }), list.end());
+    list.insert(list.end(), fresh.begin(), fresh.end());
+    fresh.clear();
+    auto before = [](T* a, T* b) { return a->object().registryIndex() < b->object().registryIndex(); };
+    if (!std::is_sorted(list.begin(), list.end(), before)) std::stable_sort(list.begin(), list.end(), before);
+}
+
 void Bot::Refresh(platform::Engine& engine) {
     if (engine.objectCount() == seenObjects_) return;
     seenObjects_ = engine.objectCount();
-    enemies_ = engine.FindObjectsOfType<Enemy>(true);
-    flowers_ = engine.FindObjectsOfType<Flower>(true);
+    if (engine.unloadCount() != seenUnloads_) {
+        // A new scene: what the lists held is gone.
+        seenUnloads_ = engine.unloadCount();
+        enemies_.clear();
+        flowers_.clear();
+        seenNewestId_ = 0;
+    }
+    for (const auto& o : engine.objects()) {
+        if (o->id() <= seenNewestId_ || o->destroyed()) continue;
+        for (Enemy* e : o->GetComponents<Enemy>()) freshEnemies_.push_back(e);
+        for (Flower* f : o->GetComponents<Flower>()) freshFlowers_.push_back(f);
+    }
+    seenNewestId_ = engine.newestObjectId();
+    Update(enemies_, freshEnemies_);
+    Update(flowers_, freshFlowers_);
     if (!panel_) panel_ = engine.FindObjectOfType<SpellButton>(true);
     if (!popup_) popup_ = engine.FindObjectOfType<SpellUpgradeButton>(true);
 }

@@ -22,8 +22,8 @@ public:
     // Once before each frame.
     void Tick(platform::Engine& engine);
 
-    // The live enemies and flowers of the scene, in creation order (cached; refreshed when the
-    // scene gains or loses objects).
+    // The live enemies and flowers of the scene, in the order the engine's finds give them
+    // (cached; refreshed when the scene gains or loses objects).
     const std::vector<Enemy*>& enemies(platform::Engine& engine);
     const std::vector<Flower*>& flowers(platform::Engine& engine);
 
@@ -36,12 +36,17 @@ protected:
 private:
     bool AnswerPanels(platform::Engine& engine);
     void Refresh(platform::Engine& engine);
+    template <class T>
+    static void Update(std::vector<T*>& list, std::vector<T*>& fresh);
 
     SpellButton* panel_ = nullptr;
     SpellUpgradeButton* popup_ = nullptr;
     std::vector<Enemy*> enemies_;
     std::vector<Flower*> flowers_;
+    std::vector<Enemy*> freshEnemies_;
+    std::vector<Flower*> freshFlowers_;
     size_t seenObjects_ = size_t(-1);
+    uint64_t seenNewestId_ = 0, seenUnloads_ = uint64_t(-1);
     bool pointerDown_ = false;
 };
 

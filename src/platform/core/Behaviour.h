@@ -33,6 +33,7 @@ public:
     virtual void OnParticleEffectFinished() {}
     // The app went to the background (true: tab hidden, page closing, phone locked) or came
     // back (false). Outside the frame: store what must survive, pause what must not run on.
+    // Reaches behaviours that take at least one per-frame step.
     virtual void OnApplicationPause(bool /*paused*/) {}
 
     SceneObject& object() const { return *object_; }
@@ -73,11 +74,14 @@ private:
     bool pendingStart_ = false;
     bool inLists_ = false;
     uint8_t steps_ = kAll;
-    int32_t listIndex_ = -1;
+    uint8_t listedSteps_ = 0;  // the step lists it sits in (steps_ when it became active)
+    int32_t listIndex_[3] = {-1, -1, -1};
     // Frame / physics step numbers last run: a behaviour toggled off and on during a pass is
     // appended to the list again and must not run twice in it.
     uint64_t frameStamp_ = 0, afterStamp_ = 0, physicsStamp_ = 0;
     std::vector<RoutineHandle> routines_;
+    static constexpr size_t kRoutineSweep = 17;
+    size_t routineSweepAt_ = kRoutineSweep;  // list length at which ended handles are dropped
 };
 
 }  // namespace platform

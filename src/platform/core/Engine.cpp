@@ -230,31 +230,63 @@ void Engine::DeactivateBehaviour(Behaviour& b) {
 
 void Engine::AddToLists(Behaviour& b) {
     b.inLists_ = true;
-    b.listIndex_ = int32_t(active_.size());
-    active_.push_back(&b);
+    b.listedSteps_ = b.steps_;
+    for (int l = 0; l < 3; ++l) {
+        if (!(b.listedSteps_ & (1u << l))) continue;
+        b.listIndex_[l] = int32_t(stepLists_[l].size());
+        stepLists_[l].push_back(&b);
+    }
 }
 
 void Engine::RemoveFromLists(Behaviour& b) {
     if (!b.inLists_) return;
     b.inLists_ = false;
-    if (b.listIndex_ >= 0 && size_t(b.listIndex_) < active_.size() && active_[size_t(b.listIndex_)] == &b)
-        active_[size_t(b.listIndex_)] = nullptr;
-    b.listIndex_ = -1;
-    listsDirty_ = true;
+    for (int l = 0; l < 3; ++l) {
+        if (!(b.listedSteps_ & (1u << l))) continue;
+        std::vector<Behaviour*>& list = stepLists_[l];
+        int32_t i = b.listIndex_[l];
+        if (i >= 0 && size_t(i) < list.size() && list[size_t(i)] == &b) {
+            list[size_t(i)] = nullptr;
+            ++listHoles_[l];
+        }
+        b.listIndex_[l] = -1;
+    }
+    b.listedSteps_ = 0;
 }
 
-// Keeps the update order stable: behaviours run in the order they became active.
+// Keeps the update order stable: behaviours run in the order they became active. Only between
+// phases (loops index the lists), and only once holes are a good part of a list: squeezing
+// touches every behaviour in it.
 void Engine::CompactLists() {
-    if (!listsDirty_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < active_.size(); ++r) {
-        Behaviour* b = active_[r];
-        if (!b) continue;
-        b->listIndex_ = int32_t(w);
-        active_[w++] = b;
+    for (int l = 0; l < 3; ++l) {
+        std::vector<Behaviour*>& list = stepLists_[l];
+        if (listHoles_[l] == 0 || listHoles_[l] * 8 < list.size()) continue;
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            Behaviour* b = list[r];
+            if (!b) continue;
+            b->listIndex_[l] = int32_t(w);
+            list[w++] = b;
+        }
+        list.resize(w);
+        listHoles_[l] = 0;
     }
-    active_.resize(w);
-    listsDirty_ = false;
+}
+
+// Behaviours that join during the loop are reached in the same pass (once started).
+// Thousands of behaviours lie all over the heap: each would stall the loop on a cache miss, so
+// the ones a little ahead, and then their objects, are fetched early.
+template <class F>
+void Engine::RunStep(int l, F&& call) {
+    std::vector<Behaviour*>& list = stepLists_[l];
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + 2 * kAhead < list.size())
+            if (Behaviour* far = list[i + 2 * kAhead]) __builtin_prefetch(far);
+        if (i + kAhead < list.size())
+            if (Behaviour* near = list[i + kAhead]) __builtin_prefetch(near->object_);
+        if (Behaviour* b = list[i]; b && b->started_) call(*b);
+    }
 }
 
 void Engine::RunPendingStarts() {
@@ -292,22 +324,18 @@ void Engine::Step(float realDt) {
     }
     RunPendingStarts();
 
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Behaviour* b = active_[i];
-        if (b && b->started_ && (b->steps_ & Behaviour::kFrame) && b->frameStamp_ != frame_) {
-            b->frameStamp_ = frame_;
-            b->OnFrame();
-        }
-    }
+    RunStep(0, [this](Behaviour& b) {
+        if (b.frameStamp_ == frame_) return;
+        b.frameStamp_ = frame_;
+        b.OnFrame();
+    });
     CompactLists();
     RunDueCalls();
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Behaviour* b = active_[i];
-        if (b && b->started_ && (b->steps_ & Behaviour::kAfterFrame) && b->afterStamp_ != frame_) {
-            b->afterStamp_ = frame_;
-            b->OnAfterFrame();
-        }
-    }
+    RunStep(2, [this](Behaviour& b) {
+        if (b.afterStamp_ == frame_) return;
+        b.afterStamp_ = frame_;
+        b.OnAfterFrame();
+    });
     CompactLists();
     RunDestroyQueue();
 
@@ -332,9 +360,15 @@ void Engine::Step(float realDt) {
 }
 
 void Engine::ApplicationPause(bool paused) {
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Behaviour* b = active_[i];
-        if (b && b->started_) b->OnApplicationPause(paused);
+    // Each behaviour once, from the first step list it is in; index loops, since a handler may
+    // add behaviours.
+    for (int l = 0; l < 3; ++l) {
+        for (size_t i = 0; i < stepLists_[l].size(); ++i) {
+            Behaviour* b = stepLists_[l][i];
+            if (!b || !b->started_) continue;
+            uint8_t earlier = uint8_t(b->listedSteps_ & ((1u << l) - 1));
+            if (earlier == 0) b->OnApplicationPause(paused);
+        }
     }
     CompactLists();
 }
@@ -342,13 +376,11 @@ void Engine::ApplicationPause(bool paused) {
 void Engine::RunPhysicsStep() {
     inPhysicsStep_ = true;
     ++physicsSteps_;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Behaviour* b = active_[i];
-        if (b && b->started_ && (b->steps_ & Behaviour::kPhysics) && b->physicsStamp_ != physicsSteps_) {
-            b->physicsStamp_ = physicsSteps_;
-            b->OnPhysicsStep();
-        }
-    }
+    RunStep(1, [this](Behaviour& b) {
+        if (b.physicsStamp_ == physicsSteps_) return;
+        b.physicsStamp_ = physicsSteps_;
+        b.OnPhysicsStep();
+    });
     auto waiters = std::move(physicsWaiters_);
     physicsWaiters_.clear();
     for (auto [slot, gen] : waiters) {
@@ -430,10 +462,14 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
     s.owner = &owner;
     s.handle.promise().slot = slot;
     RoutineHandle h{slot, gen};
-    // Drop handles of routines that ended, so a long-lived owner's list stays short.
+    // Drop handles of routines that ended, so a long-lived owner's list stays short. Not at
+    // every start once many are running (an enemy held every frame by a pull keeps dozens):
+    // the next sweep waits until the list has doubled.
     auto& list = owner.routines_;
-    if (list.size() > 16)
+    if (list.size() >= owner.routineSweepAt_) {
         list.erase(std::remove_if(list.begin(), list.end(), [this](const RoutineHandle& r) { return !IsRunning(r); }), list.end());
+        owner.routineSweepAt_ = std::max<size_t>(Behaviour::kRoutineSweep, 2 * list.size());
+    }
     list.push_back(h);
     ResumeRoutine(s);
     return h;
@@ -570,6 +606,7 @@ void Engine::UnloadScene() {
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](SceneObject* o) { return o->destroyed_; }),
                         destroyQueue_.end());
     graveyard_.clear();
+    ++unloads_;
     // Templates belong to the scene that built them.
     templates_.clear();
     templateBuilders_.clear();

@@ -104,6 +104,10 @@ public:
         return out;
     }
     size_t objectCount() const { return objects_.size(); }
+    // The id of the newest object (ids rise), and how many times a scene was unloaded: a
+    // destroyed object stays readable until then.
+    uint64_t newestObjectId() const { return nextObjectId_; }
+    uint64_t unloadCount() const { return unloads_; }
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
     // ---- Time
@@ -174,6 +178,8 @@ private:
     void AddToLists(Behaviour& b);
     void RemoveFromLists(Behaviour& b);
     void CompactLists();
+    template <class F>
+    void RunStep(int list, F&& call);
     RoutineState* StateOf(RoutineHandle h);
     const RoutineState* StateOf(RoutineHandle h) const;
     void FreeRoutine(uint32_t slot);
@@ -203,8 +209,11 @@ private:
     std::vector<TemplateBuilder> templateBuilders_;
     std::vector<SceneObject*> destroyQueue_;
 
-    std::vector<Behaviour*> active_;  // active and enabled behaviours; nulls compacted after each phase
-    bool listsDirty_ = false;
+    // Active and enabled behaviours, one list per step they take (frame, physics, after frame), in
+    // the order they became active; a step's loop touches only the behaviours that take it. Holes
+    // left by leavers are skipped, and squeezed out between phases once they are many.
+    std::vector<Behaviour*> stepLists_[3];
+    size_t listHoles_[3] = {0, 0, 0};
     std::vector<Behaviour*> pendingStart_;
 
     std::vector<RoutineState> routines_;
@@ -232,6 +241,7 @@ private:
     uint64_t frame_ = 0, physicsSteps_ = 0;
     bool inPhysicsStep_ = false;
     uint64_t nextObjectId_ = 0;
+    uint64_t unloads_ = 0;
     uint32_t transformCounter_ = 0;
 };
 

@@ -33,6 +33,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
+    // Place among the scene's objects (finds walk them in this order); -1 once destroyed.
+    int32_t registryIndex() const { return registryIndex_; }
     bool isTemplate() const { return isTemplate_; }
     bool CompareTag(const std::string& t) const { return tag == t; }
 

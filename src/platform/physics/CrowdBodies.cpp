@@ -184,10 +184,23 @@ void PhysicsWorld::Impl::UpdateCrowdTriggers() {
 
 // ---------------------------------------------------------------- step
 
+namespace {
+// The bodies and objects of thousands of agents lie all over the heap: fetched a little ahead,
+// the sync loops do not stall on each one.
+constexpr int32_t kAhead = 8;
+inline void FetchAhead(const std::vector<Rigidbody2D*>& bodies, int32_t a, int32_t n) {
+    if (a + 2 * kAhead < n)
+        if (Rigidbody2D* far = bodies[size_t(a + 2 * kAhead)]) __builtin_prefetch(far);
+    if (a + kAhead < n)
+        if (Rigidbody2D* near = bodies[size_t(a + kAhead)]) __builtin_prefetch(&near->object());
+}
+}  // namespace
+
 // Transforms the game set since the last step go into the store, with the authored settings.
 void PhysicsWorld::Impl::SyncAgentsBeforeStep() {
     const int32_t n = crowd.end();
     for (int32_t a = 0; a < n; ++a) {
+        FetchAhead(agentBodies, a, n);
         Rigidbody2D* rb = agentBodies[size_t(a)];
         if (!rb || !crowd.enabled(a)) continue;
         if (rb->bodyType != BodyType::Crowd) {
@@ -212,6 +225,7 @@ void PhysicsWorld::Impl::SyncAgentsBeforeStep() {
 void PhysicsWorld::Impl::SyncAgentsAfterStep() {
     const int32_t n = crowd.end();
     for (int32_t a = 0; a < n; ++a) {
+        FetchAhead(agentBodies, a, n);
         Rigidbody2D* rb = agentBodies[size_t(a)];
         if (!rb || !crowd.enabled(a)) continue;
         SceneObject& o = rb->object();

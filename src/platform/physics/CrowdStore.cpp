@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace platform {
 namespace {
@@ -9,6 +10,9 @@ namespace {
 constexpr float kMaxTranslation = 2.0f;
 // Overlap left alone once every pair is within it (as rigid bodies keep a contact slop).
 constexpr float kSettled = 0.005f;
+// Candidate runs at least this long come from a packed part of the crowd, where about half
+// touch: those are tested first and pushed after.
+constexpr int32_t kDenseRange = 5;
 }  // namespace
 
 int32_t CrowdStore::Add(Vec2 p, float radius, float mass, float damping, int layer) {
@@ -177,15 +181,18 @@ struct Gather {
     float x, y, vx, vy, r, w;
     uint8_t layer;
     float dx = 0, dy = 0, dvx = 0, dvy = 0;
-    float deepest = 0;  // of its pairs in this sweep
+    float deepest = 0;     // of its pairs in this sweep
+    bool touched = false;  // any pair overlapped (and so moved)
 };
 
-inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* matrix, bool stop) {
+template <bool stop>
+inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* matrix) {
     float dx = b.x - a.x, dy = b.y - a.y;
     float reach = a.r + b.r;
     float d2 = dx * dx + dy * dy;
     if (d2 >= reach * reach) return;
     if (!((matrix[a.layer] >> b.layer) & 1u)) return;
+    a.touched = true;
     // One division: the normal's 1/d and the mass split go together.
     float nx, ny, share;
     if (d2 > 1e-12f) {
@@ -206,7 +213,7 @@ inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* 
     a.dy -= ny * share * a.w;
     b.x += nx * share * b.w;
     b.y += ny * share * b.w;
-    if (!stop) return;
+    if constexpr (!stop) return;
     // The approach speed along the unit normal is closing * (wa + wb); each agent takes its share.
     float closing = (b.vx - a.vx) * nx + (b.vy - a.vy) * ny;
     if (closing >= 0) return;
@@ -219,23 +226,27 @@ inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* 
 }  // namespace
 
 void CrowdStore::Separate(const uint32_t* matrix) {
-    Sorted& s = sorted_;
     const size_t m = cellAgents_.size();
-    for (auto* v : {&s.x, &s.y, &s.vx, &s.vy, &s.r, &s.w}) v->resize(m);
-    s.layer.resize(m);
+    sorted_.resize(m);
+    Sorted* s = sorted_.data();
     for (size_t p = 0; p < m; ++p) {
         size_t k = size_t(cellAgents_[p]);
-        s.x[p] = px_[k];
-        s.y[p] = py_[k];
-        s.vx[p] = vx_[k];
-        s.vy[p] = vy_[k];
-        s.r[p] = radius_[k];
-        s.w[p] = invMass_[k];
-        s.layer[p] = layer_[k];
+        s[p] = {px_[k], py_[k], vx_[k], vy_[k], radius_[k], invMass_[k], layer_[k], 0};
     }
-    auto sortedAgent = [&](size_t p) { return Agent{s.x[p], s.y[p], s.vx[p], s.vy[p], s.r[p], s.w[p], s.layer[p]}; };
+    auto sortedAgent = [&](size_t p) { Sorted& t = s[p]; return Agent{t.x, t.y, t.vx, t.vy, t.r, t.w, uint8_t(t.layer)}; };
     auto ownAgent = [&](size_t k) { return Agent{px_[k], py_[k], vx_[k], vy_[k], radius_[k], invMass_[k], layer_[k]}; };
     const int32_t* start = cellStart_.data();
+    // A cell whose pairs all missed when it was last swept, with nothing moved in it or its
+    // forward neighbours since, would miss them all again: it is skipped, which leaves the
+    // result bit for bit what the full sweep gives. Stamps count cell sweeps within this step.
+    const size_t cells = size_t(nx_) * size_t(ny_);
+    cellSwept_.assign(cells, 0);
+    cellMoved_.assign(cells, 0);
+    cellTouched_.assign(cells, 1);
+    uint32_t* swept = cellSwept_.data();
+    uint32_t* moved = cellMoved_.data();
+    uint8_t* touchedCell = cellTouched_.data();
+    uint32_t stamp = 0;
     for (int pass = 0; pass < separationPasses; ++pass) {
         bool stop = pass == 0;
         float deepest = 0;
@@ -245,27 +256,71 @@ void CrowdStore::Separate(const uint32_t* matrix) {
         for (int32_t cell : occupied_) {
             size_t c = size_t(cell);
             int32_t y = int32_t(c / size_t(nx_)), x = int32_t(c % size_t(nx_));
-            int32_t sameEnd = start[c + (x + 1 < nx_ ? 2 : 1)];
-            int32_t nextFrom = 0, nextTo = 0;
-            if (y + 1 < ny_) {
-                size_t r = size_t(y + 1) * size_t(nx_);
-                nextFrom = start[r + size_t(std::max(0, x - 1))];
-                nextTo = start[r + size_t(std::min(nx_ - 1, x + 1)) + 1];
+            bool right = x + 1 < nx_, below = y + 1 < ny_;
+            size_t r = below ? size_t(y + 1) * size_t(nx_) : 0;
+            size_t b0 = r + size_t(std::max(0, x - 1)), b1 = r + size_t(std::min(nx_ - 1, x + 1));
+            if (!touchedCell[c]) {
+                uint32_t since = swept[c];
+                bool quiet = moved[c] < since && (!right || moved[c + 1] < since);
+                for (size_t f = b0; quiet && below && f <= b1; ++f) quiet = moved[f] < since;
+                if (quiet) continue;
             }
-            for (int32_t p = start[c], pe = start[c + 1]; p < pe; ++p) {
-                size_t k = size_t(p);
-                Gather a{s.x[k], s.y[k], s.vx[k], s.vy[k], s.r[k], s.w[k], s.layer[k]};
-                for (int32_t q = p + 1; q < sameEnd; ++q)
-                    PushGathered(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix, stop);
-                for (int32_t q = nextFrom; q < nextTo; ++q)
-                    PushGathered(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix, stop);
-                s.x[k] += a.dx;
-                s.y[k] += a.dy;
-                s.vx[k] += a.dvx;
-                s.vy[k] += a.dvy;
-                deepest = std::max(deepest, a.deepest);
+            swept[c] = ++stamp;
+            int32_t sameEnd = start[c + (right ? 2 : 1)];
+            int32_t nextFrom = below ? start[b0] : 0, nextTo = below ? start[b1 + 1] : 0;
+            bool any = false;
+            // The first pass also stops approaches; compiled apart so the others carry no test.
+            auto sweep = [&](auto stopping) {
+                constexpr bool kStop = decltype(stopping)::value;
+                for (int32_t p = start[c], pe = start[c + 1]; p < pe; ++p) {
+                    size_t k = size_t(p);
+                    Sorted& own = s[k];
+                    Gather a{own.x, own.y, own.vx, own.vy, own.r, own.w, uint8_t(own.layer)};
+                    // Which candidates touch is found first, without a branch each (about half
+                    // touch in a squeezed crowd: a coin toss for the predictor); then only those
+                    // are pushed, in the same order. A push moves only its own pair, so the
+                    // test of the others does not change meanwhile.
+                    auto pushRange = [&](int32_t from, int32_t to) {
+                        if (to - from < kDenseRange) {  // a loose crowd: few touch, the branch guesses well
+                            for (int32_t q = from; q < to; ++q)
+                                PushGathered<kStop>(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix);
+                            return;
+                        }
+                        for (int32_t chunk = from; chunk < to; chunk += 32) {
+                            int32_t n = std::min<int32_t>(32, to - chunk);
+                            uint32_t touching = 0;
+                            for (int32_t j = 0; j < n; ++j) {
+                                const Sorted& t = s[size_t(chunk + j)];
+                                float dx = t.x - a.x, dy = t.y - a.y, reach = a.r + t.r;
+                                touching |= uint32_t(!(dx * dx + dy * dy >= reach * reach)) << j;
+                            }
+                            while (touching) {
+                                int32_t q = chunk + __builtin_ctz(touching);
+                                touching &= touching - 1;
+                                PushGathered<kStop>(a, sortedAgent(size_t(q)), uint32_t(p * 7 + q * 13), matrix);
+                            }
+                        }
+                    };
+                    pushRange(p + 1, sameEnd);
+                    pushRange(nextFrom, nextTo);
+                    own.x += a.dx;
+                    own.y += a.dy;
+                    own.vx += a.dvx;
+                    own.vy += a.dvy;
+                    deepest = std::max(deepest, a.deepest);
+                    any |= a.touched;
+                }
+            };
+            if (stop) sweep(std::true_type{});
+            else sweep(std::false_type{});
+            touchedCell[c] = uint8_t(any);
+            if (any) {
+                moved[c] = stamp;
+                if (right) moved[c + 1] = stamp;
+                for (size_t f = b0; below && f <= b1; ++f) moved[f] = stamp;
             }
         }
+        ++stamp;  // what the large agents move counts as after every sweep above
         // Large agents, in index order: every ordinary agent within reach, and the large ones after.
         for (size_t bi = 0; bi < big_.size(); ++bi) {
             size_t k = size_t(big_[bi]);
@@ -274,6 +329,7 @@ void CrowdStore::Separate(const uint32_t* matrix) {
             int32_t y0 = CellY(py_[k] - reach), y1 = CellY(py_[k] + reach);
             for (int32_t y = y0; y <= y1; ++y) {
                 const int32_t* row = start + size_t(y) * size_t(nx_);
+                for (int32_t x = x0; x <= x1; ++x) moved[size_t(y) * size_t(nx_) + size_t(x)] = stamp;
                 for (int32_t q = row[x0], qe = row[x1 + 1]; q < qe; ++q)
                     deepest = std::max(deepest, Push(ownAgent(k), sortedAgent(size_t(q)), uint32_t(k * 7 + size_t(q) * 13), matrix, stop));
             }
@@ -286,11 +342,11 @@ void CrowdStore::Separate(const uint32_t* matrix) {
     float shift = 0;
     for (size_t p = 0; p < m; ++p) {
         size_t k = size_t(cellAgents_[p]);
-        shift = std::max(shift, std::max(std::fabs(s.x[p] - px_[k]), std::fabs(s.y[p] - py_[k])));
-        px_[k] = s.x[p];
-        py_[k] = s.y[p];
-        vx_[k] = s.vx[p];
-        vy_[k] = s.vy[p];
+        shift = std::max(shift, std::max(std::fabs(s[p].x - px_[k]), std::fabs(s[p].y - py_[k])));
+        px_[k] = s[p].x;
+        py_[k] = s[p].y;
+        vx_[k] = s[p].vx;
+        vy_[k] = s[p].vy;
     }
     shift_ = shift;
 }

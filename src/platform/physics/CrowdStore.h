@@ -76,10 +76,16 @@ private:
     mutable std::vector<int32_t> cellStart_, cellAgents_, agentCell_, big_, scratchFill_;
     mutable std::vector<int32_t> occupied_;  // cells holding an agent, ascending
     // The ordinary agents copied out in cell order for the passes: neighbours sit side by side.
+    // One record per agent (half a cache line): a neighbour costs one line, not seven.
     struct Sorted {
-        std::vector<float> x, y, vx, vy, r, w;
-        std::vector<uint8_t> layer;
-    } sorted_;
+        float x, y, vx, vy, r, w;
+        uint32_t layer, pad;
+    };
+    std::vector<Sorted> sorted_;
+    // Per cell, within one step's passes: when it was last swept, when anything in it last
+    // moved, and whether its last sweep found an overlap.
+    std::vector<uint32_t> cellSwept_, cellMoved_;
+    std::vector<uint8_t> cellTouched_;
 };
 
 }  // namespace platform

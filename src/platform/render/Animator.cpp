@@ -25,6 +25,7 @@ T Sample(const std::vector<Keyframe<T>>& keys, float t) {
 void Animator::AddClip(AnimationClip clip) {
     std::string name = clip.name;
     clips_[name] = std::move(clip);
+    shownFrame_ = nullptr;  // its frames may be new
     if (defaultClip.empty()) defaultClip = name;
 }
 
@@ -71,6 +72,7 @@ void Animator::OnFrame() {
 }
 
 void Animator::FireEvents(float from, float to, const AnimationClip& clip) {
+    if (clip.events.empty()) return;
     std::string playing = current_;
     for (auto& e : clip.events) {
         if (e.time > from && e.time <= to && e.call) {
@@ -142,8 +144,15 @@ void Animator::Apply() {
         size_t n = clip->frames.size();
         size_t i = clip->length > 0 ? size_t(t / clip->length * float(n)) : 0;
         if (i >= n) i = n - 1;
-        if (auto* sr = o.GetComponent<SpriteRenderer>()) sr->sprite = clip->frames[i];
-        else if (auto* img = o.GetComponent<Image>()) img->sprite = clip->frames[i];
+        // Most frames show the frame already up: leave the renderer untouched then (it is one
+        // more object to fetch per animated sprite).
+        const std::string* frame = &clip->frames[i];
+        if (frame != shownFrame_) {
+            FindTargets();
+            if (renderer_) renderer_->sprite = *frame;
+            else if (image_) image_->sprite = *frame;
+            shownFrame_ = renderer_ || image_ ? frame : nullptr;
+        }
     }
     if (!clip->localPosition.empty()) {
         Vec3 p = Sample(clip->localPosition, t);
@@ -156,10 +165,20 @@ void Animator::Apply() {
     if (!clip->rotation.empty()) o.SetLocalRotation(Sample(clip->rotation, t));
     if (!clip->alpha.empty()) {
         float a = Sample(clip->alpha, t);
-        if (auto* sr = o.GetComponent<SpriteRenderer>()) sr->color.a = a;
-        if (auto* img = o.GetComponent<Image>()) img->color.a = a;
-        if (auto* txt = o.GetComponent<TextLabel>()) txt->color.a = a;
+        FindTargets();
+        if (renderer_) renderer_->color.a = a;
+        if (image_) image_->color.a = a;
+        if (label_) label_->color.a = a;
     }
+}
+
+// Components are never taken away and come with the object: once any is found they are known.
+void Animator::FindTargets() {
+    if (renderer_ || image_ || label_) return;
+    SceneObject& o = object();
+    renderer_ = o.GetComponent<SpriteRenderer>();
+    image_ = o.GetComponent<Image>();
+    label_ = o.GetComponent<TextLabel>();
 }
 
 }  // namespace platform

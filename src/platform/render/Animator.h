@@ -49,6 +49,10 @@ struct AnimatorTransition {
     bool atEnd = false;           // wait for the current clip to end
 };
 
+class Image;
+class SpriteRenderer;
+class TextLabel;
+
 class Animator : public Behaviour {
 public:
     Animator() { SetSteps(kFrame); }
@@ -80,6 +84,7 @@ private:
     void Apply();
     void Evaluate();
     void FireEvents(float from, float to, const AnimationClip& clip);
+    void FindTargets();
 
     std::map<std::string, AnimationClip> clips_;
     std::vector<AnimatorTransition> transitions_;
@@ -90,6 +95,12 @@ private:
     const AnimationClip* currentClip_ = nullptr;
     float time_ = 0;
     Vec3 basePosition_{}, baseScale_{1, 1, 1};
+    // The object's renderer (or picture), and the frame this animator last gave it (an entry of a clip's
+    // frames; the animator owns the sprite of what it animates).
+    SpriteRenderer* renderer_ = nullptr;
+    Image* image_ = nullptr;  // frames go to it when there is no renderer
+    TextLabel* label_ = nullptr;
+    const std::string* shownFrame_ = nullptr;
 };
 
 }  // namespace platform

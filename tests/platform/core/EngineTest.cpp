@@ -1,5 +1,6 @@
 // Lifecycle order, frame order, fixed physics steps, destruction, finding, templates and scenes.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include "CoreTestSupport.h"
 #include "platform/core/Engine.h"
@@ -415,6 +416,50 @@ TEST(EngineFrame, ReactivatedBehaviourStepsOncePerFrame) {
     EXPECT_EQ(j.Count("b.frame"), 1u);
     EXPECT_EQ(j.Count("b.after"), 1u);
     EXPECT_EQ(j.Count("b.physics"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A recorder that takes only some of the steps.
+class PartRecorder : public Recorder {
+public:
+    PartRecorder(Journal& j, std::string who, uint8_t steps) : Recorder(j, std::move(who)) { SetSteps(steps); }
+};
+
+// Behaviours leave and come back in bulk (holes pile up, lists get squeezed between phases):
+// each step still reaches exactly the behaviours that take it, in the order they became active.
+TEST(EngineFrame, StepsKeepActivationOrderThroughChurn) {
+    Journal j;
+    Engine e;
+    const uint8_t kinds[] = {Behaviour::kFrame, Behaviour::kPhysics, Behaviour::kAfterFrame, Behaviour::kAll, 0};
+    std::vector<PartRecorder*> all;
+    for (int i = 0; i < 40; ++i)
+        all.push_back(e.CreateObject("o")->AddComponent<PartRecorder>(j, std::to_string(i), kinds[i % 5]));
+    e.Step(0.01f);
+    // Two in three leave; then every fourth leaver comes back (to the end of the order).
+    std::vector<int> order;
+    for (int i = 0; i < 40; ++i)
+        if (i % 3 != 0) all[size_t(i)]->object().SetActive(false);
+        else order.push_back(i);
+    e.Step(0.01f);
+    for (int i = 0; i < 40; ++i)
+        if (i % 3 != 0 && i % 4 == 0) {
+            all[size_t(i)]->object().SetActive(true);
+            order.push_back(i);
+        }
+    e.Step(0.01f);  // the comers-back start
+    j.Clear();
+    e.Step(0.02f);  // one physics step
+    for (auto [step, bit] : {std::pair{"frame", Behaviour::kFrame}, {"physics", Behaviour::kPhysics}, {"after", Behaviour::kAfterFrame}}) {
+        std::vector<std::string> want, got;
+        for (int i : order)
+            if (kinds[i % 5] & bit) want.push_back(std::to_string(i) + "." + step);
+        for (auto& l : j.lines)
+            if (l.size() > std::strlen(step) && l.compare(l.size() - std::strlen(step), std::string::npos, step) == 0) got.push_back(l);
+        EXPECT_EQ(got, want) << step;
+    }
 }
 
 }  // namespace
