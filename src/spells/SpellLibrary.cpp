@@ -10,9 +10,9 @@ namespace {
 
 const std::set<std::string>& KnownKeys() {
     static const std::set<std::string> keys = {
-        "asset", "class", "sound", "name", "start_level", "icon", "icon_border", "card_background",
+        "asset", "sound", "name", "start_level", "icon", "icon_border", "card_background",
         "level_color", "number_color", "cooldown", "duration", "tick_interval",
-        "size_percent", "speed", "damage", "type", "aura_type", "rng", "homing",
+        "size_percent", "speed", "damage", "type", "rng",
         "copies_per_level", "description", "upgrade_description"};
     return keys;
 }
@@ -34,7 +34,6 @@ void ReadRecord(const platform::ContentTable& t, SpellRecord& a) {
 
     a.assetName = t.String("asset");
     if (a.assetName.empty()) t.Fail("asset", "must not be empty");
-    a.offensiveClass = t.Has("class") && t.Choice("class", {"Ability", "Offensive"}) == 1;
     a.abilityName = t.String("name");
     a.abilityLevel = t.Int("start_level", 0, kMaxSpellLevel);
     a.aSprite = t.Asset("icon");
@@ -50,9 +49,7 @@ void ReadRecord(const platform::ContentTable& t, SpellRecord& a) {
     a.abilitySpeed = t.Float("speed", Bounds::Between(0, 100));
     a.abilityDamage = t.Int("damage", 0, 1000000);
     a.abilityType = AbilityType(t.Choice("type", {"Projectile", "Defense", "Aura", "Puddle", "Impact", "Orbit"}));
-    a.auraType = AuraType(t.Choice("aura_type", {"Offensive", "Defensive"}));
     a.rng = RNG(t.Choice("rng", kYesNo));
-    a.isHoming = Homing(t.Choice("homing", kYesNo));
     a.isProNumberIncreases = IsProNumberIncreases(t.Choice("copies_per_level", kYesNo));
     a.Description = t.Strings("description");
     // Offer cards show the first entry; a record without one cannot be offered.

@@ -23,9 +23,7 @@ size_percent = 50
 speed = 8
 damage = 12
 type = "Aura"
-aura_type = "Defensive"
 rng = "Yes"
-homing = "No"
 copies_per_level = "Yes"
 description = ["first", "second"]
 upgrade_description = "more"
@@ -60,14 +58,11 @@ TEST(SpellLibrary, ReadsEveryFieldAndTheEnumerationsByName) {
     EXPECT_FLOAT_EQ(a->abilitySpeed, 8);
     EXPECT_EQ(a->abilityDamage, 12);
     EXPECT_EQ(int(a->abilityType), 2);
-    EXPECT_EQ(int(a->auraType), 1);
     EXPECT_EQ(int(a->rng), 0);  // Yes is 0
-    EXPECT_EQ(int(a->isHoming), 1);
     EXPECT_EQ(int(a->isProNumberIncreases), 0);
     EXPECT_EQ(a->Description, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(a->upgradeDescription, "more");
     EXPECT_EQ(a->skillAudio, nullptr);
-    EXPECT_FALSE(a->offensiveClass);
     EXPECT_EQ(lib.SoundName(a), "fireball");
     EXPECT_EQ(lib.Find("fireball"), nullptr);
 }
@@ -80,7 +75,6 @@ TEST(SpellLibrary, AuthoredFileHoldsTheRecordsTheGameNeeds) {
         EXPECT_FALSE(a->Description.empty()) << name;
     }
     EXPECT_EQ(lib.Find("EarthShield")->abilityType, AbilityType::Aura);
-    EXPECT_TRUE(lib.Find("EarthShield")->offensiveClass);
     EXPECT_EQ(lib.Find("Fireball")->rng, RNG::No);
 }
 
@@ -90,15 +84,15 @@ TEST(SpellLibrary, BrokenRecordsNameFileLineAndKey) {
         {With("damage", ""), "key 'spell[0].damage': is missing"},
         {With("damage", "damage = \"lots\""), "spells.toml:16: key 'spell[0].damage': expected an integer"},
         {With("type", "type = \"Beam\""), "spells.toml:17: key 'spell[0].type': 'Beam' is not one of Projectile, Defense, Aura, Puddle, Impact, Orbit"},
-        {With("rng", "rng = \"yes\""), "spells.toml:19: key 'spell[0].rng': 'yes' is not one of Yes, No"},
-        {With("rng", "rng = 0"), "spells.toml:19: key 'spell[0].rng': expected a text"},
+        {With("rng", "rng = \"yes\""), "spells.toml:18: key 'spell[0].rng': 'yes' is not one of Yes, No"},
+        {With("rng", "rng = 0"), "spells.toml:18: key 'spell[0].rng': expected a text"},
         {With("description", "description = []"), "key 'spell[0].description': needs at least one entry"},
         {With("description", "description = \"one\""), "key 'spell[0].description': expected a list of texts"},
         {With("cooldown", "cooldown = 0"), "key 'spell[0].cooldown': must be greater than 0"},
         {With("upgrade_description", "upgradeDescriptoin = \"x\""), "key 'spell[0].upgradeDescriptoin': is not a field"},
         {With("asset", "asset = \"\""), "key 'spell[0].asset': must not be empty"},
         {With("start_level", "start_level = 3000000000"), "key 'spell[0].start_level': is out of range"},
-        {std::string(kGood) + kGood, "spells.toml:25: key 'spell[1].asset': 'Fireball' is authored twice"},
+        {std::string(kGood) + kGood, "spells.toml:23: key 'spell[1].asset': 'Fireball' is authored twice"},
         {With("name", "name = \"Fire"), "spells.toml:4:"},
         {"spell = 3\n", "spells.toml:1: key 'spell': expected a list of tables"},
         // Numbers that would stall, abort or overflow a run.
