@@ -97,7 +97,6 @@ void GameManager::RevivePlayer() {
     RunEvents::Revive();
     GameSounds::Play("revive");
     if (reviveSpell && playerRef) {
-        // Identity times the template's own local rotation.
         object().engine().Instantiate(reviveSpell, playerRef->position(), reviveSpell->localRotation());
     }
     SpellManager::Instance()->ResetSkills();

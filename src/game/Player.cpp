@@ -11,7 +11,7 @@ namespace hexfall {
 using platform::Color;
 
 namespace {
-// (200, 0, 0, 255) on the 0-to-1 scale saturates to opaque red; (255, 255, 255, 255) to white.
+// A hit flashes the hero red for half a second.
 constexpr Color kHitTint{1, 0, 0, 1};
 constexpr Color kNoTint{1, 1, 1, 1};
 }  // namespace
