@@ -15,6 +15,7 @@
 #include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/SpellTemplates.h"
 #include "game/SceneId.h"
 #include "tools/DevPanels.h"
 #include "game/RunSettings.h"
@@ -161,7 +162,13 @@ int main(int argc, char** argv) {
     hexfall::RunSettings::Current().noLevelUps = cl.noLevelUps;
     if (!cl.spells.empty()) {
         std::string why;
-        if (!hexfall::RunSettings::ParseStartSpells(cl.spells, hexfall::RunSettings::Current().startSpells, why))
+        std::vector<std::string> known;
+        try {
+            known = hexfall::SpellTemplateNames(ContentFile::Load("spell_templates.toml").root());
+        } catch (const platform::ContentError& e) {
+            return Fail(e.what());
+        }
+        if (!hexfall::RunSettings::ParseStartSpells(cl.spells, known, hexfall::RunSettings::Current().startSpells, why))
             return Fail("option '--spells': " + why);
     }
     if (!cl.rest.empty()) {

@@ -163,11 +163,9 @@ struct Hash {
     void Add(T v) { Bytes(&v, sizeof v); }
 };
 
-// The spell templates in authored order: the twelve base spells, then the four uniques.
+// The spell templates in authored order: the base spells, then the uniques.
 std::vector<platform::SceneObject*> AllSpells(const SpellManager& m) {
-    std::vector<platform::SceneObject*> all = {m.fireball, m.fireOrbit, m.meteor, m.iceLance, m.blizzard, m.iceBomb,
-                                               m.earthStomp, m.earthquake, m.earthShield, m.chainLightning, m.tornado,
-                                               m.lightningShield};
+    std::vector<platform::SceneObject*> all = m.allBase;
     all.insert(all.end(), m.uniqueAbilities.begin(), m.uniqueAbilities.end());
     return all;
 }
