@@ -23,7 +23,7 @@ void Enemy::OnCreate() {
     target = object().engine().FindWithTag("Player");
 
     // Once per object: pooled copies keep these numbers for every later spawn.
-    float f = 1 + enemyPowerMultiplier * float(tier);
+    float f = 1 + perTier * float(tier);
     enemyMaxHealth *= f;
     enemyDamage *= f;
     enemyStableDamage = enemyDamage;
@@ -36,8 +36,8 @@ void Enemy::OnCreate() {
 void Enemy::OnActivate() {
     enemyHealth = enemyMaxHealth;
     float t = TimerController::Instance()->timeDuration;
-    enemyDamage = enemyStableDamage + 0.002f * t;
-    enemyCurrentMoveSpeed = enemyBaseSpeed + 0.002f * t;
+    enemyDamage = enemyStableDamage + damagePerSecond * t;
+    enemyCurrentMoveSpeed = enemyBaseSpeed + speedPerSecond * t;
     isFreeze = false;
     if (anim) anim->SetEnabled(true);
     canAttack = true;

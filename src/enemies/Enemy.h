@@ -30,11 +30,15 @@ public:
     bool isBoss = false;
     int32_t bossIndex = -1;  // place in the boss list, for the event log; -1 for ordinary enemies
     platform::SceneObject* numberTemplate = nullptr;  // floating numbers shown while set
+    // Growth: health, damage and experience × (1 + perTier × tier) once; damage and speed gain
+    // these per elapsed second of the run at each spawn.
+    float perTier = 0.25f;
+    float damagePerSecond = 0.002f;
+    float speedPerSecond = 0.002f;
 
     // State.
     float enemyCurrentMoveSpeed = 0;
     float enemyHealth = 0;
-    const float enemyPowerMultiplier = 0.25f;
     float enemyStableDamage = 0;
     bool isFreeze = false;
     bool canAttack = true;

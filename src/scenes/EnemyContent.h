@@ -27,6 +27,10 @@ struct EnemyContent {
         float enemyDamage = 5;
         float enemyExp = 50;
         int bossIndex = -1;  // place in the boss list; -1 for the tiers
+        // The file's [growth], the same for every record.
+        float perTier = 0.25f;
+        float damagePerSecond = 0.002f;
+        float speedPerSecond = 0.002f;
     };
     std::vector<Template> enemies;  // tier k at position k - 1
     std::vector<Template> bosses;   // in order of appearance

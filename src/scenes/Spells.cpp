@@ -91,6 +91,7 @@ void BuildSpells(GameSceneContext& ctx) {
     managerObj->SetActive(false);
     auto* manager = managerObj->AddComponent<SpellManager>();
     pooler->abilityManagerRef = manager;
+    manager->rules = lib.rules();
     manager->baseAbilities = set.base;
     manager->allBase = set.base;
     manager->uniqueAbilities = set.unique;

@@ -73,6 +73,23 @@ SpellLibrary SpellLibrary::Parse(const std::string& text, const std::string& fil
 
 void SpellLibrary::Read(const platform::ContentFile& file) {
     auto root = file.root();
+    if (root.Has("rules")) {
+        // Every rule is required once the table is there: a misspelt one must not fall back.
+        auto t = root.Table("rules");
+        for (auto& k : t.Keys())
+            if (k != "damage_per_level" && k != "damage_roll" && k != "cooldown_step" && k != "chain_bounces")
+                t.Fail(k, "is not a spell rule");
+        rules_.damagePerLevel = t.Float("damage_per_level", Bounds::Between(0, 1e6));
+        if (!t.Has("damage_roll")) t.Fail("damage_roll", "is missing");
+        platform::Vec2 roll = t.Vector2("damage_roll", {}, Bounds::Between(0, 100));
+        if (roll.x > roll.y) t.Fail("damage_roll", "the low share must not be above the high one");
+        rules_.damageRollLow = roll.x;
+        rules_.damageRollHigh = roll.y;
+        // A step of 0.2 takes the whole cooldown off at level 5.
+        rules_.cooldownStep = t.Float("cooldown_step", Bounds::Between(0, 0.19));
+        auto bounces = t.Ints("chain_bounces", 1, 64);
+        rules_.chainBounces.assign(bounces.begin(), bounces.end());
+    }
     for (auto& t : root.Tables("spell")) {
         auto rec = std::make_unique<SpellRecord>();
         ReadRecord(t, *rec);

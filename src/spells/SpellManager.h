@@ -5,6 +5,7 @@
 #include <vector>
 #include "platform/core/Routine.h"
 #include "platform/core/SceneSingleton.h"
+#include "spells/SpellRules.h"
 
 namespace hexfall {
 
@@ -30,6 +31,7 @@ public:
     std::vector<platform::SceneObject*> abilityCheckList;
     std::vector<platform::SceneObject*> lockedUniquesList;
     std::map<const SpellRecord*, int32_t> abilityLevelData;
+    SpellRules rules;
     SpellPool* abilityPoolerRef = nullptr;
     Player* playerRef = nullptr;
     platform::WaitSeconds cooldownWait;

@@ -121,6 +121,44 @@ TEST(SpellLibrary, BrokenRecordsNameFileLineAndKey) {
     }
 }
 
+// The shared rules: read from [rules], every key required and checked.
+TEST(SpellLibrary, RulesAreReadAndCheckedKeyByKey) {
+    const std::string rules = "[rules]\ndamage_per_level = 2\ndamage_roll = [0.5, 1.5]\ncooldown_step = 0.1\nchain_bounces = [2, 6]\n";
+    auto lib = SpellLibrary::Parse(rules + kGood, "spells.toml");
+    EXPECT_FLOAT_EQ(lib.rules().damagePerLevel, 2);
+    EXPECT_FLOAT_EQ(lib.rules().damageRollLow, 0.5f);
+    EXPECT_FLOAT_EQ(lib.rules().damageRollHigh, 1.5f);
+    EXPECT_FLOAT_EQ(lib.rules().cooldownStep, 0.1f);
+    EXPECT_EQ(lib.rules().BouncesAt(2), 6);
+    EXPECT_EQ(lib.rules().BouncesAt(3), 0) << "beyond the table";
+    EXPECT_EQ(lib.rules().BouncesAt(0), 0);
+    EXPECT_EQ(SpellLibrary::Load().rules().chainBounces.size(), 5u) << "the shipped file has the table";
+
+    auto edit = [&](const std::string& from, const std::string& to) {
+        std::string text = rules;
+        text.replace(text.find(from), from.size(), to);
+        return text + kGood;
+    };
+    struct Case { std::string text, expect; };
+    const Case cases[] = {
+        {edit("cooldown_step = 0.1", "cooldown_step = 0.2"), "spells.toml:4: key 'rules.cooldown_step': must be between 0 and 0.19"},
+        {edit("damage_roll = [0.5, 1.5]", "damage_roll = [1.5, 0.5]"), "key 'rules.damage_roll': the low share must not be above the high one"},
+        {edit("damage_roll = [0.5, 1.5]", ""), "key 'rules.damage_roll': is missing"},
+        {edit("damage_per_level = 2", "damage_per_level = nan"), "key 'rules.damage_per_level': must be a finite number"},
+        {edit("chain_bounces = [2, 6]", "chain_bounces = [2, 0]"), "key 'rules.chain_bounces': each must be between 1 and 64, found 0"},
+        {edit("chain_bounces = [2, 6]", "chain_bounces = []"), "key 'rules.chain_bounces': expected a list of one or more integers"},
+        {edit("cooldown_step", "cooldown_stop"), "key 'rules.cooldown_stop': is not a spell rule"},
+    };
+    for (auto& c : cases) {
+        try {
+            SpellLibrary::Parse(c.text, "spells.toml");
+            ADD_FAILURE() << "accepted: " << c.expect;
+        } catch (const platform::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(SpellLibrary, RecordsKeepTheirAddressesAsTheSpellsIdentity) {
     auto text = std::string(kGood) + With("asset", "asset = \"Blizzard\"");
     auto lib = SpellLibrary::Parse(text, "spells.toml");

@@ -151,6 +151,21 @@ std::vector<std::string> ContentTable::Strings(const std::string& key) const {
     return out;
 }
 
+std::vector<int> ContentTable::Ints(const std::string& key, int min, int max) const {
+    const toml::node* n = Node(key);
+    if (!n) FailAt(nullptr, key, "is missing");
+    auto* arr = n->as_array();
+    if (!arr || arr->empty()) FailAt(n, key, "expected a list of one or more integers");
+    std::vector<int> out;
+    for (auto& e : *arr) {
+        if (!e.is_integer()) FailAt(&e, key, "expected a list of integers");
+        int64_t v = *e.value<int64_t>();
+        if (v < min || v > max) FailAt(&e, key, fmt::format("each must be between {} and {}, found {}", min, max, v));
+        out.push_back(int(v));
+    }
+    return out;
+}
+
 std::vector<float> ContentTable::Numbers(const std::string& key, size_t minCount, size_t maxCount, const char* shape) const {
     const toml::node* n = Node(key);
     auto* arr = n ? n->as_array() : nullptr;

@@ -46,6 +46,7 @@ public:
     std::string String(const std::string& key) const;
     std::string String(const std::string& key, const std::string& fallback) const;
     std::vector<std::string> Strings(const std::string& key) const;
+    std::vector<int> Ints(const std::string& key, int min, int max) const;  // a list of one or more
     Vec2 Vector2(const std::string& key, Vec2 fallback) const;
     Vec2 Vector2(const std::string& key, Vec2 fallback, Bounds each) const;
     Vec3 Vector3(const std::string& key, Vec3 fallback) const;
