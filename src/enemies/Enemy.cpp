@@ -1,5 +1,6 @@
 #include "enemies/Enemy.h"
 #include "game/GameSounds.h"
+#include "game/HeroLevel.h"
 #include <cmath>
 #include "enemies/TimedSpawner.h"
 #include "enemies/FloatingNumberPool.h"
@@ -8,7 +9,6 @@
 #include "game/RunEvents.h"
 #include "game/TimerController.h"
 #include "platform/core/Log.h"
-#include "progression/LevelSystem.h"
 
 namespace hexfall {
 
@@ -41,7 +41,7 @@ void Enemy::OnActivate() {
     isFreeze = false;
     if (anim) anim->SetEnabled(true);
     canAttack = true;
-    enemyHealth += float(LevelSystem::Instance()->currentLevel);
+    enemyHealth += float(HeroLevel::Level());
     if (slowRoutine) StopRoutine(slowRoutine);
     if (attackRoutine) StopRoutine(attackRoutine);
 }
@@ -119,7 +119,7 @@ void Enemy::TakeHit(const Hit& hit) {
             EnemiesInRange::RemoveFirst(&object());
             RunEvents::Death(tier, isBoss);
             GameSounds::PlayThrottled("enemy_death", 0.07f);
-            LevelSystem::Instance()->AddExperience(enemyExp);
+            HeroLevel::AddExperience(enemyExp);
             object().SetActive(false);
         }
     }

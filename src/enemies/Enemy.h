@@ -2,7 +2,7 @@
 // An enemy, ordinary or boss: chases the hero, attacks through its melee trigger, takes hits,
 // can be slowed and frozen, and goes back to its tier pool when it dies.
 #include <cstdint>
-#include "enemies/Hit.h"
+#include "game/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"

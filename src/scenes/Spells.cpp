@@ -111,6 +111,7 @@ void BuildSpells(GameSceneContext& ctx) {
     manager->playerAura = ctx.auraAnchor;
     ApplyStartSpells(*manager, set);
     if (ctx.player) {
+        ctx.player->ownedSpells = &manager->unlockedAbilities;
         ctx.player->shieldTemplate = set.Get("EarthShield");
         if (auto* shield = ctx.player->shieldTemplate ? ctx.player->shieldTemplate->GetComponent<SpellBehaviour>() : nullptr)
             ctx.player->shieldReturn = shield->MakeHit(0);

@@ -1,6 +1,6 @@
 #pragma once
 // The base of every spell behaviour: its record and level, the damage roll, random spots.
-#include "enemies/Hit.h"
+#include "game/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 
