@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
     using namespace platform;
     using hexfall::CommandLine;
     SetAppName(hexfall::kAppName);
+    SetGameDataVariable(hexfall::kDataVariable);
     hexfall::ParseResult parsed = hexfall::ParseCommandLine(argc, argv);
     if (!parsed.ok()) return Fail(parsed.error);
     const CommandLine& cl = parsed.commandLine;

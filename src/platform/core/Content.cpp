@@ -13,6 +13,7 @@
 namespace platform {
 namespace {
 std::string g_dataDir;
+std::string g_dataVariable;
 
 std::string ExecutableDir() {
     char buf[4096];
@@ -40,7 +41,8 @@ const char* TypeName(const toml::node& n) {
 
 std::string GameDataDir() {
     if (!g_dataDir.empty()) return g_dataDir;
-    if (const char* env = std::getenv("HEXFALL_DATA"); env && *env) return g_dataDir = env;
+    if (const char* env = g_dataVariable.empty() ? nullptr : std::getenv(g_dataVariable.c_str()); env && *env)
+        return g_dataDir = env;
     std::string beside = ExecutableDir() + "/data";
     if (std::filesystem::exists(beside + "/content")) return g_dataDir = beside;
 #ifdef HEXFALL_DEFAULT_DATA_DIR
@@ -50,6 +52,7 @@ std::string GameDataDir() {
 #endif
 }
 void SetGameDataDir(const std::string& dir) { g_dataDir = dir; }
+void SetGameDataVariable(const std::string& name) { g_dataVariable = name; }
 std::string ContentPath(const std::string& rel) { return GameDataDir() + "/content/" + rel; }
 std::string AssetPath(const std::string& rel) { return GameDataDir() + "/assets/" + rel; }
 

@@ -9,10 +9,11 @@
 
 namespace platform {
 
-// Where content/ and assets/ live: $HEXFALL_DATA, else "data" beside the executable, else the
-// build's data folder.
+// Where content/ and assets/ live: the folder in the environment variable the app names (if it
+// named one and it is set), else "data" beside the executable, else the build's data folder.
 std::string GameDataDir();
 void SetGameDataDir(const std::string& dir);
+void SetGameDataVariable(const std::string& name);  // e.g. "MYGAME_DATA"; call before GameDataDir
 std::string ContentPath(const std::string& relative);  // GameDataDir() + "/content/" + relative
 std::string AssetPath(const std::string& relative);    // GameDataDir() + "/assets/" + relative
 // A relative path without ".." that names a file under assets/.
