@@ -118,13 +118,12 @@ T* AddSpell(SceneObject& o, const SpellRecord* record) {
     return b;
 }
 
-void BuildProjectile(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
+template <class T>
+void BuildProjectile(Engine&, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
     AddTrigger(root, s);
-    if (s.behaviour == "Fireball") AddSpell<Fireball>(root, record);
-    else if (s.behaviour == "IceLance") AddSpell<IceLance>(root, record);
-    else AddSpell<DarkHand>(root, record);
+    AddSpell<T>(root, record);
 }
 
 void BuildMeteor(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
@@ -228,11 +227,10 @@ void BuildEarthStomp(SceneObject& root, const TemplateEntry& s, const SpellRecor
     anim->AddClip(std::move(clip));
 }
 
+template <class T>
 void BuildAura(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
-    if (s.behaviour == "EarthQuake") AddSpell<EarthQuake>(root, record);
-    else if (s.behaviour == "EarthShield") AddSpell<EarthShield>(root, record);
-    else if (s.behaviour == "SolarAura") AddSpell<SolarAura>(root, record);
+    AddSpell<T>(root, record);
     if (s.spin != 0) {
         SceneObject* look = e.CreateObject("Look", &root);
         AddSprite(*look, s.sprite, s.size, s.sorting, s.tint);
@@ -269,16 +267,16 @@ void BuildLightningShield(Engine& e, SceneObject& root, const TemplateEntry& s, 
         false);
 }
 
-void BuildOrbit(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
+template <class T>
+T* BuildOrbit(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
     AddTrigger(root, s);
-    if (s.behaviour == "FireOrbit") {
-        AddSpell<FireOrbit>(root, record);
-    } else {
-        auto* laser = AddSpell<Laser>(root, record);
-        laser->orbitRotateSpeed = s.Number("rotate_speed", 1.2f);
-    }
+    return AddSpell<T>(root, record);
+}
+
+void BuildLaser(Engine&, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
+    BuildOrbit<Laser>(root, s, record)->orbitRotateSpeed = s.Number("rotate_speed", 1.2f);
 }
 
 void BuildChain(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
@@ -334,26 +332,27 @@ void BuildBlackHole(Engine& e, SceneObject& root, const TemplateEntry& s, const 
 }
 
 // Every spell family: the behaviour name a template names, how its template is built, and the
-// sprite key it cannot do without (if any). A new family is one row here.
+// sprite key it cannot do without (if any). A new family is one row here; a new spell of a
+// family is content only (its record, its template and, for a unique spell, its recipe).
 struct Family {
     const char* behaviour;
     void (*build)(Engine&, SceneObject&, const TemplateEntry&, const SpellRecord*);
     const char* requiredSprite;
 };
 const Family kFamilies[] = {
-    {"Fireball", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildProjectile(o, s, r); }, nullptr},
-    {"IceLance", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildProjectile(o, s, r); }, nullptr},
-    {"DarkHand", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"Fireball", BuildProjectile<Fireball>, nullptr},
+    {"IceLance", BuildProjectile<IceLance>, nullptr},
+    {"DarkHand", BuildProjectile<DarkHand>, nullptr},
     {"Meteor", BuildMeteor, "impact_sprite"},
     {"Blizzard", BuildBlizzard, "icicle_sprite"},
     {"IceBomb", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildIceBomb(o, s, r); }, "blast_sprite"},
     {"EarthStomp", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildEarthStomp(o, s, r); }, nullptr},
-    {"EarthQuake", BuildAura, nullptr},
-    {"EarthShield", BuildAura, nullptr},
-    {"SolarAura", BuildAura, nullptr},
+    {"EarthQuake", BuildAura<EarthQuake>, nullptr},
+    {"EarthShield", BuildAura<EarthShield>, nullptr},
+    {"SolarAura", BuildAura<SolarAura>, nullptr},
     {"LightningShield", BuildLightningShield, "spark_sprite"},
-    {"FireOrbit", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildOrbit(o, s, r); }, nullptr},
-    {"Laser", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildOrbit(o, s, r); }, nullptr},
+    {"FireOrbit", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildOrbit<FireOrbit>(o, s, r); }, nullptr},
+    {"Laser", BuildLaser, nullptr},
     {"ChainLightning", BuildChain, nullptr},
     {"Tornado", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildTornado(o, s, r); }, nullptr},
     {"BlackHole", BuildBlackHole, "area_sprite"},
