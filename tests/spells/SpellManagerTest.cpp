@@ -141,6 +141,22 @@ TEST_F(UniqueTest, DarkHandStartsAFiringRoutineWithItsOwnCooldown) {
     EXPECT_EQ(anchor->childCount(), 0u);
 }
 
+// Recipes are data: any spells, any number of them, and a spell may be in two recipes.
+TEST_F(UniqueTest, AnyRecipeUnlocksWhenAllItNeedsIsAtFive) {
+    manager->uniqueRecipes = {{tpl["DarkHand"], {tpl["Fireball"], tpl["Tornado"]}},
+                              {tpl["BlackHole"], {tpl["Tornado"]}}};
+    SetLevel(rec["Tornado"], 5);
+    manager->CheckForUniqueAbilities(tpl["Tornado"]);
+    EXPECT_EQ(Log::Count("Dark Hand Not Unlocked"), 1u);
+    EXPECT_EQ(Log::Count("Black Hole Unlocked"), 1u);
+    SetLevel(rec["Fireball"], 5);
+    manager->CheckForUniqueAbilities(tpl["Meteor"]);  // in no recipe
+    EXPECT_EQ(Log::Count("Dark Hand Unlocked"), 0u);
+    manager->CheckForUniqueAbilities(tpl["Fireball"]);
+    EXPECT_EQ(Log::Count("Dark Hand Unlocked"), 1u);
+    EXPECT_EQ(manager->lockedUniquesList, (std::vector<SceneObject*>{tpl["BlackHole"], tpl["DarkHand"]}));
+}
+
 TEST_F(UniqueTest, EachGroupLogsItsOwnFailure) {
     manager->CheckForUniqueAbilities(tpl["Tornado"]);
     manager->CheckForUniqueAbilities(tpl["EarthStomp"]);
