@@ -114,6 +114,12 @@ void BuildGameFrame(GameSceneContext& ctx) {
     auto* mediation = adObj->AddComponent<platform::SimulatedMediation>();
     mediation->Configure(ads.simulation);
     auto* adManager = adObj->AddComponent<AdManager>();
+    adManager->onRewardEarned = [] {
+        if (auto* manager = GameManager::instance()) manager->GiveAdReward();
+    };
+    adManager->onNoAdToShow = [] {
+        if (auto* manager = GameManager::instance()) manager->NoAdsToShow();
+    };
     adManager->mediation = mediation;
     adManager->sdkKey = ads.account.sdkKey;
     adManager->interAdID = ads.account.interAdID;
