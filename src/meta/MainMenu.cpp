@@ -2,7 +2,6 @@
 #include <algorithm>
 #include "platform/input/Input.h"
 #include "platform/ui/TextLabel.h"
-#include "game/SceneId.h"
 
 namespace hexfall {
 
@@ -36,7 +35,7 @@ void MainMenu::OnFrame() {
     }
 }
 
-void MainMenu::Play() { StartRoutine(LoadScene(kGameScene)); }
+void MainMenu::Play() { StartRoutine(LoadScene(gameScene)); }
 
 platform::Routine MainMenu::LoadScene(int sceneIndex) {
     platform::AsyncOperation* op = object().engine().LoadSceneAsync(sceneIndex);

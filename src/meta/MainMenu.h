@@ -19,6 +19,7 @@ public:
     platform::SceneObject* loadingScreen = nullptr;
     std::string version = "1.0";
 
+    int32_t gameScene = -1;  // the scene Play loads, handed in by the scene
     void Play();
     platform::Routine LoadScene(int sceneIndex);
     void HideMenu();

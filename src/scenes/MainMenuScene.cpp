@@ -1,7 +1,9 @@
 #include "scenes/MainMenuScene.h"
 #include "game/MusicPlayer.h"
 #include <filesystem>
+#include "game/GameSounds.h"
 #include "game/RunMode.h"
+#include "game/SceneId.h"
 #include "meta/MainMenu.h"
 #include "meta/SaveManager.h"
 #include "meta/UpgradeManager.h"
@@ -147,6 +149,7 @@ void BuildMainMenuScene(platform::Engine& e) {
 
     auto* menuObj = Stretch(e, MainMenu::kObjectName, canvasObj);
     auto* menu = menuObj->AddComponent<MainMenu>();
+    menu->gameScene = kGameScene;
 
     // Main panel.
     auto* mainPanel = Stretch(e, "MainPanel", menuObj);
@@ -192,6 +195,7 @@ void BuildMainMenuScene(platform::Engine& e) {
     auto* utilitiesMenu = Rect(e, "UtilitiesUpgrades", shopPanel, {0.5f, 1}, {0, -990}, {960, 1120});
 
     auto* shop = shopObj->AddComponent<UpgradeManager>();
+    shop->playSound = [](const std::string& name) { GameSounds::Play(name); };
     Card damage = UpgradeCard(e, characterMenu, 0, "Damage", "Damage", "damage");
     Card cooldown = UpgradeCard(e, characterMenu, 1, "Cooldown", "Cooldown", "cooldown");
     Card health = UpgradeCard(e, characterMenu, 2, "Health", "Health", "health");
