@@ -19,7 +19,7 @@ struct UniqueEntry {
 
 struct SpellTemplateSet {
     std::map<std::string, platform::SceneObject*> byName;  // template name -> template
-    std::vector<platform::SceneObject*> base;               // every spell that is no unique one, in file order
+    std::vector<platform::SceneObject*> base;               // the spells no recipe unlocks, in file order
     std::vector<platform::SceneObject*> unique;             // the uniques, in their recipes' order
     std::vector<UniqueEntry> recipes;
     platform::SceneObject* Get(const std::string& name) const {
