@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "scenes/GameScene.h"
+#include "scenes/SpellTemplates.h"
 #include "game/SceneId.h"
 
 namespace {
@@ -33,7 +34,8 @@ struct SpellField {
         run.noLevelUps = true;
         run.startSpells.clear();
         if (spells)
-            for (auto& name : RunSettings::SpellNames()) run.startSpells[name] = 5;
+            for (auto& name : SpellTemplateNames(platform::ContentFile::Load("spell_templates.toml").root()))
+                run.startSpells[name] = 5;
         engine.RegisterScene(kGameScene, BuildGameScene);
         engine.LoadSceneNow(kGameScene);
         auto* spawner = TimedSpawner::Instance();

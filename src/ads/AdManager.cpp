@@ -1,7 +1,6 @@
 #include "ads/AdManager.h"
 #include <algorithm>
 #include <cmath>
-#include "game/GameManager.h"
 #include "platform/core/SceneObject.h"
 
 namespace hexfall {
@@ -19,14 +18,12 @@ void AdManager::OnCreate() {
         mediation->SetUserId(kUserId);
         mediation->Initialize();
     }
-    gameManagerRef = GameManager::instance();
 }
 
 void AdManager::OnFirstFrame() {
     // Loads go out a second into the run whether or not the SDK has reported in; an early
     // load fails and falls into the retry.
     Invoke(&AdManager::InitializeAds, "InitializeAds", 1.0f);
-    gameManagerRef = GameManager::instance();
 }
 
 void AdManager::OnDestroyed() {
@@ -83,8 +80,7 @@ void AdManager::InitializeRewardedAds() {
         LoadRewardedAd();
     });
     e.rewardReceived.Add([this](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
-        if (!gameManagerRef) gameManagerRef = GameManager::instance();
-        if (gameManagerRef) gameManagerRef->GiveAdReward();
+        if (onRewardEarned) onRewardEarned();
     });
     e.revenuePaid.Add([](const std::string&, const platform::AdInfo&) {});
     LoadRewardedAd();
@@ -111,7 +107,7 @@ void AdManager::ShowRewardedAd() {
         mediation->ShowRewarded(rewardAdID);
         return;
     }
-    if (auto* gm = GameManager::instance()) gm->NoAdsToShow();
+    if (onNoAdToShow) onNoAdToShow();
 }
 
 void AdManager::ShowInterstitial() {

@@ -3,19 +3,21 @@
 // advertisement loaded (retrying failed loads with a growing delay), creates the banner, and
 // shows a rewarded advertisement on request, paying through the game manager.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "platform/ads/AdMediation.h"
 #include "platform/core/Engine.h"
 
 namespace hexfall {
 
-class GameManager;
-
 class AdManager : public platform::Behaviour {
 public:
     static AdManager* instance() { return current; }
 
-    GameManager* gameManagerRef = nullptr;
+    // What the game does when a rewarded advertisement pays, or when there is none to show;
+    // handed in by the scene.
+    std::function<void()> onRewardEarned;
+    std::function<void()> onNoAdToShow;
     std::string interAdID;
     std::string bannerinterAdID;
     std::string rewardAdID;

@@ -48,6 +48,8 @@ AdsContent ParseAdsContent(const platform::ContentTable& root) {
         s.failRate = sim.Float("fail_rate", s.failRate, platform::Bounds::Between(0, 1));
         s.offline = sim.Bool("offline", s.offline);
         s.autoClose = sim.Bool("auto_close", s.autoClose);
+        s.rewardedText = sim.String("rewarded_text", s.rewardedText);
+        s.interstitialText = sim.String("interstitial_text", s.interstitialText);
     }
     return c;
 }

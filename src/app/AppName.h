@@ -3,4 +3,5 @@
 namespace hexfall {
 inline constexpr const char* kAppName = "hexfall";
 inline constexpr const char* kAppTitle = "Hexfall";
+inline constexpr const char* kDataVariable = "HEXFALL_DATA";  // names the content and assets folder
 }  // namespace hexfall

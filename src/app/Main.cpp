@@ -17,6 +17,7 @@
 #include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/SpellTemplates.h"
 #include "game/SceneId.h"
 #include "tools/DevPanels.h"
 #include "game/RunSettings.h"
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
     using namespace platform;
     using hexfall::CommandLine;
     SetAppName(hexfall::kAppName);
+    SetGameDataVariable(hexfall::kDataVariable);
     hexfall::ParseResult parsed = hexfall::ParseCommandLine(argc, argv);
     if (!parsed.ok()) return Fail(parsed.error);
     const CommandLine& cl = parsed.commandLine;
@@ -196,7 +198,13 @@ int main(int argc, char** argv) {
     hexfall::RunSettings::Current().noLevelUps = cl.noLevelUps;
     if (!cl.spells.empty()) {
         std::string why;
-        if (!hexfall::RunSettings::ParseStartSpells(cl.spells, hexfall::RunSettings::Current().startSpells, why))
+        std::vector<std::string> known;
+        try {
+            known = hexfall::SpellTemplateNames(ContentFile::Load("spell_templates.toml").root());
+        } catch (const platform::ContentError& e) {
+            return Fail(e.what());
+        }
+        if (!hexfall::RunSettings::ParseStartSpells(cl.spells, known, hexfall::RunSettings::Current().startSpells, why))
             return Fail("option '--spells': " + why);
     }
     if (!cl.rest.empty()) {

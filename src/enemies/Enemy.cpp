@@ -1,6 +1,7 @@
 #include "enemies/Enemy.h"
 #include <algorithm>
 #include "game/GameSounds.h"
+#include "game/HeroLevel.h"
 #include <cmath>
 #include "enemies/TimedSpawner.h"
 #include "enemies/FloatingNumberPool.h"
@@ -10,7 +11,6 @@
 #include "game/RunStats.h"
 #include "game/TimerController.h"
 #include "platform/core/Log.h"
-#include "progression/LevelSystem.h"
 
 namespace hexfall {
 
@@ -25,7 +25,7 @@ void Enemy::OnCreate() {
     target = object().engine().FindWithTag("Player");
 
     // Once per object: pooled copies keep these numbers for every later spawn.
-    float f = 1 + enemyPowerMultiplier * float(tier);
+    float f = 1 + perTier * float(tier);
     enemyMaxHealth *= f;
     enemyDamage *= f;
     enemyStableDamage = enemyDamage;
@@ -38,12 +38,12 @@ void Enemy::OnCreate() {
 void Enemy::OnActivate() {
     enemyHealth = enemyMaxHealth;
     float t = TimerController::Instance()->timeDuration;
-    enemyDamage = enemyStableDamage + 0.002f * t;
-    enemyCurrentMoveSpeed = enemyBaseSpeed + 0.002f * t;
+    enemyDamage = enemyStableDamage + damagePerSecond * t;
+    enemyCurrentMoveSpeed = enemyBaseSpeed + speedPerSecond * t;
     isFreeze = false;
     if (anim) anim->SetEnabled(true);
     canAttack = true;
-    enemyHealth += float(LevelSystem::Instance()->currentLevel);
+    enemyHealth += float(HeroLevel::Level());
     startHealth = enemyHealth;
     if (slowRoutine) StopRoutine(slowRoutine);
     if (attackRoutine) StopRoutine(attackRoutine);
@@ -118,7 +118,7 @@ void Enemy::TakeHit(const Hit& hit) {
     float d = std::trunc(hit.amount);
     if (enemyHealth > 0) {
         // Only the health it had counts: an overkill deals nothing more.
-        RunStats::Damage(hit.spell, std::min(d, enemyHealth));
+        RunStats::Damage(hit.spell, hit.spellName, std::min(d, enemyHealth));
         enemyHealth -= d;
         if (enemyHealth <= 0) {
             auto& pools = enemySpawnerRef->tierPools;
@@ -131,7 +131,7 @@ void Enemy::TakeHit(const Hit& hit) {
             RunEvents::Death(tier, isBoss);
             RunStats::Kill(isBoss);
             GameSounds::PlayThrottled("enemy_death", 0.07f);
-            LevelSystem::Instance()->AddExperience(enemyExp);
+            HeroLevel::AddExperience(enemyExp);
             object().SetActive(false);
         }
     }

@@ -3,7 +3,7 @@
 // can be slowed and frozen, and goes back to its tier pool when it dies.
 #include <cstdint>
 #include <string>
-#include "enemies/Hit.h"
+#include "game/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
@@ -32,12 +32,16 @@ public:
     int32_t bossIndex = -1;  // place in the boss list, for the event log; -1 for ordinary enemies
     platform::SceneObject* numberTemplate = nullptr;  // floating numbers shown while set
     std::string title;  // a boss's name on the boss bar
+    // Growth: health, damage and experience × (1 + perTier × tier) once; damage and speed gain
+    // these per elapsed second of the run at each spawn.
+    float perTier = 0.25f;
+    float damagePerSecond = 0.002f;
+    float speedPerSecond = 0.002f;
 
     // State.
     float enemyCurrentMoveSpeed = 0;
     float enemyHealth = 0;
     float startHealth = 0;  // the health it came on with: a full boss bar
-    const float enemyPowerMultiplier = 0.25f;
     float enemyStableDamage = 0;
     bool isFreeze = false;
     bool canAttack = true;

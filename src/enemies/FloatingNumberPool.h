@@ -3,15 +3,13 @@
 #include <deque>
 #include <optional>
 #include <unordered_map>
+#include "meta/DamageNumberMode.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneSingleton.h"
 
 namespace hexfall {
 
 class FloatingNumber;
-
-// How many damage numbers the player wants to see; kept in the preferences.
-enum class DamageNumberMode { All = 0, BigHits = 1, Off = 2 };
 
 class FloatingNumberPool : public platform::SceneSingleton<FloatingNumberPool> {
 public:
@@ -24,7 +22,7 @@ public:
     float mergeSeconds = 0.25f;
     // "Big hits only" shows a number that is at least this many times the recent average hit.
     float bigHitFactor = 2.0f;
-    static inline DamageNumberMode mode = DamageNumberMode::All;
+    static inline DamageNumberMode& mode = DamageNumberSetting::mode;
 
     void Prefill();
     // Always shows a fresh label; returns it (null when there is no template).

@@ -89,15 +89,13 @@ platform::Routine WaveSpawner::SpawnWave() {
             co_await WaitSeconds{spawnRate};
         }
 
-        while (!canSpawn) {
-            if (waveEnemyList.empty() && spawnedBossList.empty()) {
-                ShowBanner(true);
-                waveNumber += 1;
-                if (waveNumber == kEndlessWave) break;  // build endless mode at once
-                canSpawn = true;
-            }
-            co_await WaitSeconds{kClearCheckInterval};
-        }
+        // The wave is cleared when its last enemy or boss is gone.
+        while (!WaveCleared()) co_await waveCleared;
+        ShowBanner(true);
+        waveNumber += 1;
+        if (waveNumber == kEndlessWave) continue;  // build endless mode at once
+        co_await WaitSeconds{kWaveBreak};
+        canSpawn = true;
     }
 }
 
@@ -206,6 +204,7 @@ platform::Routine WaveSpawner::BossSpawn() {
 void WaveSpawner::OnMemberGone(platform::SceneObject* member) {
     waveEnemyList.erase(std::remove(waveEnemyList.begin(), waveEnemyList.end(), member), waveEnemyList.end());
     spawnedBossList.erase(std::remove(spawnedBossList.begin(), spawnedBossList.end(), member), spawnedBossList.end());
+    if (WaveCleared()) waveCleared.Fire();
 }
 
 }  // namespace hexfall

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 #include "platform/core/SceneSingleton.h"
+#include "platform/core/Signal.h"
 
 namespace platform {
 class TextLabel;
@@ -19,7 +20,7 @@ class WaveSpawner : public platform::SceneSingleton<WaveSpawner> {
 public:
     static constexpr const char* kObjectName = "EnemySpawnerTry";
     static constexpr int kEndlessWave = 10;
-    static constexpr float kClearCheckInterval = 5.0f;
+    static constexpr float kWaveBreak = 5.0f;  // seconds from a wave's clear to the next wave
     static constexpr float kBannerHideDelay = 3.0f;
     static constexpr float kEndlessBannerDelay = 4.0f;
     static constexpr float kBossCheckInterval = 30.0f;
@@ -38,6 +39,8 @@ public:
     int32_t waveMultiplier = 2;  // authored
     int32_t waveNumber = 1;
     bool canSpawn = true;
+    platform::Signal waveCleared;  // fired when the last member of a wave is gone
+    bool WaveCleared() const { return waveEnemyList.empty() && spawnedBossList.empty(); }
     std::vector<platform::SceneObject*> waveEnemyList;
     std::vector<platform::SceneObject*> waveSpawnList;
     std::vector<platform::SceneObject*> enemyTemplateList;  // authored, tier k + 1 at k

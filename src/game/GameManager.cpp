@@ -6,9 +6,6 @@
 #include "game/RunEvents.h"
 #include "platform/ads/Reachability.h"
 #include "platform/input/Input.h"
-#include "spells/SpellManager.h"
-#include "progression/SpellButton.h"
-#include "progression/SpellUpgradeButton.h"
 
 namespace hexfall {
 
@@ -57,12 +54,11 @@ void GameManager::ReviveAD() { ShowAd(RewardType::Revive); }
 void GameManager::GiveAdReward() {
     switch (pendingReward) {
         case RewardType::Reroll:
-            if (spellButtonRef && spellButtonRef->isActiveAndEnabled()) spellButtonRef->Reroll();
+        case RewardType::DoubleAbilityLevel: {
+            const PanelReward& r = pendingReward == RewardType::Reroll ? rerollReward : doubleLevelReward;
+            if (r.panel && r.panel->isActiveAndEnabled() && r.pay) r.pay();
             break;
-        case RewardType::DoubleAbilityLevel:
-            if (spellUpgradeButtonRef && spellUpgradeButtonRef->isActiveAndEnabled())
-                spellUpgradeButtonRef->ClickUpgradeLv2();
-            break;
+        }
         case RewardType::Revive: {
             GameOverScreen* screen = GameOverScreen::Instance();
             bool offerUp = screen->ReviveUI && screen->ReviveUI->activeInHierarchy() && !screen->runEnded;
@@ -97,10 +93,9 @@ void GameManager::RevivePlayer() {
     RunEvents::Revive();
     GameSounds::Play("revive");
     if (reviveSpell && playerRef) {
-        // Identity times the template's own local rotation.
         object().engine().Instantiate(reviveSpell, playerRef->position(), reviveSpell->localRotation());
     }
-    SpellManager::Instance()->ResetSkills();
+    if (restartSpells) restartSpells();
 }
 
 }  // namespace hexfall

@@ -2,13 +2,12 @@
 // Frames the game scene: brings the hero on, pays rewarded advertisements, carries out revives
 // and shows the no-advertisement notices.
 #include <cstdint>
+#include <functional>
 #include "platform/core/Engine.h"
 
 namespace hexfall {
 
 class AdManager;
-class SpellButton;
-class SpellUpgradeButton;
 
 class GameManager : public platform::Behaviour {
 public:
@@ -25,8 +24,15 @@ public:
     platform::SceneObject* reviveSpell = nullptr;  // template
     uint32_t enemyLayer = 0;
     AdManager* adManagerRef = nullptr;
-    SpellButton* spellButtonRef = nullptr;
-    SpellUpgradeButton* spellUpgradeButtonRef = nullptr;
+    // What the level-up panels do with a reward, handed in by the scene: paid only while
+    // `panel` is still up.
+    struct PanelReward {
+        platform::Behaviour* panel = nullptr;
+        std::function<void()> pay;
+    };
+    PanelReward rerollReward;       // new offers
+    PanelReward doubleLevelReward;  // two levels for the chosen spell
+    std::function<void()> restartSpells;  // after a revive: the owned spells start over
 
     void ShowAd(RewardType rewardType);
     void ReviveAD();

@@ -11,7 +11,7 @@
 #include "game/RunStats.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
-#include "progression/LevelSystem.h"
+#include "game/HeroLevel.h"
 #include <fmt/format.h>
 #include "meta/SaveManager.h"
 #include "platform/core/Random.h"
@@ -104,9 +104,8 @@ void GameOverScreen::QuitGame() { object().engine().LoadSceneAsync(kMainMenuScen
 
 void GameOverScreen::ShowSummary() {
     RunStats* stats = RunStats::Registered();
-    LevelSystem* levels = LevelSystem::Registered();
     if (summaryText)
-        summaryText->text = fmt::format("Level {}   Kills {}   Bosses {}", levels ? levels->currentLevel : 1,
+        summaryText->text = fmt::format("Level {}   Kills {}   Bosses {}", HeroLevel::Level(),
                                         stats ? stats->kills : 0, stats ? stats->bossesKilled : 0);
     std::vector<RunStats::SpellDamage> damage;
     if (stats) damage = stats->damageBySpell;
@@ -119,7 +118,7 @@ void GameOverScreen::ShowSummary() {
         double rest = 0;
         for (size_t i = lines - 1; i < damage.size(); ++i) rest += damage[i].amount;
         damage.resize(lines - 1);
-        damage.push_back({nullptr, rest});
+        damage.push_back({nullptr, nullptr, rest});
     }
     for (size_t i = 0; i < lines; ++i) {
         DamageLine& line = damageLines[i];
@@ -127,7 +126,7 @@ void GameOverScreen::ShowSummary() {
         if (line.row) line.row->SetActive(shown);
         if (!shown) continue;
         bool rest = i + 1 == lines && damage.size() == lines && stats && stats->damageBySpell.size() > lines;
-        if (line.name) line.name->text = rest ? "Other spells" : RunStats::SpellName(damage[i].spell);
+        if (line.name) line.name->text = rest ? "Other spells" : RunStats::SpellName(damage[i]);
         if (line.value)
             line.value->text = fmt::format("{}  {:.0f}%", ShortNumber(damage[i].amount),
                                            total > 0 ? 100.0 * damage[i].amount / total : 0.0);

@@ -6,13 +6,12 @@
 #include "game/MovementJoystick.h"
 #include "game/PlayerHealth.h"
 #include "meta/SaveManager.h"
-#include "spells/SpellManager.h"
 
 namespace hexfall {
 using platform::Color;
 
 namespace {
-// (200, 0, 0, 255) on the 0-to-1 scale saturates to opaque red; (255, 255, 255, 255) to white.
+// A hit flashes the hero red for half a second.
 constexpr Color kHitTint{1, 0, 0, 1};
 constexpr Color kNoTint{1, 1, 1, 1};
 }  // namespace
@@ -22,7 +21,6 @@ void Player::OnCreate() {
     else current = this;
     object().SetActive(true);
     saveManagerRef = SaveManager::instance();
-    abilityManagerRef = SpellManager::Instance();
     if (saveManagerRef) {
         playerCooldown = saveManagerRef->playerCooldown;
         ownRevive = saveManagerRef->ownRevive;
@@ -52,7 +50,6 @@ void Player::SetPlayer() {
     rb = object().GetComponent<platform::Rigidbody2D>();
     enemyLayer = platform::LayerMask::GetMask("Enemy");
     saveManagerRef = SaveManager::instance();
-    abilityManagerRef = SpellManager::Instance();
     int cooldownLevel = saveManagerRef ? saveManagerRef->cooldownUpgradeLevel : 0;
     int speedLevel = saveManagerRef ? saveManagerRef->movingSpeedUpgradeLevel : 0;
     playerCooldown = 0.05f * float(cooldownLevel);
@@ -75,10 +72,8 @@ void Player::PlayerTakeDamage(float Damage, HitSource source) {
     // Down already: the other hits of the same frame must not ask for a second revive offer.
     if (playerHealth <= 0) return;
     bool shieldOwned = false;
-    if (abilityManagerRef && shieldTemplate) {
-        auto& owned = abilityManagerRef->unlockedAbilities;
-        shieldOwned = std::find(owned.begin(), owned.end(), shieldTemplate) != owned.end();
-    }
+    if (ownedSpells && shieldTemplate)
+        shieldOwned = std::find(ownedSpells->begin(), ownedSpells->end(), shieldTemplate) != ownedSpells->end();
     float amount = shieldOwned ? (1 - playerDefense) * Damage : Damage;
     RunEvents::HeroHit(source, amount, invulnerable);
     RunStats::HeroHit(source, amount);

@@ -1,7 +1,8 @@
 #pragma once
 // The hero: run stats from the shop upgrades, movement from the joystick, damage and healing,
 // the hit flash, and what happens when health runs out.
-#include "enemies/Hit.h"
+#include <vector>
+#include "game/Hit.h"
 #include "game/RunEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
@@ -13,7 +14,6 @@ namespace hexfall {
 class MovementJoystick;
 class PlayerHealth;
 class SaveManager;
-class SpellManager;
 
 class Player : public platform::Behaviour {
 public:
@@ -34,7 +34,9 @@ public:
     // State.
     platform::Rigidbody2D* rb = nullptr;
     SaveManager* saveManagerRef = nullptr;
-    SpellManager* abilityManagerRef = nullptr;
+    // The spells the hero owns (the spell manager's list, handed in by the scene): the earth
+    // shield's defence counts only while it is among them.
+    const std::vector<platform::SceneObject*>* ownedSpells = nullptr;
     float playerDefense = 0;
     uint32_t enemyLayer = 0;
     platform::RoutineHandle changeColorRoutine;

@@ -8,14 +8,8 @@ RunSettings& RunSettings::Current() {
     return settings;
 }
 
-const std::vector<std::string>& RunSettings::SpellNames() {
-    static const std::vector<std::string> names = {
-        "Fireball", "FireOrbit", "Meteor", "IceLance", "Blizzard", "IceBomb", "EarthStomp", "EarthQuake",
-        "EarthShield", "ChainLightning", "Tornado", "LightningShield", "LaserBeam", "SolarAura", "DarkHand", "BlackHole"};
-    return names;
-}
-
-bool RunSettings::ParseStartSpells(const std::string& text, std::map<std::string, int>& out, std::string& error) {
+bool RunSettings::ParseStartSpells(const std::string& text, const std::vector<std::string>& names,
+                                   std::map<std::string, int>& out, std::string& error) {
     std::map<std::string, int> parsed;
     size_t pos = 0;
     if (text.empty()) {
@@ -32,7 +26,6 @@ bool RunSettings::ParseStartSpells(const std::string& text, std::map<std::string
             return false;
         }
         std::string name = entry.substr(0, eq), level = entry.substr(eq + 1);
-        auto& names = SpellNames();
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             std::string known;
             for (auto& n : names) known += (known.empty() ? "" : ", ") + n;

@@ -15,10 +15,10 @@ struct RunSettings {
 
     static RunSettings& Current();
 
-    // The template names a run can start with: the twelve base spells and the four unique ones.
-    static const std::vector<std::string>& SpellNames();
-    // "Name=level,Name=level". False with a message naming the bad entry; `out` is then untouched.
-    static bool ParseStartSpells(const std::string& text, std::map<std::string, int>& out, std::string& error);
+    // "Name=level,Name=level" with names out of `known` (the spell template names). False with a
+    // message naming the bad entry; `out` is then untouched.
+    static bool ParseStartSpells(const std::string& text, const std::vector<std::string>& known,
+                                 std::map<std::string, int>& out, std::string& error);
 };
 
 }  // namespace hexfall

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include "game/TimerController.h"
 #include "meta/SaveManager.h"
-#include "spells/SpellRecord.h"
 
 namespace hexfall {
 
@@ -20,7 +19,7 @@ void RunStats::OnCreate() {
     if (!instance || instance->object().destroyed()) instance = this;
 }
 
-void RunStats::Damage(const SpellRecord* spell, float amount) {
+void RunStats::Damage(const SpellRecord* spell, const char* name, float amount) {
     RunStats* s = Registered();
     if (!s || amount <= 0) return;
     for (auto& d : s->damageBySpell)
@@ -28,7 +27,7 @@ void RunStats::Damage(const SpellRecord* spell, float amount) {
             d.amount += amount;
             return;
         }
-    s->damageBySpell.push_back({spell, amount});
+    s->damageBySpell.push_back({spell, name, amount});
 }
 
 void RunStats::Kill(bool boss) {
@@ -77,7 +76,7 @@ std::string RunStats::SourceName(HitSource source) {
     return "other";
 }
 
-std::string RunStats::SpellName(const SpellRecord* spell) { return spell ? spell->abilityName : "other"; }
+std::string RunStats::SpellName(const SpellDamage& damage) { return damage.name ? damage.name : "other"; }
 
 void RunStats::OnFrame() {
     if (killsText && kills != shownKills_) {

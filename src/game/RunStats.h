@@ -18,6 +18,7 @@ public:
     static constexpr const char* kObjectName = "RunStats";
     struct SpellDamage {
         const SpellRecord* spell = nullptr;  // null: damage no spell carried (none so far)
+        const char* name = nullptr;
         double amount = 0;
     };
     struct HitsTaken {
@@ -37,7 +38,7 @@ public:
     platform::TextLabel* goldText = nullptr;
 
     // Static hooks: they do nothing while no scene holds a RunStats.
-    static void Damage(const SpellRecord* spell, float amount);
+    static void Damage(const SpellRecord* spell, const char* name, float amount);
     static void Kill(bool boss);
     static void HeroHit(HitSource source, float amount);
     static void LevelUp();
@@ -46,7 +47,7 @@ public:
     // Gold the run would pay if it ended now, before the payout's random spread.
     int32_t goldSoFar() const;
     static std::string SourceName(HitSource source);  // "tier 3", "boss 1", "flower", "other"
-    static std::string SpellName(const SpellRecord* spell);
+    static std::string SpellName(const SpellDamage& damage);  // "other" for damage no spell carried
 
     void OnCreate() override;
     void OnFrame() override;

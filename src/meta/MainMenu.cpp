@@ -2,8 +2,6 @@
 #include <algorithm>
 #include "platform/input/Input.h"
 #include "platform/ui/TextLabel.h"
-#include "game/SceneId.h"
-#include "game/TimerController.h"
 #include "meta/SaveManager.h"
 
 namespace hexfall {
@@ -29,7 +27,7 @@ void MainMenu::ShowWallet() {
     if (!save) return;
     if (goldText) goldText->text = std::to_string(save->totalGold);
     if (bestTimeText)
-        bestTimeText->text = save->bestScore > 0 ? "BEST " + TimerController::ClockText(save->bestScore) : "BEST --:--";
+        bestTimeText->text = save->bestScore > 0 && clockText ? "BEST " + clockText(save->bestScore) : "BEST --:--";
 }
 
 // Escape and Back close the open panel; Back on the bare main panel leaves the game, as a
@@ -47,7 +45,7 @@ void MainMenu::OnFrame() {
     }
 }
 
-void MainMenu::Play() { StartRoutine(LoadScene(kGameScene)); }
+void MainMenu::Play() { StartRoutine(LoadScene(gameScene)); }
 
 platform::Routine MainMenu::LoadScene(int sceneIndex) {
     platform::AsyncOperation* op = object().engine().LoadSceneAsync(sceneIndex);

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 // Scene 0: switches between the main, options and shop panels, shows the version, quits, and
 // starts a run by loading the game scene behind a loading screen.
 #include <string>
@@ -22,7 +24,9 @@ public:
     // The player's gold and best time, under the logo; refreshed whenever the main panel shows.
     platform::TextLabel* goldText = nullptr;
     platform::TextLabel* bestTimeText = nullptr;
+    std::function<std::string(float)> clockText;  // how the game shows a run's time
 
+    int32_t gameScene = -1;  // the scene Play loads, handed in by the scene
     void Play();
     platform::Routine LoadScene(int sceneIndex);
     void HideMenu();

@@ -1,5 +1,4 @@
 #include "meta/UpgradeManager.h"
-#include "game/GameSounds.h"
 #include "meta/SaveManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -61,14 +60,14 @@ bool UpgradeManager::Purchase(int cost) {
     // A price below 1 never comes from the game; it must not hand out gold.
     if (cost < 1 || save.totalGold < cost) {
         save.StartRoutine(save.ErrorPanel(kErrorSeconds));
-        GameSounds::Play("ui_error");
+        if (playSound) playSound("ui_error");
         return false;
     }
     save.totalGold = platform::SaturatingSub(save.totalGold, cost);
     SetText(goldText, std::to_string(save.totalGold));
     TextAdjustments();
     platform::Log::Warning("Purchase successed");
-    GameSounds::Play("ui_buy");
+    if (playSound) playSound("ui_buy");
     return true;
 }
 

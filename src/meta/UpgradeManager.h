@@ -2,6 +2,7 @@
 // The gold shop of the main menu: eight permanent upgrades on two tabs. All numbers live in the
 // save data; a purchase takes the gold, raises the level, doubles the price and saves at once.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,8 @@ class SaveManager;
 
 class UpgradeManager : public platform::Behaviour {
 public:
+    // Plays a named sound effect ("ui_buy", "ui_error"); handed in by the scene.
+    std::function<void(const std::string&)> playSound;
     static constexpr int32_t kMaxLevel = 5;
     static constexpr int kErrorSeconds = 2;
     // The card child shown in place of the price and the button once an upgrade is maxed.

@@ -51,10 +51,10 @@ void VolumeSettings::ApplyStoredVolumes() {
     appliedSfx_ = sfx;
     // Anything else than 0, 1 or 2 (a hand-edited file) reads as the default.
     float numbers = prefs.GetFloat(PREF_DAMAGE_NUMBERS, 0);
-    FloatingNumberPool::mode = numbers == 1 ? DamageNumberMode::BigHits
+    DamageNumberSetting::mode = numbers == 1 ? DamageNumberMode::BigHits
                                : numbers == 2 ? DamageNumberMode::Off
                                               : DamageNumberMode::All;
-    if (damageNumbersText) damageNumbersText->text = DamageNumberCaption(FloatingNumberPool::mode);
+    if (damageNumbersText) damageNumbersText->text = DamageNumberCaption(DamageNumberSetting::mode);
     SetMusicVolume(music);
     SetSFXVolume(sfx);
 }
@@ -80,8 +80,8 @@ std::string VolumeSettings::DamageNumberCaption(DamageNumberMode mode) {
 }
 
 void VolumeSettings::NextDamageNumberMode() {
-    auto next = DamageNumberMode((int(FloatingNumberPool::mode) + 1) % 3);
-    FloatingNumberPool::mode = next;
+    auto next = DamageNumberMode((int(DamageNumberSetting::mode) + 1) % 3);
+    DamageNumberSetting::mode = next;
     if (damageNumbersText) damageNumbersText->text = DamageNumberCaption(next);
     auto& prefs = Prefs();
     prefs.SetFloat(PREF_DAMAGE_NUMBERS, float(int(next)));

@@ -6,7 +6,7 @@
 #include <string>
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
-#include "enemies/FloatingNumberPool.h"
+#include "meta/DamageNumberMode.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"

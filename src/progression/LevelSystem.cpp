@@ -1,5 +1,6 @@
 #include "progression/LevelSystem.h"
 #include "game/GameSounds.h"
+#include "game/HeroLevel.h"
 #include <algorithm>
 #include "meta/SaveManager.h"
 #include "game/RunEvents.h"
@@ -8,6 +9,16 @@
 namespace hexfall {
 
 using platform::Time;
+
+namespace {
+// The enemies reach the level system through HeroLevel: installed once, when this file is
+// linked in (it always is where enemies die: every scene with enemies has a level system).
+const bool kHeroLevelInstalled = [] {
+    HeroLevel::Install([] { return LevelSystem::Instance()->currentLevel; },
+                       [](float amount) { LevelSystem::Instance()->AddExperience(amount); });
+    return true;
+}();
+}  // namespace
 
 void LevelSystem::OnFirstFrame() {
     neededXP = 800;

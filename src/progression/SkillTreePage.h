@@ -15,12 +15,10 @@ class SpellManager;
 
 class SkillTreePage : public platform::Behaviour {
 public:
-    // A spell, named by the spell manager's template field, so the page can be built before the
-    // manager knows its templates.
-    using SpellField = platform::SceneObject* SpellManager::*;
-
+    // A spell by its template's name, so the page can be built before the manager knows its
+    // templates. A unique row's cells are named from its recipe when the page refreshes.
     struct SpellCell {
-        SpellField spell = nullptr;
+        std::string spell;
         platform::Image* icon = nullptr;
         platform::TextLabel* level = nullptr;
     };
@@ -38,6 +36,7 @@ public:
     void OnActivate() override;
 
 private:
+    static const platform::SceneObject* Find(const SpellManager& m, const std::string& name);
     static int32_t OwnedLevel(const SpellManager& m, const platform::SceneObject* spell);
     static void ShowCell(const SpellManager& m, const SpellCell& cell);
 };

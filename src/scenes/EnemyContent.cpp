@@ -100,11 +100,22 @@ EnemyContent EnemyContent::From(const platform::ContentFile& file) {
 EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
     EnemyContent c;
     auto root = file.root();
+    auto growth = root.Table("growth");
+    Template grown;
+    grown.perTier = growth.Float("per_tier", Bounds::Between(0, 100));
+    grown.damagePerSecond = growth.Float("damage_per_second", Bounds::Between(0, 100));
+    grown.speedPerSecond = growth.Float("speed_per_second", Bounds::Between(0, 100));
+    auto grow = [&](Template& t) {
+        t.perTier = grown.perTier;
+        t.damagePerSecond = grown.damagePerSecond;
+        t.speedPerSecond = grown.speedPerSecond;
+    };
     auto enemies = root.Tables("enemy");
     if (enemies.size() != kTiers) root.Fail("enemy", fmt::format("needs {} tiers, found {}", kTiers, enemies.size()));
     for (size_t k = 0; k < enemies.size(); ++k) {
         c.enemies.push_back(ReadTemplate(enemies[k]));
         ReadContact(enemies[k], c.enemies.back());
+        grow(c.enemies.back());
         // Dead enemies find their pool by tier, and the pools are keyed by list position.
         if (c.enemies.back().tier != int(k + 1)) enemies[k].Fail("tier", fmt::format("must be {} (its place in the list)", k + 1));
     }
@@ -113,6 +124,7 @@ EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
     for (auto& b : bosses) {
         c.bosses.push_back(ReadTemplate(b));
         ReadContact(b, c.bosses.back());
+        grow(c.bosses.back());
         c.bosses.back().bossIndex = int(c.bosses.size() - 1);
         c.bosses.back().title = b.String("title", c.bosses.back().name);
         int tier = c.bosses.back().tier;

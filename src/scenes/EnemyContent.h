@@ -28,6 +28,10 @@ struct EnemyContent {
         float enemyExp = 50;
         int bossIndex = -1;  // place in the boss list; -1 for the tiers
         std::string title;   // what the boss bar calls a boss; empty for the tiers
+        // The file's [growth], the same for every record.
+        float perTier = 0.25f;
+        float damagePerSecond = 0.002f;
+        float speedPerSecond = 0.002f;
     };
     std::vector<Template> enemies;  // tier k at position k - 1
     std::vector<Template> bosses;   // in order of appearance

@@ -50,6 +50,9 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         e->enemyMaxHealth = t.enemyMaxHealth;
         e->enemyBaseSpeed = t.enemyBaseSpeed;
         e->enemyExp = t.enemyExp;
+        e->perTier = t.perTier;
+        e->damagePerSecond = t.damagePerSecond;
+        e->speedPerSecond = t.speedPerSecond;
         e->isBoss = isBoss;
         e->bossIndex = t.bossIndex;
         e->title = t.title;

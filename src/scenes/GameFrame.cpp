@@ -5,8 +5,9 @@
 #include "ads/AnalyticsStartup.h"
 #include "game/GameManager.h"
 #include "game/PauseMenu.h"
-#include "game/Revive.h"
+#include "enemies/Revive.h"
 #include "platform/ads/SimulatedMediation.h"
+#include "spells/SpellManager.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -101,8 +102,12 @@ void BuildGameFrame(GameSceneContext& ctx) {
     gm->NoADNetworkUI = Notice(e, noticeCanvas, "NoADNetworkUI", "No internet connection");
     gm->reviveSpell = ReviveBlastTemplate(e);
     gm->enemyLayer = platform::LayerMask::GetMask("Enemy");
-    gm->spellButtonRef = e.FindObjectOfType<SpellButton>(true);
-    gm->spellUpgradeButtonRef = e.FindObjectOfType<SpellUpgradeButton>(true);
+    if (auto* offers = e.FindObjectOfType<SpellButton>(true)) gm->rerollReward = {offers, [offers] { offers->Reroll(); }};
+    if (auto* popup = e.FindObjectOfType<SpellUpgradeButton>(true))
+        gm->doubleLevelReward = {popup, [popup] { popup->ClickUpgradeLv2(); }};
+    gm->restartSpells = [] {
+        if (SpellManager* spells = SpellManager::Instance()) spells->ResetSkills();
+    };
 
     // Ad service on the simulated mediation.
     auto* adObj = e.CreateObject("AdManager");
@@ -110,6 +115,12 @@ void BuildGameFrame(GameSceneContext& ctx) {
     auto* mediation = adObj->AddComponent<platform::SimulatedMediation>();
     mediation->Configure(ads.simulation);
     auto* adManager = adObj->AddComponent<AdManager>();
+    adManager->onRewardEarned = [] {
+        if (auto* manager = GameManager::instance()) manager->GiveAdReward();
+    };
+    adManager->onNoAdToShow = [] {
+        if (auto* manager = GameManager::instance()) manager->NoAdsToShow();
+    };
     adManager->mediation = mediation;
     adManager->sdkKey = ads.account.sdkKey;
     adManager->interAdID = ads.account.interAdID;

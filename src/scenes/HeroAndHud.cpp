@@ -8,7 +8,7 @@
 #include "game/Player.h"
 #include "game/PlayerHealth.h"
 #include "game/MoveHint.h"
-#include "game/BossBar.h"
+#include "enemies/BossBar.h"
 
 #include "game/RunStats.h"
 #include "game/TimerController.h"

@@ -338,7 +338,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     Button* darkTab = b.MakeButton("DarkTab", tree, "DARK", "sprites/ui/tab_off.svg", {0.5f, 1}, {240, -530},
                                    {440, kButtonHeight});
     // A spell cell: its icon and, beside it, the level owned this run.
-    auto cell = [&b](SceneObject* parent, const std::string& name, SkillTreePage::SpellField spell, Vec2 at, float side) {
+    auto cell = [&b](SceneObject* parent, const std::string& name, const std::string& spell, Vec2 at, float side) {
         SkillTreePage::SpellCell c;
         c.spell = spell;
         c.icon = b.Picture(name + "Icon", parent, "", {0, 1}, at, {side, side});
@@ -347,8 +347,8 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
         return c;
     };
     // A unique spell: its icon and name, the three spells it needs, and how far the run is.
-    auto uniqueRow = [&](SceneObject* page, const std::string& name, size_t unique,
-                         std::array<SkillTreePage::SpellField, 3> needs, float y) {
+    // The spells it needs come from its recipe when the page refreshes.
+    auto uniqueRow = [&](SceneObject* page, const std::string& name, size_t unique, float y) {
         SkillTreePage::UniqueRow r;
         r.unique = unique;
         SceneObject* row = b.Node(name, page, {0.5f, 1}, {0, y}, {940, 200});
@@ -356,13 +356,12 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
         r.icon = b.Picture("Icon", row, "", {0, 0.5f}, {100, 0}, {140, 140});
         r.name = b.Label("Name", row, name, kLabelText, {0, 1}, {420, -40}, {440, 60}, platform::TextAlign::Left);
         for (size_t k = 0; k < 3; ++k)
-            r.needs[k] = cell(row, "Needs" + std::to_string(k), needs[k], {240 + 190 * float(k), -125}, 80);
+            r.needs[k] = cell(row, "Needs" + std::to_string(k), "", {240 + 190 * float(k), -125}, 80);
         r.progress = b.Label("Progress", row, "0/3 AT LV5", kBodyText, {1, 1}, {-140, -40}, {260, 60},
                              platform::TextAlign::Right);
         r.progress->color = kGold;
         return r;
     };
-    using M = SpellManager;
     for (int i = 0; i < 2; ++i) {
         const bool dark = i == 1;
         SceneObject* page = b.Node(dark ? "DarkPage" : "LightPage", tree, {0.5f, 0.5f}, {0, -170}, {980, 1040});
@@ -371,11 +370,11 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
         if (!dark) {
             const struct {
                 const char* element;
-                std::array<SkillTreePage::SpellField, 3> spells;
-            } rows[] = {{"FIRE", {&M::fireball, &M::fireOrbit, &M::meteor}},
-                        {"ICE", {&M::iceLance, &M::blizzard, &M::iceBomb}},
-                        {"EARTH", {&M::earthStomp, &M::earthquake, &M::earthShield}},
-                        {"STORM", {&M::chainLightning, &M::tornado, &M::lightningShield}}};
+                std::array<const char*, 3> spells;  // template names
+            } rows[] = {{"FIRE", {"Fireball", "FireOrbit", "Meteor"}},
+                        {"ICE", {"IceLance", "Blizzard", "IceBomb"}},
+                        {"EARTH", {"EarthStomp", "EarthQuake", "EarthShield"}},
+                        {"STORM", {"ChainLightning", "Tornado", "LightningShield"}}};
             for (size_t r = 0; r < 4; ++r) {
                 float y = -90 - 125 * float(r);
                 b.Label(std::string("Element") + rows[r].element, page, rows[r].element, kLabelText, {0, 1}, {130, y},
@@ -386,13 +385,13 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
             }
             b.Label("UniqueCaption", page, "UNIQUE: THREE SPELLS AT LV5 CALL ONE", kBodyText, {0.5f, 1}, {0, -575},
                     {900, 56});
-            logic->uniques.push_back(uniqueRow(page, "Laser Beam", 0, {&M::fireOrbit, &M::meteor, &M::chainLightning}, -700));
-            logic->uniques.push_back(uniqueRow(page, "Solar Aura", 1, {&M::earthquake, &M::lightningShield, &M::earthStomp}, -910));
+            logic->uniques.push_back(uniqueRow(page, "Laser Beam", 0, -700));
+            logic->uniques.push_back(uniqueRow(page, "Solar Aura", 1, -910));
         } else {
             b.Label("DarkPageText", page, "Shadow and void: three spells at LV5 call each one", kBodyText, {0.5f, 1},
                     {0, -130}, {880, 100})->wrap = true;
-            logic->uniques.push_back(uniqueRow(page, "Dark Hand", 2, {&M::iceLance, &M::fireball, &M::earthShield}, -330));
-            logic->uniques.push_back(uniqueRow(page, "Black Hole", 3, {&M::iceBomb, &M::tornado, &M::blizzard}, -650));
+            logic->uniques.push_back(uniqueRow(page, "Dark Hand", 2, -330));
+            logic->uniques.push_back(uniqueRow(page, "Black Hole", 3, -650));
         }
         (dark ? out.skillTree->DarkUI : out.skillTree->LightUI) = page;
         if (dark) hidden.push_back(page);

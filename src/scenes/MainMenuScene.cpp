@@ -2,7 +2,10 @@
 #include "game/MusicPlayer.h"
 #include "game/SceneWarmUp.h"
 #include <filesystem>
+#include "game/GameSounds.h"
 #include "game/RunMode.h"
+#include "game/SceneId.h"
+#include "game/TimerController.h"
 #include "meta/MainMenu.h"
 #include "meta/SaveManager.h"
 #include "meta/UpgradeManager.h"
@@ -167,6 +170,7 @@ void BuildMainMenuScene(platform::Engine& e) {
 
     auto* menuObj = Stretch(e, MainMenu::kObjectName, canvasObj);
     auto* menu = menuObj->AddComponent<MainMenu>();
+    menu->gameScene = kGameScene;
 
     // Main panel.
     auto* mainPanel = Stretch(e, "MainPanel", menuObj);
@@ -202,6 +206,7 @@ void BuildMainMenuScene(platform::Engine& e) {
                                  platform::TextAlign::Right);
     menu->goldText = walletGold;
     menu->bestTimeText = walletBest;
+    menu->clockText = [](float t) { return TimerController::ClockText(t); };
     play->AddListener([menu] { menu->Play(); });
     upgrades->AddListener([menu] { menu->ShowUpgradeMenu(); });
     options->AddListener([menu] { menu->ShowOptions(); });
@@ -227,6 +232,7 @@ void BuildMainMenuScene(platform::Engine& e) {
     auto* utilitiesMenu = Rect(e, "UtilitiesUpgrades", shopPanel, {0.5f, 1}, {0, -990}, {960, 1120});
 
     auto* shop = shopObj->AddComponent<UpgradeManager>();
+    shop->playSound = [](const std::string& name) { GameSounds::Play(name); };
     Card damage = UpgradeCard(e, characterMenu, 0, "Damage", "Damage", "+5 % per level", "damage");
     Card cooldown = UpgradeCard(e, characterMenu, 1, "Cooldown", "Cooldown", "-5 % per level", "cooldown");
     Card health = UpgradeCard(e, characterMenu, 2, "Health", "Health", "+5 % per level", "health");

@@ -118,13 +118,12 @@ T* AddSpell(SceneObject& o, const SpellRecord* record) {
     return b;
 }
 
-void BuildProjectile(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
+template <class T>
+void BuildProjectile(Engine&, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
     AddTrigger(root, s);
-    if (s.behaviour == "Fireball") AddSpell<Fireball>(root, record);
-    else if (s.behaviour == "IceLance") AddSpell<IceLance>(root, record);
-    else AddSpell<DarkHand>(root, record);
+    AddSpell<T>(root, record);
 }
 
 void BuildMeteor(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
@@ -228,11 +227,10 @@ void BuildEarthStomp(SceneObject& root, const TemplateEntry& s, const SpellRecor
     anim->AddClip(std::move(clip));
 }
 
+template <class T>
 void BuildAura(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddTrigger(root, s);
-    if (s.behaviour == "EarthQuake") AddSpell<EarthQuake>(root, record);
-    else if (s.behaviour == "EarthShield") AddSpell<EarthShield>(root, record);
-    else if (s.behaviour == "SolarAura") AddSpell<SolarAura>(root, record);
+    AddSpell<T>(root, record);
     if (s.spin != 0) {
         SceneObject* look = e.CreateObject("Look", &root);
         AddSprite(*look, s.sprite, s.size, s.sorting, s.tint);
@@ -269,16 +267,16 @@ void BuildLightningShield(Engine& e, SceneObject& root, const TemplateEntry& s, 
         false);
 }
 
-void BuildOrbit(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
+template <class T>
+T* BuildOrbit(SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
     AddSprite(root, s.sprite, s.size, s.sorting, s.tint);
     AddLoopAnimation(root, s);
     AddTrigger(root, s);
-    if (s.behaviour == "FireOrbit") {
-        AddSpell<FireOrbit>(root, record);
-    } else {
-        auto* laser = AddSpell<Laser>(root, record);
-        laser->orbitRotateSpeed = s.Number("rotate_speed", 1.2f);
-    }
+    return AddSpell<T>(root, record);
+}
+
+void BuildLaser(Engine&, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
+    BuildOrbit<Laser>(root, s, record)->orbitRotateSpeed = s.Number("rotate_speed", 1.2f);
 }
 
 void BuildChain(Engine& e, SceneObject& root, const TemplateEntry& s, const SpellRecord* record) {
@@ -334,26 +332,27 @@ void BuildBlackHole(Engine& e, SceneObject& root, const TemplateEntry& s, const 
 }
 
 // Every spell family: the behaviour name a template names, how its template is built, and the
-// sprite key it cannot do without (if any). A new family is one row here.
+// sprite key it cannot do without (if any). A new family is one row here; a new spell of a
+// family is content only (its record, its template and, for a unique spell, its recipe).
 struct Family {
     const char* behaviour;
     void (*build)(Engine&, SceneObject&, const TemplateEntry&, const SpellRecord*);
     const char* requiredSprite;
 };
 const Family kFamilies[] = {
-    {"Fireball", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildProjectile(o, s, r); }, nullptr},
-    {"IceLance", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildProjectile(o, s, r); }, nullptr},
-    {"DarkHand", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildProjectile(o, s, r); }, nullptr},
+    {"Fireball", BuildProjectile<Fireball>, nullptr},
+    {"IceLance", BuildProjectile<IceLance>, nullptr},
+    {"DarkHand", BuildProjectile<DarkHand>, nullptr},
     {"Meteor", BuildMeteor, "impact_sprite"},
     {"Blizzard", BuildBlizzard, "icicle_sprite"},
     {"IceBomb", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildIceBomb(o, s, r); }, "blast_sprite"},
     {"EarthStomp", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildEarthStomp(o, s, r); }, nullptr},
-    {"EarthQuake", BuildAura, nullptr},
-    {"EarthShield", BuildAura, nullptr},
-    {"SolarAura", BuildAura, nullptr},
+    {"EarthQuake", BuildAura<EarthQuake>, nullptr},
+    {"EarthShield", BuildAura<EarthShield>, nullptr},
+    {"SolarAura", BuildAura<SolarAura>, nullptr},
     {"LightningShield", BuildLightningShield, "spark_sprite"},
-    {"FireOrbit", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildOrbit(o, s, r); }, nullptr},
-    {"Laser", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildOrbit(o, s, r); }, nullptr},
+    {"FireOrbit", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildOrbit<FireOrbit>(o, s, r); }, nullptr},
+    {"Laser", BuildLaser, nullptr},
     {"ChainLightning", BuildChain, nullptr},
     {"Tornado", [](Engine&, SceneObject& o, const TemplateEntry& s, const SpellRecord* r) { BuildTornado(o, s, r); }, nullptr},
     {"BlackHole", BuildBlackHole, "area_sprite"},
@@ -414,9 +413,6 @@ TemplateEntry ReadEntry(const ContentTable& t) {
     return s;
 }
 
-const char* const kBaseOrder[] = {"Fireball", "FireOrbit", "Meteor", "IceLance", "Blizzard", "IceBomb",
-                                  "EarthStomp", "EarthQuake", "EarthShield", "ChainLightning", "Tornado", "LightningShield"};
-const char* const kUniqueOrder[] = {"LaserBeam", "SolarAura", "DarkHand", "BlackHole"};
 
 }  // namespace
 
@@ -427,27 +423,45 @@ struct CheckedEntry {
     const SpellRecord* record;
 };
 
-std::vector<CheckedEntry> ReadEntries(const ContentTable& root, const RecordLookup& records) {
+struct CheckedFile {
+    std::vector<CheckedEntry> entries;  // in file order
+    std::vector<UniqueEntry> recipes;
+};
+
+CheckedFile ReadEntries(const ContentTable& root, const RecordLookup& records) {
     static const std::vector<std::string> kBehaviours = [] {
         std::vector<std::string> names;
         for (const Family& f : kFamilies) names.push_back(f.behaviour);
         return names;
     }();
-    std::vector<CheckedEntry> out;
+    CheckedFile out;
     std::set<std::string> names;
     for (const ContentTable& t : root.Tables("template")) {
         TemplateEntry s = ReadEntry(t);
         const SpellRecord* record = records(s.record);
         if (!record) t.Fail("record", "no spell record named '" + s.record + "'");
         t.Choice("behaviour", kBehaviours);
-        names.insert(s.name);
-        out.push_back({std::move(s), record});
+        if (!names.insert(s.name).second) t.Fail("name", "'" + s.name + "' is authored twice");
+        out.entries.push_back({std::move(s), record});
     }
-    auto need = [&](const char* n) {
-        if (!names.count(n)) root.Fail("template", std::string("no template named '") + n + "'");
-    };
-    for (const char* n : kBaseOrder) need(n);
-    for (const char* n : kUniqueOrder) need(n);
+    if (names.empty()) root.Fail("template", "no spell templates");
+    std::set<std::string> uniques, needed;
+    if (root.Has("unique")) {
+        for (const ContentTable& t : root.Tables("unique")) {
+            UniqueEntry u{t.String("spell"), t.Strings("needs")};
+            if (!names.count(u.spell)) t.Fail("spell", "no template named '" + u.spell + "'");
+            if (!uniques.insert(u.spell).second) t.Fail("spell", "'" + u.spell + "' has a recipe already");
+            if (u.needs.empty()) t.Fail("needs", "needs at least one spell");
+            for (const std::string& n : u.needs)
+                if (!names.count(n)) t.Fail("needs", "no template named '" + n + "'");
+            needed.insert(u.needs.begin(), u.needs.end());
+            out.recipes.push_back(std::move(u));
+        }
+    }
+    // A unique spell is never offered, so one that needs another unique could never unlock.
+    for (const UniqueEntry& u : out.recipes)
+        for (const std::string& n : u.needs)
+            if (uniques.count(n)) root.Fail("unique", "'" + u.spell + "' needs the unique spell '" + n + "'");
     return out;
 }
 
@@ -455,17 +469,28 @@ std::vector<CheckedEntry> ReadEntries(const ContentTable& root, const RecordLook
 
 void CheckSpellTemplates(const ContentTable& root, const RecordLookup& records) { ReadEntries(root, records); }
 
+std::vector<std::string> SpellTemplateNames(const ContentTable& root) {
+    std::vector<std::string> names;
+    for (const ContentTable& t : root.Tables("template")) names.push_back(t.String("name"));
+    return names;
+}
+
 SpellTemplateSet BuildSpellTemplates(Engine& e, const ContentTable& root, const RecordLookup& records) {
     SpellTemplateSet set;
-    for (CheckedEntry& c : ReadEntries(root, records)) {
+    CheckedFile file = ReadEntries(root, records);
+    std::set<std::string> uniques;
+    for (const UniqueEntry& u : file.recipes) uniques.insert(u.spell);
+    for (CheckedEntry& c : file.entries) {
         const TemplateEntry& s = c.entry;
         const SpellRecord* record = c.record;
         const Family* family = FamilyOf(s.behaviour);
         auto build = [&e, s, record, family](SceneObject& o) { family->build(e, o, s, record); };
-        set.byName[s.name] = e.CreateTemplate(s.name, build, true);
+        SceneObject* t = e.CreateTemplate(s.name, build, true);
+        set.byName[s.name] = t;
+        if (!uniques.count(s.name)) set.base.push_back(t);
     }
-    for (const char* n : kBaseOrder) set.base.push_back(set.Get(n));
-    for (const char* n : kUniqueOrder) set.unique.push_back(set.Get(n));
+    for (const UniqueEntry& u : file.recipes) set.unique.push_back(set.Get(u.spell));
+    set.recipes = std::move(file.recipes);
     return set;
 }
 

@@ -12,6 +12,7 @@
 #include "spells/SpellLibrary.h"
 #include "spells/SpellManager.h"
 #include "spells/SpellPool.h"
+#include "spells/SpellRecord.h"
 #include "spells/behaviours/SpellBehaviour.h"
 #include "spells/SpellSoundPool.h"
 #include "progression/LevelSystem.h"
@@ -90,25 +91,27 @@ void BuildSpells(GameSceneContext& ctx) {
     managerObj->SetActive(false);
     auto* manager = managerObj->AddComponent<SpellManager>();
     pooler->abilityManagerRef = manager;
+    manager->rules = lib.rules();
     manager->baseAbilities = set.base;
+    manager->allBase = set.base;
     manager->uniqueAbilities = set.unique;
-    manager->unlockedAbilities = {set.Get("Fireball")};
-    manager->abilityCheckList = {set.Get("Fireball")};
+    for (const UniqueEntry& u : set.recipes) {
+        UniqueRecipe recipe{set.Get(u.spell), {}};
+        for (const std::string& n : u.needs) recipe.needs.push_back(set.Get(n));
+        manager->uniqueRecipes.push_back(std::move(recipe));
+    }
+    // The base spells with a starting level are owned from the start.
+    for (SceneObject* t : set.base) {
+        const SpellRecord* r = SpellManager::RecordOf(t);
+        if (r && r->abilityLevel > 0) {
+            manager->unlockedAbilities.push_back(t);
+            manager->abilityCheckList.push_back(t);
+        }
+    }
     manager->playerAura = ctx.auraAnchor;
-    manager->fireball = set.Get("Fireball");
-    manager->fireOrbit = set.Get("FireOrbit");
-    manager->meteor = set.Get("Meteor");
-    manager->iceLance = set.Get("IceLance");
-    manager->blizzard = set.Get("Blizzard");
-    manager->iceBomb = set.Get("IceBomb");
-    manager->earthStomp = set.Get("EarthStomp");
-    manager->earthquake = set.Get("EarthQuake");
-    manager->earthShield = set.Get("EarthShield");
-    manager->chainLightning = set.Get("ChainLightning");
-    manager->tornado = set.Get("Tornado");
-    manager->lightningShield = set.Get("LightningShield");
     ApplyStartSpells(*manager, set);
     if (ctx.player) {
+        ctx.player->ownedSpells = &manager->unlockedAbilities;
         ctx.player->shieldTemplate = set.Get("EarthShield");
         if (auto* shield = ctx.player->shieldTemplate ? ctx.player->shieldTemplate->GetComponent<SpellBehaviour>() : nullptr)
             ctx.player->shieldReturn = shield->MakeHit(0);

@@ -10,9 +10,9 @@ namespace {
 
 const std::set<std::string>& KnownKeys() {
     static const std::set<std::string> keys = {
-        "asset", "class", "sound", "name", "start_level", "icon", "icon_border", "card_background",
+        "asset", "sound", "name", "start_level", "icon", "icon_border", "card_background",
         "level_color", "number_color", "cooldown", "duration", "tick_interval",
-        "size_percent", "speed", "damage", "type", "aura_type", "rng", "homing",
+        "size_percent", "speed", "damage", "type", "rng",
         "copies_per_level", "description", "upgrade_description"};
     return keys;
 }
@@ -34,7 +34,6 @@ void ReadRecord(const platform::ContentTable& t, SpellRecord& a) {
 
     a.assetName = t.String("asset");
     if (a.assetName.empty()) t.Fail("asset", "must not be empty");
-    a.offensiveClass = t.Has("class") && t.Choice("class", {"Ability", "Offensive"}) == 1;
     a.abilityName = t.String("name");
     a.abilityLevel = t.Int("start_level", 0, kMaxSpellLevel);
     a.aSprite = t.Asset("icon");
@@ -50,9 +49,7 @@ void ReadRecord(const platform::ContentTable& t, SpellRecord& a) {
     a.abilitySpeed = t.Float("speed", Bounds::Between(0, 100));
     a.abilityDamage = t.Int("damage", 0, 1000000);
     a.abilityType = AbilityType(t.Choice("type", {"Projectile", "Defense", "Aura", "Puddle", "Impact", "Orbit"}));
-    a.auraType = AuraType(t.Choice("aura_type", {"Offensive", "Defensive"}));
     a.rng = RNG(t.Choice("rng", kYesNo));
-    a.isHoming = Homing(t.Choice("homing", kYesNo));
     a.isProNumberIncreases = IsProNumberIncreases(t.Choice("copies_per_level", kYesNo));
     a.Description = t.Strings("description");
     // Offer cards show the first entry; a record without one cannot be offered.
@@ -76,6 +73,23 @@ SpellLibrary SpellLibrary::Parse(const std::string& text, const std::string& fil
 
 void SpellLibrary::Read(const platform::ContentFile& file) {
     auto root = file.root();
+    if (root.Has("rules")) {
+        // Every rule is required once the table is there: a misspelt one must not fall back.
+        auto t = root.Table("rules");
+        for (auto& k : t.Keys())
+            if (k != "damage_per_level" && k != "damage_roll" && k != "cooldown_step" && k != "chain_bounces")
+                t.Fail(k, "is not a spell rule");
+        rules_.damagePerLevel = t.Float("damage_per_level", Bounds::Between(0, 1e6));
+        if (!t.Has("damage_roll")) t.Fail("damage_roll", "is missing");
+        platform::Vec2 roll = t.Vector2("damage_roll", {}, Bounds::Between(0, 100));
+        if (roll.x > roll.y) t.Fail("damage_roll", "the low share must not be above the high one");
+        rules_.damageRollLow = roll.x;
+        rules_.damageRollHigh = roll.y;
+        // A step of 0.2 takes the whole cooldown off at level 5.
+        rules_.cooldownStep = t.Float("cooldown_step", Bounds::Between(0, 0.19));
+        auto bounces = t.Ints("chain_bounces", 1, 64);
+        rules_.chainBounces.assign(bounces.begin(), bounces.end());
+    }
     for (auto& t : root.Tables("spell")) {
         auto rec = std::make_unique<SpellRecord>();
         ReadRecord(t, *rec);

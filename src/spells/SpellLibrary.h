@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "spells/SpellRecord.h"
+#include "spells/SpellRules.h"
 
 namespace platform {
 class ContentFile;
@@ -25,11 +26,13 @@ public:
     std::string SoundName(const SpellRecord* record) const;
     const std::vector<std::unique_ptr<SpellRecord>>& records() const { return records_; }
     size_t size() const { return records_.size(); }
+    const SpellRules& rules() const { return rules_; }
 
 private:
     void Read(const platform::ContentFile& file);
     std::vector<std::unique_ptr<SpellRecord>> records_;
     std::map<std::string, std::string> sounds_;
+    SpellRules rules_;
 };
 
 }  // namespace hexfall

@@ -96,20 +96,12 @@ platform::Routine SpellManager::StartFiringNumberProjectile(const SpellRecord* s
 
 void SpellManager::CheckForUniqueAbilities(SceneObject* buttonAbility) {
     if (!buttonAbility) return;
-    auto named = [&](SceneObject* t) { return t && t->name == buttonAbility->name; };
-    if (named(fireOrbit) || named(meteor) || named(chainLightning)) CheckLaserBeam();
-    if (named(earthquake) || named(lightningShield) || named(earthStomp)) CheckSolarAura();
-    if (named(iceLance) || named(fireball) || named(earthShield)) CheckDarkHand();
-    if (named(iceBomb) || named(tornado) || named(blizzard)) CheckBlackHole();
+    for (const UniqueRecipe& recipe : uniqueRecipes) {
+        bool needed = std::any_of(recipe.needs.begin(), recipe.needs.end(),
+                                  [&](SceneObject* t) { return t && t->name == buttonAbility->name; });
+        if (needed) CheckRecipe(recipe);
+    }
 }
-
-namespace {
-bool AllAtFive(const SpellManager& m, std::initializer_list<SceneObject*> group) {
-    for (auto* t : group)
-        if (m.LevelOf(SpellManager::RecordOf(t)) != 5) return false;
-    return true;
-}
-}  // namespace
 
 void SpellManager::PlaceUnderAnchor(SceneObject* unique) {
     platform::Vec3 at = playerRef ? playerRef->object().position() : platform::Vec3{};
@@ -117,52 +109,20 @@ void SpellManager::PlaceUnderAnchor(SceneObject* unique) {
     if (copy) copy->SetActive(true);
 }
 
-void SpellManager::CheckLaserBeam() {
-    if (!AllAtFive(*this, {fireOrbit, meteor, chainLightning}) || uniqueAbilities.size() < 1) {
-        Log::Debug("Laser Beam Not Unlocked");
+void SpellManager::CheckRecipe(const UniqueRecipe& recipe) {
+    const SpellRecord* r = RecordOf(recipe.unique);
+    if (!r) return;
+    bool allAtFive = std::all_of(recipe.needs.begin(), recipe.needs.end(),
+                                 [&](SceneObject* t) { return LevelOf(RecordOf(t)) == 5; });
+    if (!allAtFive) {
+        Log::Debug(r->abilityName + " Not Unlocked");
         return;
     }
-    Log::Debug("Laser Beam Unlocked");
-    SceneObject* unique = uniqueAbilities[0];
-    lockedUniquesList.push_back(unique);
-    if (const SpellRecord* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
-    PlaceUnderAnchor(unique);
-}
-
-void SpellManager::CheckSolarAura() {
-    if (!AllAtFive(*this, {earthquake, lightningShield, earthStomp}) || uniqueAbilities.size() < 2) {
-        Log::Debug("Solar Aura Not Unlocked");
-        return;
-    }
-    Log::Debug("Solar Aura Unlocked");
-    SceneObject* unique = uniqueAbilities[1];
-    lockedUniquesList.push_back(unique);
-    if (const SpellRecord* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
-    PlaceUnderAnchor(unique);
-}
-
-void SpellManager::CheckDarkHand() {
-    if (!AllAtFive(*this, {iceLance, fireball, earthShield}) || uniqueAbilities.size() < 3) {
-        Log::Debug("Dark Hand Not Unlocked");
-        return;
-    }
-    Log::Debug("Dark Hand Unlocked");
-    SceneObject* unique = uniqueAbilities[2];
-    lockedUniquesList.push_back(unique);
-    if (const SpellRecord* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
-    if (const SpellRecord* r = RecordOf(unique)) StartFireEnum(r, CooldownWaitOf(r));
-}
-
-void SpellManager::CheckBlackHole() {
-    if (!AllAtFive(*this, {iceBomb, tornado, blizzard}) || uniqueAbilities.size() < 4) {
-        Log::Debug("Black Hole Not Unlocked");
-        return;
-    }
-    Log::Debug("Black Hole Unlocked");
-    SceneObject* unique = uniqueAbilities[3];
-    lockedUniquesList.push_back(unique);
-    if (const SpellRecord* r = RecordOf(unique)) RunEvents::UniqueUnlocked(r->abilityName);
-    if (const SpellRecord* r = RecordOf(unique)) StartFireEnum(r, CooldownWaitOf(r));
+    Log::Debug(r->abilityName + " Unlocked");
+    lockedUniquesList.push_back(recipe.unique);
+    RunEvents::UniqueUnlocked(r->abilityName);
+    if (r->abilityType == AbilityType::Aura) PlaceUnderAnchor(recipe.unique);
+    else StartFireEnum(r, CooldownWaitOf(r));
 }
 
 bool SpellManager::CheckUnlockedSpellsLevel() const {

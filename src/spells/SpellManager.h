@@ -1,10 +1,11 @@
 #pragma once
 // The run's spell state: owned spells, levels, firing routines, auras under the aura anchor,
-// and the unlock of the four unique spells.
+// and the unlock of the unique spells.
 #include <map>
 #include <vector>
 #include "platform/core/Routine.h"
 #include "platform/core/SceneSingleton.h"
+#include "spells/SpellRules.h"
 
 namespace hexfall {
 
@@ -12,33 +13,29 @@ struct SpellRecord;
 class SpellPool;
 class Player;
 
+// A unique spell unlocks when every spell it needs is at level 5.
+struct UniqueRecipe {
+    platform::SceneObject* unique = nullptr;
+    std::vector<platform::SceneObject*> needs;
+};
+
 class SpellManager : public platform::SceneSingleton<SpellManager> {
 public:
     static constexpr const char* kObjectName = "AbilityManager";
     // Lists of templates (authored contents).
     std::vector<platform::SceneObject*> baseAbilities;
-    std::vector<platform::SceneObject*> uniqueAbilities;  // 0 Laser Beam, 1 Solar Aura, 2 Dark Hand, 3 Black Hole
+    std::vector<platform::SceneObject*> allBase;  // every base template, in offer order; stays whole
+    std::vector<platform::SceneObject*> uniqueAbilities;  // in recipe order
+    std::vector<UniqueRecipe> uniqueRecipes;
     std::vector<platform::SceneObject*> unlockedAbilities;
     std::vector<platform::SceneObject*> abilityCheckList;
     std::vector<platform::SceneObject*> lockedUniquesList;
     std::map<const SpellRecord*, int32_t> abilityLevelData;
+    SpellRules rules;
     SpellPool* abilityPoolerRef = nullptr;
     Player* playerRef = nullptr;
     platform::WaitSeconds cooldownWait;
     platform::SceneObject* playerAura = nullptr;
-    // The twelve base templates by name, for the unique spell checks.
-    platform::SceneObject* fireball = nullptr;
-    platform::SceneObject* fireOrbit = nullptr;
-    platform::SceneObject* meteor = nullptr;
-    platform::SceneObject* iceLance = nullptr;
-    platform::SceneObject* blizzard = nullptr;
-    platform::SceneObject* iceBomb = nullptr;
-    platform::SceneObject* earthStomp = nullptr;
-    platform::SceneObject* earthquake = nullptr;
-    platform::SceneObject* earthShield = nullptr;
-    platform::SceneObject* chainLightning = nullptr;
-    platform::SceneObject* tornado = nullptr;
-    platform::SceneObject* lightningShield = nullptr;
     platform::SceneObject* selectedAbilityObj = nullptr;
     const SpellRecord* selectedAbilitySO = nullptr;
     // Debug runs: levels that replace the records' starting levels once the table is filled.
@@ -53,11 +50,11 @@ public:
     void StartFireEnum(const SpellRecord* spell, platform::WaitSeconds cooldownWait);
     platform::Routine StartFiringProjectile(const SpellRecord* spell, platform::WaitSeconds cooldownWait);
     platform::Routine StartFiringNumberProjectile(const SpellRecord* spell, platform::WaitSeconds cooldownWait);
+    // Checks the recipes that need the upgraded spell (matched by template name).
     void CheckForUniqueAbilities(platform::SceneObject* buttonAbility);
-    void CheckLaserBeam();
-    void CheckSolarAura();
-    void CheckDarkHand();
-    void CheckBlackHole();
+    // Logs "<name> Unlocked" or "<name> Not Unlocked"; an unlocked aura goes under the anchor,
+    // any other unique starts firing.
+    void CheckRecipe(const UniqueRecipe& recipe);
     bool CheckUnlockedSpellsLevel() const;
     void ResetSkills();
     void ResetAuraSkill(const SpellRecord* buttonSO);

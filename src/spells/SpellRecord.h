@@ -9,9 +9,7 @@
 namespace hexfall {
 
 enum class AbilityType : int32_t { Projectile = 0, Defense = 1, Aura = 2, Puddle = 3, Impact = 4, Orbit = 5 };
-enum class AuraType : int32_t { Offensive = 0, Defensive = 1 };
 enum class RNG : int32_t { Yes = 0, No = 1 };
-enum class Homing : int32_t { Yes = 0, No = 1 };
 enum class IsProNumberIncreases : int32_t { Yes = 0, No = 1 };
 
 struct SpellRecord {
@@ -30,16 +28,13 @@ struct SpellRecord {
     float abilitySpeed = 0;
     int32_t abilityDamage = 0;
     AbilityType abilityType = AbilityType::Projectile;
-    AuraType auraType = AuraType::Offensive;
     RNG rng = RNG::No;
-    Homing isHoming = Homing::No;
     IsProNumberIncreases isProNumberIncreases = IsProNumberIncreases::No;
     std::vector<std::string> Description;
     std::string upgradeDescription;
 
     // The name the record was authored under (not abilityName); names its sound pool.
     std::string assetName;
-    bool offensiveClass = false;  // authored as the derived record class; handled alike
 };
 
 }  // namespace hexfall

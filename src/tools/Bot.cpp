@@ -33,12 +33,11 @@ platform::Button* FindButton(SceneObject* root, const std::string& name) {
 
 bool Shown(platform::Button* b) { return b && b->isActiveAndEnabled() && b->interactable; }
 
-// The three spells whose level 5 unlocks a unique spell, for each group.
+// The spells whose level 5 unlocks a unique spell, for each recipe.
 std::vector<std::vector<SceneObject*>> Groups(const SpellManager& m) {
-    return {{m.fireOrbit, m.meteor, m.chainLightning},
-            {m.earthquake, m.lightningShield, m.earthStomp},
-            {m.iceLance, m.fireball, m.earthShield},
-            {m.iceBomb, m.tornado, m.blizzard}};
+    std::vector<std::vector<SceneObject*>> groups;
+    for (const UniqueRecipe& r : m.uniqueRecipes) groups.push_back(r.needs);
+    return groups;
 }
 
 }  // namespace

@@ -75,9 +75,9 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
         if (n != "upgrade") return true;
         auto* manager = engine.FindObjectOfType<SpellManager>(true);
         auto* panelLogic = engine.FindObjectOfType<SpellButton>(true);
-        if (!manager || !panelLogic || !panelLogic->UpgradeUI) return false;
-        manager->selectedAbilityObj = manager->fireball;
-        manager->selectedAbilitySO = SpellManager::RecordOf(manager->fireball);
+        if (!manager || !panelLogic || !panelLogic->UpgradeUI || manager->unlockedAbilities.empty()) return false;
+        manager->selectedAbilityObj = manager->unlockedAbilities.front();
+        manager->selectedAbilitySO = SpellManager::RecordOf(manager->selectedAbilityObj);
         panelLogic->UpgradeUI->SetActive(true);
         panelLogic->UpgradeSkillPopUp();
         return true;

@@ -177,11 +177,9 @@ struct Hash {
     void Add(T v) { Bytes(&v, sizeof v); }
 };
 
-// The spell templates in authored order: the twelve base spells, then the four uniques.
+// The spell templates in authored order: the base spells, then the uniques.
 std::vector<platform::SceneObject*> AllSpells(const SpellManager& m) {
-    std::vector<platform::SceneObject*> all = {m.fireball, m.fireOrbit, m.meteor, m.iceLance, m.blizzard, m.iceBomb,
-                                               m.earthStomp, m.earthquake, m.earthShield, m.chainLightning, m.tornado,
-                                               m.lightningShield};
+    std::vector<platform::SceneObject*> all = m.allBase;
     all.insert(all.end(), m.uniqueAbilities.begin(), m.uniqueAbilities.end());
     return all;
 }
@@ -242,7 +240,7 @@ RunSample TakeSample(platform::Engine& engine, Bot& bot, RunPlotData& plot) {
     if (RunStats* stats = RunStats::Registered()) {
         s.kills = stats->kills;
         for (auto& d : stats->damageBySpell) {
-            std::string name = RunStats::SpellName(d.spell);
+            std::string name = RunStats::SpellName(d);
             auto it = std::find(plot.spells.begin(), plot.spells.end(), name);
             size_t k = size_t(it - plot.spells.begin());
             if (it == plot.spells.end()) plot.spells.push_back(name);
@@ -591,7 +589,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         double end = engine.time();
         if (stats)
             for (auto& d : stats->damageBySpell) {
-                std::string name = RunStats::SpellName(d.spell);
+                std::string name = RunStats::SpellName(d);
                 auto learned = log.learnedAt.find(name);
                 auto maxed = log.maxedAt.find(name);
                 double from = learned == log.learnedAt.end() ? 0.0 : learned->second;

@@ -35,10 +35,7 @@ void StressDriver::OwnEverySpell() {
         m->StartSpell(t);
     }
     m->abilityCheckList.clear();
-    m->CheckLaserBeam();
-    m->CheckSolarAura();
-    m->CheckDarkHand();
-    m->CheckBlackHole();
+    for (const UniqueRecipe& recipe : m->uniqueRecipes) m->CheckRecipe(recipe);
 }
 
 void StressDriver::Tick(platform::Engine& engine, Bot& bot) {

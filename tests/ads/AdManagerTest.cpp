@@ -38,6 +38,8 @@ struct AdRig {
         auto* o = engine.CreateObject("AdManager");
         o->SetActive(false);
         auto* a = o->AddComponent<AdManager>();
+        a->onRewardEarned = [this] { gm->GiveAdReward(); };
+        a->onNoAdToShow = [this] { gm->NoAdsToShow(); };
         a->mediation = &sdk;
         a->sdkKey = std::string(86, 'k');
         a->rewardAdID = kRewarded;
@@ -71,7 +73,6 @@ TEST(AdManager, HandsTheSdkItsKeyAndInitialisesAdsOneSecondAfterTheFirstFrame) {
     EXPECT_EQ(rig.sdk.userId, "USER_ID");
     EXPECT_EQ(rig.sdk.initializeCalls, 1);
     EXPECT_EQ(rig.sdk.sdkInitialized.handlerCount(), 1u);
-    EXPECT_EQ(rig.ads->gameManagerRef, rig.gm);
     EXPECT_EQ(rig.RewardedLoads(), 0u);
     rig.Run(0.9f);
     EXPECT_EQ(rig.RewardedLoads(), 0u);

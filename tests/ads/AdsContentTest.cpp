@@ -20,6 +20,8 @@ TEST(AdsContent, ShippedFileHasAccountDataOfTheRightShape) {
     EXPECT_TRUE(IsValidAdUnitId(c.account.rewardAdID));
     EXPECT_GE(c.simulation.failRate, 0.0f);
     EXPECT_LE(c.simulation.failRate, 1.0f);
+    EXPECT_FALSE(c.simulation.interstitialText.empty());  // the engine has no text of its own
+    EXPECT_FALSE(c.simulation.rewardedText.empty());
 }
 
 TEST(AdsContent, ShapeChecks) {

@@ -107,31 +107,29 @@ TEST(WaveSpawner, WaveThreeWithMultiplierTwoLetsInSixEnemiesOfTiersOneToThreeOne
     EXPECT_EQ(w.text->text, "WAVE\nCOMPLETED");
 }
 
-TEST(WaveSpawner, AWaveIsFoundClearAtTheFirstCheckAfterItsLastEnemyIsGone) {
+TEST(WaveSpawner, AWaveIsClearedAsItsLastEnemyGoesAndTheNextComesFiveSecondsLater) {
     WaveWorld w(1, 2, 5);
     w.engine.Step(1.0f / 50);
     double start = w.t();
     ASSERT_EQ(w.spawner->waveEnemyList.size(), 2u);
     auto members = w.spawner->waveEnemyList;
-    // Both in by start + 1; closing step at start + 2; clear checks at +3, +8, +13, ...
+    // Both in by start + 1; closing step at start + 2.
     w.Run(start + 2.5);
     members[0]->SetActive(false);  // killed: it goes to the timed spawner's pool, not back here
     EXPECT_EQ(w.spawner->waveEnemyList.size(), 1u);
     w.Run(start + 9);
-    EXPECT_EQ(w.spawner->waveNumber, 1);
+    EXPECT_EQ(w.spawner->waveNumber, 1) << "one member is still out";
     members[1]->SetActive(false);
     EXPECT_TRUE(w.spawner->waveEnemyList.empty());
-    w.Run(start + 12.9);
-    EXPECT_EQ(w.spawner->waveNumber, 1);
-    w.Run(start + 13.1);
+    w.Run(start + 9.05);  // the next frame, not a later check
     EXPECT_EQ(w.spawner->waveNumber, 2);
     EXPECT_TRUE(w.banner->activeSelf());
     EXPECT_EQ(w.text->text, "WAVE\nCOMPLETED");
     EXPECT_EQ(w.spawner->tierPools[1].size(), 3u) << "dead wave enemies never return to the wave pools";
-    // The next wave begins 5 s after the clear step.
-    w.Run(start + 17.9);
+    // The next wave begins 5 s after the clear.
+    w.Run(start + 13.9);
     EXPECT_EQ(w.text->text, "WAVE\nCOMPLETED");
-    w.Run(start + 18.1);
+    w.Run(start + 14.2);
     EXPECT_EQ(w.text->text, "WAVE 2\nINCOMING");
     EXPECT_EQ(w.spawner->waveEnemyList.size(), 4u);
 }

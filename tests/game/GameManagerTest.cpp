@@ -36,8 +36,10 @@ TEST(GameManager, TheLastRewardRequestIsTheOnePaid) {
     FrameRig rig;
     rig.engine.Step(kFrame);
     auto* panels = rig.engine.CreateObject("Panels");
-    rig.gm().spellButtonRef = panels->AddComponent<CountingSpellButton>();
-    rig.gm().spellUpgradeButtonRef = panels->AddComponent<CountingUpgradeButton>();
+    auto* offers = panels->AddComponent<CountingSpellButton>();
+    auto* popup = panels->AddComponent<CountingUpgradeButton>();
+    rig.gm().rerollReward = {offers, [offers] { offers->Reroll(); }};
+    rig.gm().doubleLevelReward = {popup, [popup] { popup->ClickUpgradeLv2(); }};
     int rerolls = CountingSpellButton::rerollCalls, doubles = CountingUpgradeButton::upgradeLv2Calls;
 
     rig.gm().ShowAd(GameManager::RewardType::Reroll);
@@ -183,8 +185,10 @@ TEST(GameManager, ALateRewardPaysNothing) {
     FrameRig rig;
     rig.engine.Step(kFrame);
     auto* panels = rig.engine.CreateObject("Panels");
-    rig.gm().spellButtonRef = panels->AddComponent<CountingSpellButton>();
-    rig.gm().spellUpgradeButtonRef = panels->AddComponent<CountingUpgradeButton>();
+    auto* offers = panels->AddComponent<CountingSpellButton>();
+    auto* popup = panels->AddComponent<CountingUpgradeButton>();
+    rig.gm().rerollReward = {offers, [offers] { offers->Reroll(); }};
+    rig.gm().doubleLevelReward = {popup, [popup] { popup->ClickUpgradeLv2(); }};
     int rerolls = CountingSpellButton::rerollCalls, doubles = CountingUpgradeButton::upgradeLv2Calls;
     for (auto reward : {GameManager::RewardType::Reroll, GameManager::RewardType::DoubleAbilityLevel}) {
         panels->SetActive(true);

@@ -89,7 +89,7 @@ TEST(GameOverScreen, SummaryListsTalliesAndDamageAndFitsThePanelToIt) {
         std::vector<SpellRecord> records(size_t(c.spells));
         for (int i = 0; i < c.spells; ++i) {
             records[size_t(i)].abilityName = i == 0 ? "First" : i == 1 ? "Second" : "Spell" + std::to_string(i);
-            RunStats::Damage(&records[size_t(i)], float(1000 - 100 * i));
+            RunStats::Damage(&records[size_t(i)], records[size_t(i)].abilityName.c_str(), float(1000 - 100 * i));
         }
         RunStats::Kill(false);
         RunStats::Kill(true);

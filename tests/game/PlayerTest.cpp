@@ -63,6 +63,7 @@ TEST(Player, EarthShieldReducesHitsOnlyWhileOwned) {
         auto* other = rig.engine.CreateTemplate("Fireball", [](platform::SceneObject&) {});
         p.shieldTemplate = shield;
         auto& owned = SpellManager::Instance()->unlockedAbilities;
+        p.ownedSpells = &owned;
         owned = {other};
         if (c.owned) owned.push_back(shield);
         p.playerDefense = c.defense;
@@ -94,6 +95,7 @@ TEST(Player, HitsAreLoggedWithSourceAndAmountEvenWhenIgnored) {
         auto& p = rig.player();
         auto* shield = rig.engine.CreateTemplate("EarthShield", [](platform::SceneObject&) {});
         p.shieldTemplate = shield;
+        p.ownedSpells = &SpellManager::Instance()->unlockedAbilities;
         if (c.shield) SpellManager::Instance()->unlockedAbilities.push_back(shield);
         p.playerDefense = 0.25f;
         p.invulnerable = c.invulnerable;

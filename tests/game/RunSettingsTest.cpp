@@ -6,19 +6,20 @@ namespace hexfall {
 namespace {
 
 TEST(RunSettings, StartSpellsParseOrNameTheBadEntry) {
+    const std::vector<std::string> known = {"Fireball", "Meteor", "Tornado"};
     std::map<std::string, int> out;
     std::string why;
-    ASSERT_TRUE(RunSettings::ParseStartSpells("Meteor=5,Tornado=3", out, why)) << why;
+    ASSERT_TRUE(RunSettings::ParseStartSpells("Meteor=5,Tornado=3", known, out, why)) << why;
     EXPECT_EQ(out, (std::map<std::string, int>{{"Meteor", 5}, {"Tornado", 3}}));
     struct Bad {
         const char* text;
         const char* says;
     } bad[] = {{"Meteor", "not Name=level"},      {"Meteor=", "not Name=level"}, {"=3", "not Name=level"},
                {"Meteor=6", "1 to 5"},          {"Meteor=0", "1 to 5"},        {"Meteor=x", "1 to 5"},
-               {"Meteor=5,,Tornado=1", "not"},   {"Nope=2", "no spell named 'Nope'"}, {"", "empty"}};
+               {"Meteor=5,,Tornado=1", "not"},   {"Nope=2", "no spell named 'Nope' (known: Fireball, Meteor, Tornado)"}, {"", "empty"}};
     for (const Bad& b : bad) {
         std::map<std::string, int> kept = {{"Fireball", 2}};
-        EXPECT_FALSE(RunSettings::ParseStartSpells(b.text, kept, why)) << b.text;
+        EXPECT_FALSE(RunSettings::ParseStartSpells(b.text, known, kept, why)) << b.text;
         EXPECT_NE(why.find(b.says), std::string::npos) << b.text << ": " << why;
         EXPECT_EQ(kept.size(), 1u) << "a bad list changes nothing";
     }

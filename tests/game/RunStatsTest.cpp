@@ -47,14 +47,14 @@ TEST(RunStats, HitsGroupBySourceAndTheFirstLevelUpStays) {
         rig.timer().timeDuration = 30;
         RunStats::LevelUp();
         EXPECT_FLOAT_EQ(RunStats::Registered()->firstLevelUpTime, 9.5f);
-        RunStats::Damage(nullptr, 0);
-        RunStats::Damage(nullptr, -4);
+        RunStats::Damage(nullptr, nullptr, 0);
+        RunStats::Damage(nullptr, nullptr, -4);
         EXPECT_TRUE(RunStats::Registered()->damageBySpell.empty()) << "nothing dealt, nothing listed";
     }
     EXPECT_EQ(RunStats::Registered(), nullptr);
     RunStats::Kill(true);
     RunStats::HeroHit(HitSource::Tier(1), 1);
-    RunStats::Damage(nullptr, 5);
+    RunStats::Damage(nullptr, nullptr, 5);
     RunStats::LevelUp();
 }
 

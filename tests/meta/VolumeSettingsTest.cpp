@@ -233,12 +233,12 @@ TEST(VolumeSettings, StoredDamageNumberSettingAndBadValues) {
             std::ofstream out(rig.PrefsPath());
             out << "DamageNumbers=" << c.text << "\n";
         }
-        FloatingNumberPool::mode = DamageNumberMode::Off;
-        if (c.mode == DamageNumberMode::Off) FloatingNumberPool::mode = DamageNumberMode::All;
+        DamageNumberSetting::mode = DamageNumberMode::Off;
+        if (c.mode == DamageNumberMode::Off) DamageNumberSetting::mode = DamageNumberMode::All;
         rig.Build();
-        EXPECT_EQ(FloatingNumberPool::mode, c.mode) << c.text;
+        EXPECT_EQ(DamageNumberSetting::mode, c.mode) << c.text;
     }
-    FloatingNumberPool::mode = DamageNumberMode::All;
+    DamageNumberSetting::mode = DamageNumberMode::All;
 }
 
 }  // namespace hexfall::test

@@ -91,11 +91,11 @@ protected:
         manager->unlockedAbilities = {base[0]};
         manager->abilityCheckList = {base[0]};
         manager->playerAura = anchor;
-        platform::SceneObject** named[12] = {&manager->fireball, &manager->fireOrbit, &manager->meteor,
-                                             &manager->iceLance, &manager->blizzard, &manager->iceBomb,
-                                             &manager->earthStomp, &manager->earthquake, &manager->earthShield,
-                                             &manager->chainLightning, &manager->tornado, &manager->lightningShield};
-        for (int i = 0; i < 12; ++i) *named[i] = base[size_t(i)];
+        manager->allBase = base;
+        manager->uniqueRecipes = {{uniques[0], {base[1], base[2], base[9]}},
+                                  {uniques[1], {base[7], base[11], base[6]}},
+                                  {uniques[2], {base[3], base[0], base[8]}},
+                                  {uniques[3], {base[5], base[10], base[4]}}};
         levels = engine.CreateObject("LevelSystem")->AddComponent<LevelSystem>();
         platform::SceneObject* treeButton = engine.CreateObject("SkillTreeButton");
         skillTreeButton = treeButton->AddComponent<platform::Button>();

@@ -26,18 +26,23 @@ TEST(SkillTreePages, SpellsLevelsAndUniqueProgressAsTheRunGoes) {
     auto* page = light->GetComponent<SkillTreePage>();
     ASSERT_EQ(page->spells.size(), 12u);
     ASSERT_EQ(page->uniques.size(), 2u);
+    auto templateNamed = [&](const std::string& name) -> platform::SceneObject* {
+        for (auto* t : m.allBase)
+            if (t->name == name) return t;
+        return nullptr;
+    };
     for (const auto& c : page->spells) {
-        const SpellRecord* r = SpellManager::RecordOf(m.*c.spell);
-        ASSERT_NE(r, nullptr);
+        const SpellRecord* r = SpellManager::RecordOf(templateNamed(c.spell));
+        ASSERT_NE(r, nullptr) << c.spell;
         EXPECT_EQ(c.icon->sprite, r->aSprite) << r->abilityName;
-        EXPECT_EQ(c.level->text, m.*c.spell == m.fireball ? "LV1" : "-") << r->abilityName;
+        EXPECT_EQ(c.level->text, c.spell == "Fireball" ? "LV1" : "-") << r->abilityName;
     }
     EXPECT_EQ(page->uniques[0].progress->text, "0/3 AT LV5");
     EXPECT_EQ(page->uniques[0].name->text, SpellManager::RecordOf(m.uniqueAbilities[0])->abilityName);
 
     // The run goes on: two of the laser beam's three spells reach level 5.
     rig.Tap(rig.Named("SkillTreeClose"));
-    for (auto* t : {m.fireOrbit, m.meteor}) {
+    for (auto* t : {templateNamed("FireOrbit"), templateNamed("Meteor")}) {
         m.unlockedAbilities.push_back(t);
         m.abilityLevelData[SpellManager::RecordOf(t)] = 5;
     }

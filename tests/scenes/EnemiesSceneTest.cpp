@@ -140,6 +140,9 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
         {Replace(good, "base_speed = 2.1", "base_speed = \"fast\""), "key 'enemy[0].base_speed': expected a number"},
         {Replace(good, "frames = [\"sprites/enemies/tier1_0.svg\", \"sprites/enemies/tier1_1.svg\"]", "frames = [\"x.svg\"]"), "key 'enemy[0].frames': needs exactly two walk frames"},
         {Replace(good, "[range]\nradius", "[range]\nradios"), "key 'range.radius': is missing"},
+        {Replace(good, "per_tier = 0.25", "per_tier = -0.25"), "key 'growth.per_tier': must be between 0 and 100, found -0.25"},
+        {Replace(good, "damage_per_second = 0.002", "damage_per_second = nan"), "key 'growth.damage_per_second': must be a finite number"},
+        {Replace(good, "speed_per_second = 0.002", ""), "key 'growth.speed_per_second': is missing"},
         // Values that would hang the broad phase or trip a physics assertion.
         {Replace(good, "collider_radius = 0.35", "collider_radius = 1e300"), "key 'enemy[0].collider_radius': must be greater than 0 and at most 10, found 1e+300"},
         {Replace(good, "collider_radius = 0.35", "collider_radius = nan"), "key 'enemy[0].collider_radius': must be a finite number, found nan"},

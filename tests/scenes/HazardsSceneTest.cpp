@@ -33,6 +33,7 @@ struct ContentCopy {
                               std::filesystem::copy_options::recursive);
         std::filesystem::create_directory_symlink(std::string(HEXFALL_SOURCE_DIR) + "/assets", dir.path() + "/assets");
         std::ofstream out(dir.path() + "/content/enemies.toml");
+        out << "[growth]\nper_tier = 0.25\ndamage_per_second = 0.002\nspeed_per_second = 0.002\n\n";
         auto table = [&](const char* kind, const std::string& name, int tier) {
             out << "[[" << kind << "]]\nname = \"" << name << "\"\ntier = " << tier
                 << "\nframes = [\"sprites/enemies/tier1_0.svg\", \"sprites/enemies/tier1_1.svg\"]\nwalk_cycle = 0.5\nsprite_size = [1.0, 1.0]\ncollider_radius = 0.4\n"

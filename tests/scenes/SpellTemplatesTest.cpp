@@ -53,7 +53,13 @@ TEST(SpellTemplates, BrokenValuesNameTheEntryAndTheKey) {
         {"impact_sprite = \"sprites/spells/meteor_impact.svg\"", "", "key 'template[2].impact_sprite': is missing"},
         {"\"sprites/spells/tornado_1.svg\"]", "\"sprites/spells/tornado_2.svg\"]", "key 'template[10].frames': no file 'sprites/spells/tornado_2.svg'"},
         {"behaviour = \"Laser\"", "behaviour = \"Laser\"\nrecord = \"Lasers\"", "key 'template[12].record': no spell record named 'Lasers'"},
-        {"name = \"BlackHole\"", "name = \"BlackHoles\"\nrecord = \"BlackHole\"", "key 'template': no template named 'BlackHole'"},
+        {"name = \"BlackHole\"", "name = \"BlackHoles\"\nrecord = \"BlackHole\"", "key 'unique[3].spell': no template named 'BlackHole'"},
+        {"name = \"Tornado\"", "name = \"Fireball\"", "key 'template[10].name': 'Fireball' is authored twice"},
+        // Recipes of the unique spells.
+        {"\"IceBomb\", \"Tornado\", \"Blizzard\"", "\"IceBomb\", \"Tornados\"", "key 'unique[3].needs': no template named 'Tornados'"},
+        {"\"IceBomb\", \"Tornado\", \"Blizzard\"", "", "key 'unique[3].needs': needs at least one spell"},
+        {"\"IceBomb\", \"Tornado\", \"Blizzard\"", "\"IceBomb\", \"DarkHand\"", "'BlackHole' needs the unique spell 'DarkHand'"},
+        {"spell = \"SolarAura\"", "spell = \"LaserBeam\"", "key 'unique[1].spell': 'LaserBeam' has a recipe already"},
     };
     for (const auto& c : cases) {
         std::string text = good;

@@ -23,9 +23,7 @@ size_percent = 50
 speed = 8
 damage = 12
 type = "Aura"
-aura_type = "Defensive"
 rng = "Yes"
-homing = "No"
 copies_per_level = "Yes"
 description = ["first", "second"]
 upgrade_description = "more"
@@ -60,14 +58,11 @@ TEST(SpellLibrary, ReadsEveryFieldAndTheEnumerationsByName) {
     EXPECT_FLOAT_EQ(a->abilitySpeed, 8);
     EXPECT_EQ(a->abilityDamage, 12);
     EXPECT_EQ(int(a->abilityType), 2);
-    EXPECT_EQ(int(a->auraType), 1);
     EXPECT_EQ(int(a->rng), 0);  // Yes is 0
-    EXPECT_EQ(int(a->isHoming), 1);
     EXPECT_EQ(int(a->isProNumberIncreases), 0);
     EXPECT_EQ(a->Description, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(a->upgradeDescription, "more");
     EXPECT_EQ(a->skillAudio, nullptr);
-    EXPECT_FALSE(a->offensiveClass);
     EXPECT_EQ(lib.SoundName(a), "fireball");
     EXPECT_EQ(lib.Find("fireball"), nullptr);
 }
@@ -80,7 +75,6 @@ TEST(SpellLibrary, AuthoredFileHoldsTheRecordsTheGameNeeds) {
         EXPECT_FALSE(a->Description.empty()) << name;
     }
     EXPECT_EQ(lib.Find("EarthShield")->abilityType, AbilityType::Aura);
-    EXPECT_TRUE(lib.Find("EarthShield")->offensiveClass);
     EXPECT_EQ(lib.Find("Fireball")->rng, RNG::No);
 }
 
@@ -90,15 +84,15 @@ TEST(SpellLibrary, BrokenRecordsNameFileLineAndKey) {
         {With("damage", ""), "key 'spell[0].damage': is missing"},
         {With("damage", "damage = \"lots\""), "spells.toml:16: key 'spell[0].damage': expected an integer"},
         {With("type", "type = \"Beam\""), "spells.toml:17: key 'spell[0].type': 'Beam' is not one of Projectile, Defense, Aura, Puddle, Impact, Orbit"},
-        {With("rng", "rng = \"yes\""), "spells.toml:19: key 'spell[0].rng': 'yes' is not one of Yes, No"},
-        {With("rng", "rng = 0"), "spells.toml:19: key 'spell[0].rng': expected a text"},
+        {With("rng", "rng = \"yes\""), "spells.toml:18: key 'spell[0].rng': 'yes' is not one of Yes, No"},
+        {With("rng", "rng = 0"), "spells.toml:18: key 'spell[0].rng': expected a text"},
         {With("description", "description = []"), "key 'spell[0].description': needs at least one entry"},
         {With("description", "description = \"one\""), "key 'spell[0].description': expected a list of texts"},
         {With("cooldown", "cooldown = 0"), "key 'spell[0].cooldown': must be greater than 0"},
         {With("upgrade_description", "upgradeDescriptoin = \"x\""), "key 'spell[0].upgradeDescriptoin': is not a field"},
         {With("asset", "asset = \"\""), "key 'spell[0].asset': must not be empty"},
         {With("start_level", "start_level = 3000000000"), "key 'spell[0].start_level': is out of range"},
-        {std::string(kGood) + kGood, "spells.toml:25: key 'spell[1].asset': 'Fireball' is authored twice"},
+        {std::string(kGood) + kGood, "spells.toml:23: key 'spell[1].asset': 'Fireball' is authored twice"},
         {With("name", "name = \"Fire"), "spells.toml:4:"},
         {"spell = 3\n", "spells.toml:1: key 'spell': expected a list of tables"},
         // Numbers that would stall, abort or overflow a run.
@@ -116,6 +110,44 @@ TEST(SpellLibrary, BrokenRecordsNameFileLineAndKey) {
         {With("icon", "icon = \"sprites/icons/none.svg\""), "spells.toml:6: key 'spell[0].icon': no file 'sprites/icons/none.svg' under assets/"},
         {With("card_background", "card_background = \"\""), "spells.toml:8: key 'spell[0].card_background': no file '' under assets/"},
         {With("level_color", "level_color = \"orange-ish\""), "spells.toml:9: key 'spell[0].level_color': expected an HTML colour"},
+    };
+    for (auto& c : cases) {
+        try {
+            SpellLibrary::Parse(c.text, "spells.toml");
+            ADD_FAILURE() << "accepted: " << c.expect;
+        } catch (const platform::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The shared rules: read from [rules], every key required and checked.
+TEST(SpellLibrary, RulesAreReadAndCheckedKeyByKey) {
+    const std::string rules = "[rules]\ndamage_per_level = 2\ndamage_roll = [0.5, 1.5]\ncooldown_step = 0.1\nchain_bounces = [2, 6]\n";
+    auto lib = SpellLibrary::Parse(rules + kGood, "spells.toml");
+    EXPECT_FLOAT_EQ(lib.rules().damagePerLevel, 2);
+    EXPECT_FLOAT_EQ(lib.rules().damageRollLow, 0.5f);
+    EXPECT_FLOAT_EQ(lib.rules().damageRollHigh, 1.5f);
+    EXPECT_FLOAT_EQ(lib.rules().cooldownStep, 0.1f);
+    EXPECT_EQ(lib.rules().BouncesAt(2), 6);
+    EXPECT_EQ(lib.rules().BouncesAt(3), 0) << "beyond the table";
+    EXPECT_EQ(lib.rules().BouncesAt(0), 0);
+    EXPECT_EQ(SpellLibrary::Load().rules().chainBounces.size(), 5u) << "the shipped file has the table";
+
+    auto edit = [&](const std::string& from, const std::string& to) {
+        std::string text = rules;
+        text.replace(text.find(from), from.size(), to);
+        return text + kGood;
+    };
+    struct Case { std::string text, expect; };
+    const Case cases[] = {
+        {edit("cooldown_step = 0.1", "cooldown_step = 0.2"), "spells.toml:4: key 'rules.cooldown_step': must be between 0 and 0.19"},
+        {edit("damage_roll = [0.5, 1.5]", "damage_roll = [1.5, 0.5]"), "key 'rules.damage_roll': the low share must not be above the high one"},
+        {edit("damage_roll = [0.5, 1.5]", ""), "key 'rules.damage_roll': is missing"},
+        {edit("damage_per_level = 2", "damage_per_level = nan"), "key 'rules.damage_per_level': must be a finite number"},
+        {edit("chain_bounces = [2, 6]", "chain_bounces = [2, 0]"), "key 'rules.chain_bounces': each must be between 1 and 64, found 0"},
+        {edit("chain_bounces = [2, 6]", "chain_bounces = []"), "key 'rules.chain_bounces': expected a list of one or more integers"},
+        {edit("cooldown_step", "cooldown_stop"), "key 'rules.cooldown_stop': is not a spell rule"},
     };
     for (auto& c : cases) {
         try {

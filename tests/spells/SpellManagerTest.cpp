@@ -68,7 +68,7 @@ TEST_F(ManagerTest, NoVolleyWithoutEnemiesButTheRhythmIsKept) {
     EXPECT_EQ(Out("Bolt"), 1u);
 }
 
-// The twelve named base templates and the four uniques, as the game authors them.
+// The twelve base templates and the four uniques with their recipes, as the game authors them.
 class UniqueTest : public ManagerTest {
 protected:
     std::map<std::string, SpellRecord*> rec;
@@ -82,28 +82,27 @@ protected:
             tpl[n] = Bolt(n, rec[n]);
             manager->baseAbilities.push_back(tpl[n]);
         }
-        // The laser is an orbit; whatever its type, an unlock places it under the anchor.
-        rec["LaserBeam"] = Record("LaserBeam");
+        // The laser is an orbit authored as an aura: an unlock places it under the anchor.
+        rec["LaserBeam"] = Record("LaserBeam", [](SpellRecord& a) {
+            a.abilityName = "Laser Beam";
+            a.abilityType = AbilityType::Aura;
+        });
         tpl["LaserBeam"] = Template<FireOrbit>("LaserBeam", rec["LaserBeam"], 0.5f);
-        for (const char* n : {"SolarAura", "DarkHand", "BlackHole"}) {
-            rec[n] = Record(n, [&](SpellRecord& a) { a.abilityCooldown = std::string(n) == "DarkHand" ? 3.0f : 5.0f; });
+        const std::pair<const char*, const char*> others[] = {{"SolarAura", "Solar Aura"}, {"DarkHand", "Dark Hand"}, {"BlackHole", "Black Hole"}};
+        for (auto [n, shown] : others) {
+            rec[n] = Record(n, [&](SpellRecord& a) {
+                a.abilityName = shown;
+                a.abilityCooldown = std::string(n) == "DarkHand" ? 3.0f : 5.0f;
+            });
             tpl[n] = Bolt(n, rec[n]);
         }
         rec["SolarAura"]->abilityType = AbilityType::Aura;
         tpl["SolarAura"] = Template<Aura>("SolarAura", rec["SolarAura"], 1);
         manager->uniqueAbilities = {tpl["LaserBeam"], tpl["SolarAura"], tpl["DarkHand"], tpl["BlackHole"]};
-        manager->fireball = tpl["Fireball"];
-        manager->fireOrbit = tpl["FireOrbit"];
-        manager->meteor = tpl["Meteor"];
-        manager->iceLance = tpl["IceLance"];
-        manager->blizzard = tpl["Blizzard"];
-        manager->iceBomb = tpl["IceBomb"];
-        manager->earthStomp = tpl["EarthStomp"];
-        manager->earthquake = tpl["EarthQuake"];
-        manager->earthShield = tpl["EarthShield"];
-        manager->chainLightning = tpl["ChainLightning"];
-        manager->tornado = tpl["Tornado"];
-        manager->lightningShield = tpl["LightningShield"];
+        manager->uniqueRecipes = {{tpl["LaserBeam"], {tpl["FireOrbit"], tpl["Meteor"], tpl["ChainLightning"]}},
+                                  {tpl["SolarAura"], {tpl["EarthQuake"], tpl["LightningShield"], tpl["EarthStomp"]}},
+                                  {tpl["DarkHand"], {tpl["IceLance"], tpl["Fireball"], tpl["EarthShield"]}},
+                                  {tpl["BlackHole"], {tpl["IceBomb"], tpl["Tornado"], tpl["Blizzard"]}}};
         StartManager();
         Log::Clear();
     }
@@ -140,6 +139,22 @@ TEST_F(UniqueTest, DarkHandStartsAFiringRoutineWithItsOwnCooldown) {
     Run(0.2f);
     EXPECT_EQ(Out("DarkHand"), 2u) << "Dark Hand's cooldown is 3 s";
     EXPECT_EQ(anchor->childCount(), 0u);
+}
+
+// Recipes are data: any spells, any number of them, and a spell may be in two recipes.
+TEST_F(UniqueTest, AnyRecipeUnlocksWhenAllItNeedsIsAtFive) {
+    manager->uniqueRecipes = {{tpl["DarkHand"], {tpl["Fireball"], tpl["Tornado"]}},
+                              {tpl["BlackHole"], {tpl["Tornado"]}}};
+    SetLevel(rec["Tornado"], 5);
+    manager->CheckForUniqueAbilities(tpl["Tornado"]);
+    EXPECT_EQ(Log::Count("Dark Hand Not Unlocked"), 1u);
+    EXPECT_EQ(Log::Count("Black Hole Unlocked"), 1u);
+    SetLevel(rec["Fireball"], 5);
+    manager->CheckForUniqueAbilities(tpl["Meteor"]);  // in no recipe
+    EXPECT_EQ(Log::Count("Dark Hand Unlocked"), 0u);
+    manager->CheckForUniqueAbilities(tpl["Fireball"]);
+    EXPECT_EQ(Log::Count("Dark Hand Unlocked"), 1u);
+    EXPECT_EQ(manager->lockedUniquesList, (std::vector<SceneObject*>{tpl["BlackHole"], tpl["DarkHand"]}));
 }
 
 TEST_F(UniqueTest, EachGroupLogsItsOwnFailure) {

@@ -178,7 +178,7 @@ void SimulatedMediation::BuildOverlay(Kind kind) {
 
     auto* body = UiChild(e, "Body", panel, {0.5f, 0.5f}, {0, 40}, {760, 300});
     auto* bl = body->AddComponent<TextLabel>();
-    bl->text = kind == Kind::Rewarded ? "Watch to the end for your reward" : "Thanks for playing Hexfall";
+    bl->text = kind == Kind::Rewarded ? settings.rewardedText : settings.interstitialText;
     bl->fontSize = 48;
     bl->wrap = true;
 

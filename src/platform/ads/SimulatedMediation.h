@@ -25,6 +25,9 @@ struct SimulatedAdSettings {
     float countdown = 5.0f;         // real seconds until a rewarded advertisement pays
     bool autoClose = false;         // close the overlay when the countdown ends (bot runs)
     uint64_t seed = 0xad5eedULL;    // own generator: ads never change the game's random sequence
+    // The overlay's body text, given by the game.
+    std::string rewardedText = "Watch to the end for your reward";
+    std::string interstitialText;
 };
 
 class SimulatedMediation : public Behaviour, public AdMediation {

@@ -1,5 +1,5 @@
 #pragma once
-// The audio mixer: groups ("Music", "SFX") whose volume is an exposed float parameter in
+// The audio mixer: groups ("Music", "SFX") whose volume is a named float parameter in
 // decibels ("MusicVolume", "SFXVolume"). The back end reads the group gains.
 #include <cmath>
 #include <map>
@@ -10,7 +10,7 @@ namespace platform {
 class AudioMixer {
 public:
     static AudioMixer& Main();
-    // Declares an exposed parameter driving a group's volume.
+    // Declares a named parameter driving a group's volume.
     void Expose(const std::string& parameter, const std::string& group, float decibels = 0.0f);
     bool SetFloat(const std::string& parameter, float decibels);
     bool GetFloat(const std::string& parameter, float& decibels) const;

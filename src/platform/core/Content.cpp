@@ -15,6 +15,7 @@
 namespace platform {
 namespace {
 std::string g_dataDir;
+std::string g_dataVariable;
 
 std::string ExecutableDir() {
     char buf[4096];
@@ -42,7 +43,8 @@ const char* TypeName(const toml::node& n) {
 
 std::string GameDataDir() {
     if (!g_dataDir.empty()) return g_dataDir;
-    if (const char* env = std::getenv("HEXFALL_DATA"); env && *env) return g_dataDir = env;
+    if (const char* env = g_dataVariable.empty() ? nullptr : std::getenv(g_dataVariable.c_str()); env && *env)
+        return g_dataDir = env;
     std::string beside = ExecutableDir() + "/data";
     if (std::filesystem::exists(beside + "/content")) return g_dataDir = beside;
 #ifdef HEXFALL_DEFAULT_DATA_DIR
@@ -52,6 +54,7 @@ std::string GameDataDir() {
 #endif
 }
 void SetGameDataDir(const std::string& dir) { g_dataDir = dir; }
+void SetGameDataVariable(const std::string& name) { g_dataVariable = name; }
 std::string ContentPath(const std::string& rel) { return GameDataDir() + "/content/" + rel; }
 std::string AssetPath(const std::string& rel) { return GameDataDir() + "/assets/" + rel; }
 
@@ -162,6 +165,21 @@ std::vector<std::string> ContentTable::Strings(const std::string& key) const {
     for (auto& e : *arr) {
         if (!e.is_string()) FailAt(&e, key, "expected a list of texts");
         out.push_back(*e.value<std::string>());
+    }
+    return out;
+}
+
+std::vector<int> ContentTable::Ints(const std::string& key, int min, int max) const {
+    const toml::node* n = Node(key);
+    if (!n) FailAt(nullptr, key, "is missing");
+    auto* arr = n->as_array();
+    if (!arr || arr->empty()) FailAt(n, key, "expected a list of one or more integers");
+    std::vector<int> out;
+    for (auto& e : *arr) {
+        if (!e.is_integer()) FailAt(&e, key, "expected a list of integers");
+        int64_t v = *e.value<int64_t>();
+        if (v < min || v > max) FailAt(&e, key, fmt::format("each must be between {} and {}, found {}", min, max, v));
+        out.push_back(int(v));
     }
     return out;
 }

@@ -10,10 +10,11 @@
 
 namespace platform {
 
-// Where content/ and assets/ live: $HEXFALL_DATA, else "data" beside the executable, else the
-// build's data folder.
+// Where content/ and assets/ live: the folder in the environment variable the app names (if it
+// named one and it is set), else "data" beside the executable, else the build's data folder.
 std::string GameDataDir();
 void SetGameDataDir(const std::string& dir);
+void SetGameDataVariable(const std::string& name);  // e.g. "MYGAME_DATA"; call before GameDataDir
 std::string ContentPath(const std::string& relative);  // GameDataDir() + "/content/" + relative
 std::string AssetPath(const std::string& relative);    // GameDataDir() + "/assets/" + relative
 // A relative path without ".." that names a file under assets/.
@@ -47,6 +48,7 @@ public:
     std::string String(const std::string& key) const;
     std::string String(const std::string& key, const std::string& fallback) const;
     std::vector<std::string> Strings(const std::string& key) const;
+    std::vector<int> Ints(const std::string& key, int min, int max) const;  // a list of one or more
     Vec2 Vector2(const std::string& key, Vec2 fallback) const;
     Vec2 Vector2(const std::string& key, Vec2 fallback, Bounds each) const;
     Vec3 Vector3(const std::string& key, Vec3 fallback) const;

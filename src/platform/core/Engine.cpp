@@ -508,7 +508,28 @@ void Engine::Suspend(Routine::Handle h, WaitKind kind, float seconds) {
             break;
         case WaitKind::NextFrame: frameWaiters_.push_back({slot, s->generation}); break;
         case WaitKind::NextPhysicsStep: physicsWaiters_.push_back({slot, s->generation}); break;
+        case WaitKind::Signal:
         case WaitKind::None: break;
+    }
+}
+
+void Engine::Park(Routine::Handle h, std::vector<std::pair<uint32_t, uint32_t>>& waiters) {
+    uint32_t slot = h.promise().slot;
+    if (slot == 0 || slot >= routines_.size() || routines_[slot].handle != h) return;
+    RoutineState& s = routines_[slot];
+    s.kind = WaitKind::Signal;
+    waiters.push_back({slot, s.generation});
+}
+
+void Engine::Wake(const std::vector<std::pair<uint32_t, uint32_t>>& waiters) {
+    for (auto [slot, gen] : waiters) {
+        if (slot >= routines_.size()) continue;
+        RoutineState& s = routines_[slot];
+        // A stopped routine has a new generation and stays asleep.
+        if (s.generation != gen || s.kind != WaitKind::Signal) continue;
+        s.kind = WaitKind::NextFrame;
+        s.frameRegistered = frame_;
+        frameWaiters_.push_back({slot, gen});
     }
 }
 

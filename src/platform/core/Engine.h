@@ -166,6 +166,9 @@ public:
     uint32_t NextTransformVersion() { return ++transformCounter_; }
     void ResumeRoutine(RoutineState& state);
     void Suspend(Routine::Handle h, WaitKind kind, float seconds);
+    // Signals: a parked routine waits until woken; a woken one resumes on the next frame.
+    void Park(Routine::Handle h, std::vector<std::pair<uint32_t, uint32_t>>& waiters);
+    void Wake(const std::vector<std::pair<uint32_t, uint32_t>>& waiters);
 
 private:
     void RunPendingStarts();

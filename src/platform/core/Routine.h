@@ -57,7 +57,7 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
-enum class WaitKind : uint8_t { None, ScaledSeconds, RealSeconds, NextFrame, NextPhysicsStep };
+enum class WaitKind : uint8_t { None, ScaledSeconds, RealSeconds, NextFrame, NextPhysicsStep, Signal };
 
 namespace detail {
 void SuspendRoutine(Routine::Handle h, WaitKind kind, float seconds);

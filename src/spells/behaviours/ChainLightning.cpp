@@ -4,20 +4,12 @@
 #include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
 #include "spells/SpellRecord.h"
+#include "spells/SpellRules.h"
 #include "spells/behaviours/ChainLightningChild.h"
 
 namespace hexfall {
 
 using platform::SceneObject;
-
-int ChainLightning::BounceCountForLevel(int level) {
-    switch (level) {
-        case 1: return 3;
-        case 2: case 3: return 4;
-        case 4: case 5: return 5;
-        default: return -1;
-    }
-}
 
 void ChainLightning::OnCreate() {
     SpellBehaviour::OnCreate();
@@ -62,7 +54,7 @@ void ChainLightning::SetMaxBounce() {
         maxBounce = n;
         return;
     }
-    int byLevel = BounceCountForLevel(abilityLevel);
+    int32_t byLevel = Rules().BouncesAt(abilityLevel);
     if (byLevel > 0) maxBounce = std::min(n, byLevel);
 }
 

@@ -19,8 +19,6 @@ public:
     void SetMaxBounce();
     void ResetSkill();
     void SetDeactive();
-    // Bounces by level when there are enough targets: 1 -> 3, 2 and 3 -> 4, 4 and 5 -> 5.
-    static int BounceCountForLevel(int level);
 };
 
 }  // namespace hexfall

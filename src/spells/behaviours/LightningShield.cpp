@@ -5,6 +5,7 @@
 #include "meta/SaveManager.h"
 #include "platform/core/Random.h"
 #include "spells/SpellRecord.h"
+#include "spells/SpellRules.h"
 #include "spells/behaviours/SparkChild.h"
 
 namespace hexfall {
@@ -78,7 +79,7 @@ void LightningShield::SparkHit() {
 
 void LightningShield::SetAbilityUpgraded() {
     int upgrade = saveManagerRef ? saveManagerRef->cooldownUpgradeLevel : 0;
-    damageTick = platform::WaitSeconds{spell->abilityTickRate * (1.0f - 0.05f * float(abilityLevel)) * (1.0f - 0.05f * float(upgrade))};
+    damageTick = platform::WaitSeconds{spell->abilityTickRate * (1.0f - Rules().cooldownStep * float(abilityLevel)) * (1.0f - 0.05f * float(upgrade))};
 }
 
 void LightningShield::OnDeactivate() {

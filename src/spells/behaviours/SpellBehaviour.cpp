@@ -43,8 +43,9 @@ void SpellBehaviour::OnFirstFrame() {
 
 float SpellBehaviour::CalculateDamage() {
     float bonus = saveManagerRef ? saveManagerRef->PlayerDamage() : 0.0f;
-    float base = (float(spell->abilityDamage) + 1.3f * float(abilityLevel)) * (1.0f + bonus);
-    float r = Random::Range(0.88f * base, 1.12f * base);
+    const SpellRules& rules = Rules();
+    float base = (float(spell->abilityDamage) + rules.damagePerLevel * float(abilityLevel)) * (1.0f + bonus);
+    float r = Random::Range(rules.damageRollLow * base, rules.damageRollHigh * base);
     return std::trunc(r);
 }
 
@@ -55,6 +56,7 @@ Hit SpellBehaviour::MakeHit(float amount) const {
     if (spell && platform::TryParseHtmlColor(spell->damageColorCode, c)) hit.numberColor = c;
     hit.slows = slowsOnHit;
     hit.spell = spell;
+    hit.spellName = spell ? spell->abilityName.c_str() : nullptr;
     return hit;
 }
 
@@ -84,12 +86,17 @@ void SpellBehaviour::LevelSizeStep(float k) {
 }
 
 void SpellBehaviour::LevelCooldownStep() {
-    changeableCooldown = spell->abilityCooldown * (1.0f - 0.05f * float(abilityLevel));
+    changeableCooldown = spell->abilityCooldown * (1.0f - Rules().cooldownStep * float(abilityLevel));
 }
 
 float SpellBehaviour::SelfCooldown() const {
     float reduction = playerRef ? playerRef->playerCooldown : 0.0f;
     return spell->abilityCooldown * (1.0f - reduction);
+}
+
+const SpellRules& SpellBehaviour::Rules() const {
+    static const SpellRules kShipped;
+    return abilityManagerRef ? abilityManagerRef->rules : kShipped;
 }
 
 Enemy* SpellBehaviour::EnemyOf(platform::Collider2D& other) {

@@ -1,12 +1,13 @@
 #pragma once
 // The base of every spell behaviour: its record and level, the damage roll, random spots.
-#include "enemies/Hit.h"
+#include "game/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 
 namespace hexfall {
 
 struct SpellRecord;
+struct SpellRules;
 class Player;
 class SaveManager;
 class SpellBook;
@@ -45,8 +46,9 @@ public:
     void PlaySpellSound();
     void ReturnToPool();                    // append to the record's spell pool, then deactivate
     void LevelSizeStep(float k);            // scale = abilityScale × (1 + k × level)
-    void LevelCooldownStep();               // changeableCooldown = cooldown × (1 − 0.05 × level)
+    void LevelCooldownStep();               // changeableCooldown = cooldown × (1 − cooldown step × level)
     float SelfCooldown() const;             // cooldown × (1 − playerCooldown)
+    const SpellRules& Rules() const;        // the run's, from the spell manager
     static Enemy* EnemyOf(platform::Collider2D& other);  // the enemy of an enemy contact, else none
 };
 

@@ -43,6 +43,7 @@ TEST(Content, ReadsValuesOfEveryKind) {
     EXPECT_EQ(r.ColorValue("col", {}), (Color{1, 0, 0, 1}));
     EXPECT_EQ(r.Table("t").Int("k"), 3);
     EXPECT_FLOAT_EQ(r.Float("missing", 4.0f), 4.0f);
+    EXPECT_EQ(r.Ints("e", 0, 5), (std::vector<int>{1, 2}));
 }
 
 TEST(Content, ErrorsNameFileLineAndKey) {
@@ -90,6 +91,9 @@ TEST(Content, NumbersMustBeFiniteAndWithinTheirBounds) {
         {"huge in a 3-vector", [&] { r.Vector3("v3", {}); }, "content/n.toml:13: key 'v3': holds a number too large, found 1e+300"},
         {"colour part above 1", [&] { r.ColorValue("col", {}); }, "content/n.toml:14: key 'col': each part must be between 0 and 1, found 2"},
         {"nan colour", [&] { r.ColorValue("col_nan", {}); }, "content/n.toml:15: key 'col_nan': must hold finite numbers, found nan"},
+        {"integer list part out of range", [&] { r.Ints("col", 0, 1); }, "content/n.toml:14: key 'col': each must be between 0 and 1, found 2"},
+        {"number in an integer list", [&] { r.Ints("v_nan", 0, 9); }, "content/n.toml:10: key 'v_nan': expected a list of integers"},
+        {"integer list that is no list", [&] { r.Ints("ten", 0, 99); }, "content/n.toml:8: key 'ten': expected a list of one or more integers"},
     };
     for (auto& c : cases) EXPECT_EQ(ErrorOf(c.read), c.expected) << c.what;
 

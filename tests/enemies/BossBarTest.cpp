@@ -2,7 +2,7 @@
 #include <cmath>
 #include "enemies/Enemy.h"
 #include "enemies/TimedSpawner.h"
-#include "game/BossBar.h"
+#include "enemies/BossBar.h"
 #include "platform/render/Camera.h"
 #include "support/GameSceneRig.h"
 

@@ -1,4 +1,4 @@
-#include "game/BossBar.h"
+#include "enemies/BossBar.h"
 #include <algorithm>
 #include <cmath>
 #include "enemies/Enemy.h"

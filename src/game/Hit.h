@@ -13,6 +13,7 @@ struct Hit {
     bool slows = false;                          // takes half the base speed for a while
     float freezeSeconds = 0;                     // 0: no freeze
     const SpellRecord* spell = nullptr;          // the spell that dealt it, for the run's tallies
+    const char* spellName = nullptr;             // its name, which outlives the run
 };
 
 }  // namespace hexfall

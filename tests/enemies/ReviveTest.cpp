@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "enemies/Enemy.h"
 #include "game/FrameRig.h"
-#include "game/Revive.h"
+#include "enemies/Revive.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace hexfall::test {

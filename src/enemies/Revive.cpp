@@ -1,4 +1,4 @@
-#include "game/Revive.h"
+#include "enemies/Revive.h"
 #include "enemies/Enemy.h"
 #include "game/GameManager.h"
 #include "game/Player.h"
