@@ -20,9 +20,18 @@ const PIXEL_RATIO_CAP = 2;  // web/library.js
 // shared with other jobs: they are reported, and only a whole frame of 100 ms or more fails.
 const MAX_FRAME_MS = 50;
 const MAX_WHOLE_FRAME_MS = 100;
+// On a shared CI runner frame times measure the runner more than the game: there
+// (HEXFALL_WEB_FRAME_LIMITS=report) a frame over the limit is reported with the figures instead.
+const FRAME_LIMITS_REPORTED = process.env.HEXFALL_WEB_FRAME_LIMITS === 'report';
 function checkFrames(f, what) {
-  check(f.work.max < MAX_FRAME_MS, `the game's part of a frame ${what} took ${f.work.max.toFixed(1)} ms`);
-  check(f.max < MAX_WHOLE_FRAME_MS, `a whole frame ${what} took ${f.max.toFixed(1)} ms`);
+  const over = [];
+  if (!(f.work.max < MAX_FRAME_MS)) over.push(`the game's part of a frame ${what} took ${f.work.max.toFixed(1)} ms`);
+  if (!(f.max < MAX_WHOLE_FRAME_MS)) over.push(`a whole frame ${what} took ${f.max.toFixed(1)} ms`);
+  if (FRAME_LIMITS_REPORTED) {
+    for (const o of over) figure(`over the frame limit (reported only): ${o}`);
+    return;
+  }
+  check(over.length === 0, over.join('; '));
 }
 
 const tests = [];
@@ -227,7 +236,14 @@ test('a held drag steers the hero, and no frame of the run takes the game 50 ms'
 });
 
 test('a hidden page pauses the game and its sound; shown again, the pause panel is up', async () => {
+  // A run of its own, so that no level-up panel holds the game already when the page is hidden.
+  await page.goto(`${url}?args=--no-level-ups`);
+  await firstFrame(page);
+  await tap(page, 'PlayButton');
+  await waitWidget(page, 'PauseButton', 15000);
+  await page.waitForTimeout(1000);
   check(!(await widget(page, 'PauseMenuUI')), 'the pause panel is up before the page was hidden');
+  check((await position(page, 'Hero')).timeScale > 0, 'the game is held still before the page was hidden');
   await hide(page, true);
   const hidden = await page.evaluate(() => Module.SDL2.audioContext.state);
   await page.waitForTimeout(300);
