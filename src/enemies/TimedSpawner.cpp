@@ -1,4 +1,5 @@
 #include "enemies/TimedSpawner.h"
+#include "enemies/TierStart.h"
 #include "game/GameSounds.h"
 #include "enemies/TierPools.h"
 #include "enemies/Enemy.h"
@@ -14,12 +15,6 @@ namespace hexfall {
 using platform::WaitSeconds;
 
 namespace {
-// When each tier's spawning begins, in seconds from the spawner's first frame.
-struct TierStart {
-    int32_t tier;
-    float at;
-    const char* name;
-};
 constexpr TierStart kTierStarts[] = {
     {1, 0, "Tier1Spawn"},
     {2, 30, "Tier2Spawn"},

@@ -1,4 +1,5 @@
 #include "enemies/WaveSpawner.h"
+#include "enemies/TierStart.h"
 #include "enemies/TierPools.h"
 #include <algorithm>
 #include <cmath>
@@ -16,12 +17,6 @@ namespace hexfall {
 using platform::WaitSeconds;
 
 namespace {
-// When each tier's spawning begins, in seconds from the spawner's first frame.
-struct TierStart {
-    int32_t tier;
-    float at;
-    const char* name;
-};
 constexpr TierStart kTierStarts[] = {
     {1, 0, "Tier1Spawn"},
     {2, 10, "Tier2Spawn"},
