@@ -97,16 +97,22 @@ void SaveManager::Save() {
 platform::Routine SaveManager::ErrorPanel(int errorTimer) {
     // A second request while the panel is up does nothing.
     if (!errorPanel || errorPanel->activeSelf()) co_return;
-    errorPanel->SetActive(true);
-    if (errorOpenAnim) errorOpenAnim->Play("ErrorOpen_Anim");
+    OpenErrorPanel();
     co_await platform::WaitSeconds{float(errorTimer)};
-    float closeLength = 0;
-    if (errorCloseAnim) {
-        errorCloseAnim->Play("ErrorClose_Anim");
-        closeLength = errorCloseAnim->GetClipLength("ErrorClose_Anim");
-    }
+    float closeLength = StartClosingErrorPanel();
     co_await platform::WaitSeconds{closeLength};
     errorPanel->SetActive(false);
+}
+
+void SaveManager::OpenErrorPanel() {
+    errorPanel->SetActive(true);
+    if (errorOpenAnim) errorOpenAnim->Play("ErrorOpen_Anim");
+}
+
+float SaveManager::StartClosingErrorPanel() {
+    if (!errorCloseAnim) return 0;
+    errorCloseAnim->Play("ErrorClose_Anim");
+    return errorCloseAnim->GetClipLength("ErrorClose_Anim");
 }
 
 void SaveManager::ShowStorageProblem(const std::string& message) {
@@ -118,14 +124,9 @@ platform::Routine SaveManager::StorageErrorPanel(std::string message, float seco
     if (!errorPanel || errorPanel->activeSelf()) co_return;
     std::string authored = errorText ? errorText->text : std::string();
     if (errorText) errorText->text = message;
-    errorPanel->SetActive(true);
-    if (errorOpenAnim) errorOpenAnim->Play("ErrorOpen_Anim");
+    OpenErrorPanel();
     co_await platform::WaitRealSeconds{seconds};
-    float closeLength = 0;
-    if (errorCloseAnim) {
-        errorCloseAnim->Play("ErrorClose_Anim");
-        closeLength = errorCloseAnim->GetClipLength("ErrorClose_Anim");
-    }
+    float closeLength = StartClosingErrorPanel();
     co_await platform::WaitRealSeconds{closeLength};
     errorPanel->SetActive(false);
     if (errorText) errorText->text = authored;

@@ -58,6 +58,8 @@ public:
 
 private:
     void ShowStorageProblem(const std::string& message);
+    void OpenErrorPanel();
+    float StartClosingErrorPanel();  // the close clip's length
     bool saveBlocked_ = false;
     std::vector<platform::NrbfMember> newerMembers_;  // kept from the file, written back as they were
 };
