@@ -78,7 +78,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     names = [n for n in a.sets.split(",") if n]
     jobs = [(n, s) for n in names for s in seeds]
-    with ThreadPoolExecutor(max_workers=max(1, min(a.jobs, 4))) as pool:
+    with ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
         results = list(pool.map(lambda j: run(a.binary, out, j[0], j[1], a.plots), jobs))
     runs = {n: [r for (m, _), r in zip(jobs, results) if m == n] for n in names}
     rows = []
