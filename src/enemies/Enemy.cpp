@@ -54,7 +54,7 @@ void Enemy::OnFrame() {
     platform::Vec2 me = object().position().xy();
     platform::Vec2 hero = target->position().xy();
     float away = platform::Vec2::Distance(me, hero);
-    if (!isBoss && enemySpawnerRef && enemySpawnerRef->recallDistance > 0 && away > enemySpawnerRef->recallDistance) {
+    if (!CountsAsBoss() && enemySpawnerRef && enemySpawnerRef->recallDistance > 0 && away > enemySpawnerRef->recallDistance) {
         platform::Vec2 at = enemySpawnerRef->EnemySpawnLocation();
         object().SetPosition({at.x, at.y, 0});
         return;
@@ -98,7 +98,7 @@ platform::Routine Enemy::EnemyAttack() {
         // Out of reach: the next attack needs a fresh contact begin.
         if (platform::Vec2::Distance(object().position().xy(), target->position().xy()) > kAttackReach) co_return;
         if (canAttack && playerRef) {
-            playerRef->PlayerTakeDamage(enemyDamage, isBoss ? HitSource::Boss(bossIndex) : HitSource::Tier(tier));
+            playerRef->PlayerTakeDamage(enemyDamage, CountsAsBoss() ? HitSource::Boss(bossIndex) : HitSource::Tier(tier));
             if (playerRef->shieldLv5 && playerRef->shieldTemplate) {
                 Hit back = playerRef->shieldReturn;
                 back.amount = enemyDamage * 4;
@@ -123,13 +123,16 @@ void Enemy::TakeHit(const Hit& hit) {
         if (enemyHealth <= 0) {
             auto& pools = enemySpawnerRef->tierPools;
             auto pool = pools.find(tier);
-            if (pool != pools.end())
+            const bool boss = CountsAsBoss();
+            if (pool != pools.end()) {
                 pool->second.push_back(&object());
-            else
+                returnedToPool = true;
+            } else {
                 platform::Log::Error("Enemy of a tier without a pool died; it is not reused");
+            }
             EnemiesInRange::RemoveFirst(&object());
-            RunEvents::Death(tier, isBoss);
-            RunStats::Kill(isBoss);
+            RunEvents::Death(tier, boss);
+            RunStats::Kill(boss);
             GameSounds::PlayThrottled("enemy_death", 0.07f);
             HeroLevel::AddExperience(enemyExp);
             object().SetActive(false);

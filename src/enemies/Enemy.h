@@ -45,6 +45,10 @@ public:
     float enemyStableDamage = 0;
     bool isFreeze = false;
     bool canAttack = true;
+    // Set when it dies into a tier pool. A boss comes back from there only as an ordinary spawn
+    // of its tier: it keeps its own strength, but the tallies, the event log and the recall
+    // treat it as one of that tier.
+    bool returnedToPool = false;
     float dist = 0;
     platform::RoutineHandle slowRoutine;
     platform::RoutineHandle attackRoutine;
@@ -54,6 +58,8 @@ public:
     platform::Animator* anim = nullptr;
     TimedSpawner* enemySpawnerRef = nullptr;
     Player* playerRef = nullptr;
+
+    bool CountsAsBoss() const { return isBoss && !returnedToPool; }
 
     void TakeHit(const Hit& hit);
     // Attacks wait this long; the wait runs on the enemy, so it always ends.

@@ -95,7 +95,9 @@ void Player::PlayerTakeDamage(float Damage, HitSource source) {
 
 void Player::PlayerTakeHeal(float Damage) {
     float maxHealth = EffectiveMaxHealth();
-    if (playerHealth < maxHealth) {
+    // A heal landing in the frame of the killing blow must not stand a downed hero back up:
+    // the next hit would then run the death step a second time.
+    if (playerHealth > 0 && playerHealth < maxHealth) {
         playerHealth += Damage;
         if (playerHealth > maxHealth) playerHealth = maxHealth;
     }

@@ -1,5 +1,7 @@
 #include <cmath>
 #include "EnemyWorld.h"
+#include "enemies/BossBar.h"
+#include "game/RunStats.h"
 
 namespace hexfall::test {
 
@@ -264,6 +266,42 @@ TEST_F(EnemyTest, BossLeavesTheBossListWhenItDies) {
     EXPECT_TRUE(spawner->spawnedBossList.empty());
     ASSERT_EQ(spawner->tierPools[5].size(), 1u);
     EXPECT_EQ(spawner->tierPools[5].front(), &boss->object());
+}
+
+// A dead boss comes back from its tier's pool as an ordinary spawn of that tier: it keeps its own
+// strength, but it has no boss bar, its hits and its second death count for the tier, and it is
+// recalled like any other enemy.
+TEST_F(EnemyAttackTest, ABossBackFromItsPoolCountsAsOneOfItsTier) {
+    auto* stats = engine.CreateObject("RunStats")->AddComponent<RunStats>();
+    auto* boss = Spawn({1.5f, 0}, {.tier = 5, .speed = 0, .boss = true});
+    boss->bossIndex = 1;
+    spawner->spawnedBossList.push_back(&boss->object());
+    const float bossHealth = boss->enemyMaxHealth;
+    boss->OnContactBegin(*meleeCol);
+    boss->TakeHit(Of(fireball, 10000));
+    EXPECT_EQ(stats->bossesKilled, 1);
+
+    auto& pool = spawner->tierPools[5];
+    ASSERT_EQ(pool.size(), 1u);
+    pool.pop_front();
+    boss->object().SetActive(true);
+    EXPECT_FLOAT_EQ(boss->enemyMaxHealth, bossHealth) << "reuse does not scale again";
+    EXPECT_EQ(BossBar::CurrentBoss(), nullptr);
+    boss->OnContactBegin(*meleeCol);
+    boss->TakeHit(Of(fireball, 10000));
+    EXPECT_EQ(stats->kills, 2);
+    EXPECT_EQ(stats->bossesKilled, 1);
+    ASSERT_EQ(stats->hitsTaken.size(), 2u);
+    EXPECT_EQ(RunStats::SourceName(stats->hitsTaken[0].source), "boss 1");
+    EXPECT_EQ(RunStats::SourceName(stats->hitsTaken[1].source), "tier 5");
+
+    spawner->recallDistance = 20;
+    spawner->minDistance = spawner->maxDistance = 12;
+    pool.pop_front();
+    boss->object().SetPosition({30, 0, 0});
+    boss->object().SetActive(true);
+    Run(0.1f);
+    EXPECT_NEAR(platform::Vec2::Distance(boss->object().position().xy(), hero->position().xy()), 12, 0.01f);
 }
 
 TEST_F(EnemyTest, DeathOfATierWithoutPoolIsLoggedNotFatal) {

@@ -134,7 +134,7 @@ TEST(Player, HealsStopAtTheUpgradedMaximum) {
 }
 
 // Counts the revive offers a run gets before the game-over screen, killing the hero with
-// several hits in one frame each time and reviving as the game manager does.
+// several hits and a heal in one frame each time and reviving as the game manager does.
 int OffersBeforeGameOver(int ownRevive) {
     HeroRig rig([&](SaveManager& s) { s.ownRevive = ownRevive; });
     auto& p = rig.player();
@@ -144,9 +144,10 @@ int OffersBeforeGameOver(int ownRevive) {
         p.PlayerTakeDamage(60);
         p.PlayerTakeDamage(60);  // the killing blow
         float healthAtDeath = p.playerHealth;
-        p.PlayerTakeDamage(60);  // same frame, hero already down
+        p.PlayerTakeHeal(30);    // same frame, hero already down
+        p.PlayerTakeDamage(60);
         p.PlayerTakeDamage(1000);
-        EXPECT_FLOAT_EQ(p.playerHealth, healthAtDeath) << "hits on a downed hero change nothing";
+        EXPECT_FLOAT_EQ(p.playerHealth, healthAtDeath) << "heals and hits on a downed hero change nothing";
         EXPECT_FALSE(rig.ctx.hero->activeSelf());
         EXPECT_EQ(platform::Time::timeScale(), 0.0f);
         if (screen.GameOverScreenObj->activeSelf()) {
