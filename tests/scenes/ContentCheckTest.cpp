@@ -54,7 +54,7 @@ TEST(ContentCheck, EveryFileIsReadAndItsFirstFaultNamed) {
          "content/books/FrostLedger.toml:6: key 'damage': must be a finite number"},
         {"ads.toml", "fail_rate = 0.15", "fail_rate = -0.15", "key 'simulation.fail_rate': must be between 0 and 1"},
         {"spells.toml", "sound = \"fireball\"", "sound = \"fireballs\"", "content/spells.toml:44: key 'spell[0].sound': no sound 'fireballs' in content/sfx.toml"},
-        {"spells.toml", "cooldown = 0.9", "cooldown = nan", "key 'spell[0].cooldown': must be a finite number"},
+        {"spells.toml", "cooldown = 0.2", "cooldown = nan", "key 'spell[0].cooldown': must be a finite number"},
         {"spell_templates.toml", "radius = 0.3", "radius = 1e300", "key 'template[0].radius': must be greater than 0 and at most 50"},
     };
     for (const auto& c : cases) {

@@ -75,7 +75,8 @@ TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
         EXPECT_TRUE(b->isBoss);
         EXPECT_TRUE(tpl->activeSelf());
         EXPECT_EQ(spawner->enemyTemplateList[size_t(b->tier - 1)]->GetComponent<Enemy>()->tier, b->tier);
-        EXPECT_GT(b->enemyMaxHealth, 5 * lastHealth);
+        const float tierHealth = spawner->enemyTemplateList[size_t(b->tier - 1)]->GetComponent<Enemy>()->enemyMaxHealth;
+        EXPECT_GT(b->enemyMaxHealth, 5 * tierHealth) << "a boss far outlasts the enemies of the tier it joins";
         EXPECT_LT(b->enemyBaseSpeed, LoadHeroContent().playerMovSpeed) << "a running hero can outpace a boss";
     }
 }
@@ -137,25 +138,25 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
         {Replace(good, "name = \"Tier3\"\ntier = 3", "name = \"Tier3\"\ntier = 4"), "key 'enemy[2].tier': must be 3"},
         {Replace(good, "name = \"Boss2\"\ntier = 6", "name = \"Boss2\"\ntier = 9"), "key 'boss[1].tier': must name an enemy pool"},
         {Replace(good, "attack_interval = 1.0", "attack_interval = 0"), "key 'enemy[0].attack_interval': must be greater than 0"},
-        {Replace(good, "base_speed = 2.1", "base_speed = \"fast\""), "key 'enemy[0].base_speed': expected a number"},
+        {Replace(good, "base_speed = 3.5", "base_speed = \"fast\""), "key 'enemy[0].base_speed': expected a number"},
         {Replace(good, "frames = [\"sprites/enemies/tier1_0.svg\", \"sprites/enemies/tier1_1.svg\"]", "frames = [\"x.svg\"]"), "key 'enemy[0].frames': needs exactly two walk frames"},
         {Replace(good, "[range]\nradius", "[range]\nradios"), "key 'range.radius': is missing"},
         {Replace(good, "per_tier = 0.25", "per_tier = -0.25"), "key 'growth.per_tier': must be between 0 and 100, found -0.25"},
-        {Replace(good, "damage_per_second = 0.002", "damage_per_second = nan"), "key 'growth.damage_per_second': must be a finite number"},
+        {Replace(good, "damage_per_second = 0.0015", "damage_per_second = nan"), "key 'growth.damage_per_second': must be a finite number"},
         {Replace(good, "speed_per_second = 0.002", ""), "key 'growth.speed_per_second': is missing"},
         // Values that would hang the broad phase or trip a physics assertion.
         {Replace(good, "collider_radius = 0.35", "collider_radius = 1e300"), "key 'enemy[0].collider_radius': must be greater than 0 and at most 10, found 1e+300"},
         {Replace(good, "collider_radius = 0.35", "collider_radius = nan"), "key 'enemy[0].collider_radius': must be a finite number, found nan"},
         {Replace(good, "mass = 1.0", "mass = 1e300"), "key 'enemy[0].mass': must be greater than 0 and at most 10000"},
-        {Replace(good, "base_speed = 2.1", "base_speed = inf"), "key 'enemy[0].base_speed': must be a finite number, found inf"},
+        {Replace(good, "base_speed = 3.5", "base_speed = inf"), "key 'enemy[0].base_speed': must be a finite number, found inf"},
         {Replace(good, "min_distance = 11.0", "min_distance = nan"), "key 'spawner.min_distance': must be a finite number"},
         {Replace(good, "max_distance = 14.0", "max_distance = 1e9"), "key 'spawner.max_distance': must be between 0 and 1000"},
         {Replace(good, "sprite_size = [0.9, 0.9]", "sprite_size = [0.9, nan]"), "key 'enemy[0].sprite_size': must hold finite numbers"},
         // Negative or absurd amounts, rates and times.
-        {Replace(good, "damage = 1\n", "damage = -3\n"), "key 'enemy[0].damage': must be between 0 and 1000000, found -3"},
-        {Replace(good, "damage = 1\n", "damage = nan\n"), "key 'enemy[0].damage': must be a finite number"},
-        {Replace(good, "experience = 150", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
-        {Replace(good, "spawn_interval = 0.45", "spawn_interval = -0.45"), "key 'spawner.spawn_interval': must be greater than 0"},
+        {Replace(good, "damage = 0.5\n", "damage = -3\n"), "key 'enemy[0].damage': must be between 0 and 1000000, found -3"},
+        {Replace(good, "damage = 0.5\n", "damage = nan\n"), "key 'enemy[0].damage': must be a finite number"},
+        {Replace(good, "experience = 17.5", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
+        {Replace(good, "spawn_interval = 0.2", "spawn_interval = -0.2"), "key 'spawner.spawn_interval': must be greater than 0"},
         {Replace(good, "walk_cycle = 0.6", "walk_cycle = 0"), "key 'enemy[0].walk_cycle': must be greater than 0"},
         {Replace(good, "destroy_time = 0.5", "destroy_time = nan"), "key 'floating_number.destroy_time': must be a finite number"},
         {Replace(good, "pool_size = 200", "pool_size = 1000000000"), "key 'spawner.pool_size': must be between 1 and 1000"},
