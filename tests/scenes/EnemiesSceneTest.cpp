@@ -155,7 +155,7 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
         // Negative or absurd amounts, rates and times.
         {Replace(good, "damage = 0.5\n", "damage = -3\n"), "key 'enemy[0].damage': must be between 0 and 1000000, found -3"},
         {Replace(good, "damage = 0.5\n", "damage = nan\n"), "key 'enemy[0].damage': must be a finite number"},
-        {Replace(good, "experience = 17.5", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
+        {Replace(good, "experience = 16.5", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
         {Replace(good, "spawn_interval = 0.2", "spawn_interval = -0.2"), "key 'spawner.spawn_interval': must be greater than 0"},
         {Replace(good, "walk_cycle = 0.6", "walk_cycle = 0"), "key 'enemy[0].walk_cycle': must be greater than 0"},
         {Replace(good, "destroy_time = 0.5", "destroy_time = nan"), "key 'floating_number.destroy_time': must be a finite number"},
