@@ -36,7 +36,9 @@ void SkillTreePage::ShowCell(const SpellManager& m, const SpellCell& cell) {
 }
 
 void SkillTreePage::Refresh() {
+    // Nothing may have asked for the manager yet (no level-up so far): look it up, but never make one.
     auto* m = SpellManager::Registered();
+    if (!m) m = object().engine().FindObjectOfType<SpellManager>(true);
     if (!m) return;
     for (const auto& cell : spells) ShowCell(*m, cell);
     for (auto& row : uniques) {

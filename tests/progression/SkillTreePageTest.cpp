@@ -18,8 +18,9 @@ platform::SceneObject* Page(GameSceneRig& rig, const char* name) {
 // raised while the tree was closed shows at the next opening.
 TEST(SkillTreePages, SpellsLevelsAndUniqueProgressAsTheRunGoes) {
     GameSceneRig rig;
-    auto& m = *SpellManager::Instance();
+    // Opened before anything asked for the spell manager, as in a run's first seconds.
     rig.Tap(rig.Named("SkillTreeButton"));
+    auto& m = *SpellManager::Instance();
     auto* light = Page(rig, "LightPage");
     ASSERT_NE(light, nullptr);
     ASSERT_TRUE(light->activeInHierarchy());
