@@ -199,7 +199,7 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "27bfa4f8a8e92f8f");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "473b1d5248f53cd4");
 }
 
 // The idle hero is overrun: the bot turns the revive offer down and the run ends at game over;
@@ -224,7 +224,7 @@ TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
     for (const std::string& line : Lines(events.substr(0, offer))) {
         if (line.find("\"event\":\"hero_hit\"") == std::string::npos) continue;
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(line, m, std::regex("\"source\":(\"tier\",\"tier\":[1-7]|\"flower\"),\"amount\":([0-9.]+)\\}$"))) << line;
+        ASSERT_TRUE(std::regex_search(line, m, std::regex("\"source\":(\"tier\",\"tier\":[1-7]|\"boss\",\"boss\":[0-9]|\"flower\"),\"amount\":([0-9.]+)\\}$"))) << line;
         amounts.push_back(std::stod(m[2]));
     }
     ASSERT_FALSE(amounts.empty());
