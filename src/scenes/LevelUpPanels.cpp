@@ -364,7 +364,10 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     };
     for (int i = 0; i < 2; ++i) {
         const bool dark = i == 1;
-        SceneObject* page = b.Node(dark ? "DarkPage" : "LightPage", tree, {0.5f, 0.5f}, {0, -170}, {980, 1040});
+        // The dark page holds two rows: a shorter panel, top edge level with the light page's.
+        const float height = dark ? 860 : 1040;
+        SceneObject* page = b.Node(dark ? "DarkPage" : "LightPage", tree, {0.5f, 0.5f}, {0, -170 + (1040 - height) / 2},
+                                   {980, height});
         b.AddImage(page, "sprites/ui/panel.svg", true);
         auto* logic = page->AddComponent<SkillTreePage>();
         if (!dark) {
