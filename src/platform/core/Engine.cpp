@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <stdexcept>
 #include "platform/core/Log.h"
 
@@ -308,6 +309,12 @@ void Engine::RunPendingStarts() {
 // ---------------------------------------------------------------- frame
 
 void Engine::Step(float realDt) {
+    if (sceneLoading()) {
+        // The frame's time is not counted: the scene's first frame sees one frame's time only.
+        RunLoadSteps(loadSliceMs);
+        if (onRender) onRender();
+        return;
+    }
     if (!(realDt > 0)) realDt = 0;  // also NaN
     if (realDt > 1.0f / 3.0f) realDt = 1.0f / 3.0f;
     ++frame_;
@@ -642,9 +649,33 @@ void Engine::SwitchScene(int index) {
         return;
     }
     UnloadScene();
+    loadSteps_.clear();
+    nextLoadStep_ = 0;
     activeScene_ = index;
     sceneSwitchFrame_ = frame_;
     scenes_[size_t(index)](*this);
+}
+
+void Engine::LoadSceneNow(int index) {
+    SwitchScene(index);
+    RunLoadSteps(-1);
+}
+
+void Engine::AddLoadStep(std::function<void()> step) { loadSteps_.push_back(std::move(step)); }
+
+void Engine::RunLoadSteps(double budgetMs) {
+    const auto start = std::chrono::steady_clock::now();
+    while (sceneLoading()) {
+        // Moved out first: a step may add steps, which can move the list.
+        std::function<void()> step = std::move(loadSteps_[nextLoadStep_++]);
+        step();
+        double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (budgetMs >= 0 && spent >= budgetMs) break;
+    }
+    if (!sceneLoading()) {
+        loadSteps_.clear();
+        nextLoadStep_ = 0;
+    }
 }
 
 }  // namespace platform

@@ -248,6 +248,8 @@ void Presentation::Render() {
         return;
     }
     UpdateOutputSize();
+    // A scene still being built is not shown: the last picture (the loading screen) stays up.
+    if (engine_.sceneLoading()) return;
     // The frame that built a scene has spent its time: the page keeps showing the last picture
     // (the loading screen) one frame longer, and the new scene is drawn from the next.
     if (kInBrowser && engine_.frameCount() > 0 && engine_.sceneSwitchFrame() == engine_.frameCount()) return;
