@@ -311,7 +311,7 @@ void Engine::RunPendingStarts() {
 void Engine::Step(float realDt) {
     if (sceneLoading()) {
         // The frame's time is not counted: the scene's first frame sees one frame's time only.
-        RunLoadSteps(loadSliceMs);
+        ContinueLoading();
         if (onRender) onRender();
         return;
     }
@@ -362,6 +362,7 @@ void Engine::Step(float realDt) {
         int idx = pendingScene_;
         pendingScene_ = -1;
         SwitchScene(idx);
+        loadingWorkLeft_ = bool(loadingWork);
     }
     if (onRender) onRender();
 }
@@ -651,6 +652,7 @@ void Engine::SwitchScene(int index) {
     UnloadScene();
     loadSteps_.clear();
     nextLoadStep_ = 0;
+    loadingWorkLeft_ = false;
     activeScene_ = index;
     sceneSwitchFrame_ = frame_;
     scenes_[size_t(index)](*this);
@@ -663,16 +665,21 @@ void Engine::LoadSceneNow(int index) {
 
 void Engine::AddLoadStep(std::function<void()> step) { loadSteps_.push_back(std::move(step)); }
 
+void Engine::ContinueLoading() {
+    if (loadStepsLeft()) RunLoadSteps(loadSliceMs);
+    else loadingWorkLeft_ = loadingWork && loadingWork(loadSliceMs);
+}
+
 void Engine::RunLoadSteps(double budgetMs) {
     const auto start = std::chrono::steady_clock::now();
-    while (sceneLoading()) {
+    while (loadStepsLeft()) {
         // Moved out first: a step may add steps, which can move the list.
         std::function<void()> step = std::move(loadSteps_[nextLoadStep_++]);
         step();
         double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (budgetMs >= 0 && spent >= budgetMs) break;
     }
-    if (!sceneLoading()) {
+    if (!loadStepsLeft()) {
         loadSteps_.clear();
         nextLoadStep_ = 0;
     }

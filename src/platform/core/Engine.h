@@ -150,7 +150,11 @@ public:
     // nothing else: no time passes, no behaviour steps, and the picture is not redrawn. A step
     // may add steps; they come after those already waiting.
     void AddLoadStep(std::function<void()> step);
-    bool sceneLoading() const { return nextLoadStep_ < loadSteps_.size(); }
+    bool sceneLoading() const { return loadStepsLeft() || loadingWorkLeft_; }
+    // Work of others for a scene switched to during play, once its steps are done (the
+    // presentation rasterising the scene's sprites): given a time budget in milliseconds, true
+    // while some is left. The scene stays loading until then.
+    std::function<bool(double budgetMs)> loadingWork;
     // Wall-clock time a loading frame spends on steps before leaving the rest to the next
     // (at least one step per frame).
     double loadSliceMs = 4;
@@ -187,6 +191,8 @@ private:
     void DestroyNow(SceneObject* o);
     void SwitchScene(int index);
     void RunLoadSteps(double budgetMs);
+    void ContinueLoading();
+    bool loadStepsLeft() const { return nextLoadStep_ < loadSteps_.size(); }
     void UnloadScene();
     void AddToLists(Behaviour& b);
     void RemoveFromLists(Behaviour& b);
@@ -243,6 +249,7 @@ private:
     std::unique_ptr<AsyncOperation> asyncLoad_;
     std::vector<std::function<void()>> loadSteps_;
     size_t nextLoadStep_ = 0;
+    bool loadingWorkLeft_ = false;
     std::vector<std::unique_ptr<AsyncOperation>> finishedLoads_;
 
     PhysicsHook* physics_ = nullptr;

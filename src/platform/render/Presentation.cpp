@@ -77,6 +77,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_object_position(const char* 
 #endif
 
 namespace platform {
+namespace {
+// A big picture costs tens of milliseconds to rasterise in one go in a browser; a little
+// softer beats a frame that stalls.
+constexpr int kBrowserMaxRaster = 768;
+}  // namespace
 
 Presentation::Presentation(Engine& engine, PresentationConfig config) : engine_(engine), config_(std::move(config)) {
     ui_ = std::make_unique<UIInput>(engine_);
@@ -91,9 +96,11 @@ Presentation::Presentation(Engine& engine, PresentationConfig config) : engine_(
     else audio_ = std::make_unique<NullAudioBackend>();
     AudioBackend::current = audio_.get();
     ui_->SetScreenSize(outW_, outH_);
+    if (window_) engine_.loadingWork = [this](double budgetMs) { return WarmSprites(budgetMs); };
 }
 
 Presentation::~Presentation() {
+    engine_.loadingWork = nullptr;
     if (AudioBackend::current == audio_.get()) AudioBackend::current = nullptr;
     audio_.reset();
     resources_.reset();
@@ -237,6 +244,30 @@ void Presentation::DrawFrame() {
     ui2d_.Submit(renderer_);
 }
 
+// A scene loading during play: the sprites its first picture and its hidden panels show are
+// rasterised now, a budget per frame, so that neither its first frame nor a panel opening
+// later has to. False once none was left waiting.
+bool Presentation::WarmSprites(double budgetMs) {
+    UpdateOutputSize();
+    SpriteAtlas& atlas = resources_->atlas();
+    if (kInBrowser) {
+        atlas.rasterBudgetMs = budgetMs;
+        atlas.maxRasterSize = kBrowserMaxRaster;
+    }
+    world_.Clear();
+    Camera* cam = Camera::main;
+    if (cam && cam->object().activeInHierarchy()) {
+        cam->pixelWidth = outW_;
+        cam->pixelHeight = outH_;
+        worldRenderer_.Build(*cam, outW_, outH_, *resources_, world_);
+    }
+    UIRenderer::Warm(outW_, outH_, *resources_);
+    bool more = atlas.refusedThisFrame();
+    world_.Clear();
+    resources_->EndFrame();
+    return more;
+}
+
 void Presentation::Render() {
     audio_->SetGroupGains();
     bool shot = !config_.screenshotPath.empty() && !screenshotDone_ && engine_.frameCount() >= config_.screenshotFrame;
@@ -259,9 +290,7 @@ void Presentation::Render() {
         constexpr double kFrameWorkMs = 10;
         double spent = double(SDL_GetPerformanceCounter() - frameStart_) * 1000.0 / double(SDL_GetPerformanceFrequency());
         resources_->atlas().rasterBudgetMs = std::max(0.0, kFrameWorkMs - spent);
-        // A big picture costs tens of milliseconds to rasterise in one go; a little softer
-        // beats a frame that stalls.
-        resources_->atlas().maxRasterSize = 768;
+        resources_->atlas().maxRasterSize = kBrowserMaxRaster;
     }
     DrawFrame();
     if (shot) {

@@ -432,6 +432,32 @@ TEST_F(SceneFixture, LoadStepsRunOverLaterFramesInOrderWhileNothingElseRuns) {
     EXPECT_EQ(now, loaded);
 }
 
+// Others' loading work follows the steps of a scene switched to during play, a call per frame
+// with the slice's budget, until it reports none left; a scene built at once does without it.
+TEST_F(SceneFixture, LoadingWorkFollowsTheStepsUntilItIsDone) {
+    e.RegisterScene(2, [this](Engine& en) { en.AddLoadStep([this] { j.Add("step"); }); });
+    int left = 2;
+    e.loadingWork = [&](double budgetMs) {
+        j.Add("work " + std::to_string(int(budgetMs)));
+        return --left > 0;
+    };
+    e.LoadScene(2);
+    e.Step(kShort);
+    const uint64_t frame = e.frameCount();
+    j.Clear();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(e.sceneLoading()) << i;
+        e.Step(kShort);
+    }
+    EXPECT_FALSE(e.sceneLoading());
+    EXPECT_EQ(e.frameCount(), frame);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"step", "work 4", "work 4"}));
+    j.Clear();
+    e.LoadSceneNow(2);
+    EXPECT_FALSE(e.sceneLoading());
+    EXPECT_EQ(j.Count("work 4"), 0u);
+}
+
 TEST_F(SceneFixture, AsyncLoadGoesOnAtTimeScaleZero) {
     e.SetTimeScale(0);
     AsyncOperation* op = e.LoadSceneAsync(1);
