@@ -290,6 +290,8 @@ void Presentation::Render() {
         constexpr double kFrameWorkMs = 10;
         double spent = double(SDL_GetPerformanceCounter() - frameStart_) * 1000.0 / double(SDL_GetPerformanceFrequency());
         resources_->atlas().rasterBudgetMs = std::max(0.0, kFrameWorkMs - spent);
+        // Text too: a panel that opens with a dozen new labels shows them over a few frames.
+        resources_->text().renderBudgetMs = std::max(0.0, kFrameWorkMs - spent);
         resources_->atlas().maxRasterSize = kBrowserMaxRaster;
     }
     DrawFrame();
