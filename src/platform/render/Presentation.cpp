@@ -78,9 +78,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_object_position(const char* 
 
 namespace platform {
 namespace {
-// A big picture costs tens of milliseconds to rasterise in one go in a browser; a little
-// softer beats a frame that stalls.
-constexpr int kBrowserMaxRaster = 768;
+// A big picture costs tens of milliseconds to rasterise in one go in a browser (a full-screen
+// gradient at 768 pixels took 45-55 ms in a phone-sized page); a little softer beats a frame
+// that stalls.
+constexpr int kBrowserMaxRaster = 512;
 }  // namespace
 
 Presentation::Presentation(Engine& engine, PresentationConfig config) : engine_(engine), config_(std::move(config)) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include "platform/core/Content.h"
+#include "platform/core/Host.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -189,8 +190,12 @@ bool SpriteAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
     if (!t) return false;
-    std::vector<uint32_t> clear(size_t(pageSize_) * size_t(pageSize_), 0);
-    SDL_UpdateTexture(t, nullptr, clear.data(), pageSize_ * 4);
+    // A browser's new texture is zeroed already; clearing a page there again (16 MB made and
+    // uploaded) took a frame tens of milliseconds.
+    if (!kInBrowser) {
+        std::vector<uint32_t> clear(size_t(pageSize_) * size_t(pageSize_), 0);
+        SDL_UpdateTexture(t, nullptr, clear.data(), pageSize_ * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     pages_.push_back({t, 0, 0, 0});
