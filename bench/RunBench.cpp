@@ -32,8 +32,10 @@ void BM_GameFrameUnderStress(benchmark::State& state) {
         engine.RegisterScene(kGameScene, [&](platform::Engine& e) {
             if (!SaveManager::instance()) CreateSaveManager(e, LoadShopPrices());
             BuildGameScene(e);
-            if (Player* p = Player::Instance()) p->invulnerable = true;
-            stress.Prepare();
+            e.AddLoadStep([&] {
+                if (Player* p = Player::Instance()) p->invulnerable = true;
+                stress.Prepare();
+            });
         });
         engine.LoadSceneNow(kGameScene);
         // Ten game seconds for the crowd to form and every spell to be firing.

@@ -36,11 +36,17 @@ struct SpellField {
         if (spells)
             for (auto& name : SpellTemplateNames(platform::ContentFile::Load("spell_templates.toml").root()))
                 run.startSpells[name] = 5;
-        engine.RegisterScene(kGameScene, BuildGameScene);
+        engine.RegisterScene(kGameScene, [enemyCount](platform::Engine& e) {
+            BuildGameScene(e);
+            // Before the scene's last steps make the pools.
+            e.AddLoadStep([enemyCount] {
+                auto* spawner = TimedSpawner::Instance();
+                spawner->scheduleSpawns = false;
+                spawner->poolNumber = (enemyCount + 6) / 7;
+            });
+        });
         engine.LoadSceneNow(kGameScene);
         auto* spawner = TimedSpawner::Instance();
-        spawner->scheduleSpawns = false;
-        spawner->poolNumber = (enemyCount + 6) / 7;
         engine.Step(1.0f / 60);
         Player::Instance()->playerMaxHealth = 1e12f;
         for (auto& [tier, queue] : spawner->tierPools)

@@ -15,14 +15,14 @@ RingDraw DrawRingPoint(const platform::SceneObject* centre, float minDistance, f
 
 std::deque<platform::SceneObject*> FillTierPool(platform::SceneObject& holder, int tierNumber,
                                                 platform::SceneObject* enemyTemplate, int count,
-                                                const std::function<platform::Vec2()>& where,
                                                 const std::function<void(platform::SceneObject*)>& prepare) {
     auto& engine = holder.engine();
     auto* tierObject = engine.CreateObject("Tier" + std::to_string(tierNumber), &holder);
     std::deque<platform::SceneObject*> queue;
+    // Where a copy is made does not matter: each is placed on the ring when it spawns.
+    const platform::Vec3 at = holder.position();
     for (int i = 0; i < count; ++i) {
-        platform::Vec2 at = where();
-        auto* enemy = engine.Instantiate(enemyTemplate, platform::Vec3{at.x, at.y, 0}, 0);
+        auto* enemy = engine.Instantiate(enemyTemplate, at, 0);
         if (!enemy) break;
         enemy->SetActive(false);
         enemy->SetParent(tierObject, true);
@@ -30,6 +30,11 @@ std::deque<platform::SceneObject*> FillTierPool(platform::SceneObject& holder, i
         queue.push_back(enemy);
     }
     return queue;
+}
+
+int RingDrawsOfPool(size_t made, int count) {
+    if (count <= 0) return 0;
+    return int(made) >= count ? count : int(made) + 1;
 }
 
 }  // namespace hexfall

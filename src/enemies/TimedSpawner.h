@@ -34,7 +34,10 @@ public:
     // still built, since dead wave enemies return to them; only the tier schedule is skipped.
     bool scheduleSpawns = true;
 
+    // The pools of the tiers not filled yet; FillTier(i) fills the one of enemyTemplateList[i]
+    // (tier i + 1), so the scene can make them in slices before the first frame.
     void FillDataBase();
+    void FillTier(size_t index);
     void SpawnEnemies();
     void BossSpawner();
     platform::Routine SpawnEnemy(int32_t tier);
@@ -42,6 +45,9 @@ public:
     platform::Vec2 EnemySpawnLocation();
 
     void OnFirstFrame() override;
+
+private:
+    std::vector<size_t> poolMade_;  // copies made per tier pool
 };
 
 }  // namespace hexfall

@@ -55,7 +55,10 @@ public:
     platform::TextLabel* waveText = nullptr; // authored
     platform::SceneObject* waveInfo = nullptr;  // authored
 
+    // The pools of the tiers not filled yet; FillTier(i) fills the one of enemyTemplateList[i]
+    // (tier i + 1), so the scene can make them in slices before the first frame.
     void FillDataBase();
+    void FillTier(size_t index);
     platform::Vec2 EnemySpawnLocation();
     platform::Routine SpawnWave();
     void FillWaveList();
@@ -77,6 +80,7 @@ private:
     void ShowBanner(bool shown);
     void PlaceAndActivate(platform::SceneObject* o);
     int32_t WaveTier() const;
+    std::vector<size_t> poolMade_;  // copies made per tier pool
 };
 
 }  // namespace hexfall

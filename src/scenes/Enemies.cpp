@@ -83,6 +83,7 @@ void BuildEnemies(GameSceneContext& ctx) {
     for (auto& t : c.enemies) spawner->enemyTemplateList.push_back(BuildEnemyTemplate(engine, t, false, layer, ctx.fctTemplate));
     for (auto& t : c.bosses) spawner->bossTemplateList.push_back(BuildEnemyTemplate(engine, t, true, layer, ctx.fctTemplate));
     ctx.startAfterHero.push_back(spawnerObject);
+    for (size_t k = 0; k < spawner->enemyTemplateList.size(); ++k) ctx.poolFills.push_back([spawner, k] { spawner->FillTier(k); });
 }
 
 }  // namespace hexfall

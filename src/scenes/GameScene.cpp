@@ -1,21 +1,30 @@
 #include "scenes/GameScene.h"
+#include <memory>
 #include "game/MusicPlayer.h"
 #include "scenes/SceneMusic.h"
 
 namespace hexfall {
 
+// In load steps: built during play, the scene comes over a few frames, none of them long.
 void BuildGameScene(platform::Engine& engine) {
-    GameSceneContext ctx{engine};
+    auto ctx = std::make_shared<GameSceneContext>(GameSceneContext{engine});
     engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = kGameMusic;
-    BuildHeroAndHud(ctx);
-    BuildEnemies(ctx);
-    BuildSpells(ctx);
-    BuildGameFrame(ctx);
-    BuildHazards(ctx);
+    engine.AddLoadStep([ctx] { BuildHeroAndHud(*ctx); });
+    engine.AddLoadStep([ctx] { BuildEnemies(*ctx); });
+    engine.AddLoadStep([ctx] { BuildSpells(*ctx); });
+    engine.AddLoadStep([ctx] { BuildGameFrame(*ctx); });
+    engine.AddLoadStep([ctx] { BuildHazards(*ctx); });
+    engine.AddLoadStep([ctx] { StartGameScene(*ctx); });
+}
+
+void StartGameScene(GameSceneContext& ctx) {
     // Everything is in place: the hero comes on first, so its creation and first frame run
     // before those of the parts that depend on it.
     if (ctx.hero) ctx.hero->SetActive(true);
     for (auto* o : ctx.startAfterHero) o->SetActive(true);
+    // The pools the parts fill before their first frame, a slice per step.
+    for (auto& fill : ctx.poolFills) ctx.engine.AddLoadStep(std::move(fill));
+    ctx.poolFills.clear();
 }
 
 }  // namespace hexfall

@@ -1,6 +1,7 @@
 #pragma once
 // Builder of scene 1, the game. Each part of the scene is set up by its own function, in
 // the order below; the context carries what the parts wire to each other.
+#include <functional>
 #include <vector>
 #include "platform/core/Engine.h"
 
@@ -33,8 +34,12 @@ struct GameSceneContext {
     // manager reads the hero's cooldown reduction, computed on the hero's first frame).
     std::vector<platform::SceneObject*> startAfterHero{};
     platform::SceneObject* skillTreePanel = nullptr; // opened from the pause menu (built inactive)
+    // Pool slices made once the parts are on, before the scene's first frame: the spawners'
+    // tier pools, which their first frame would otherwise make all at once.
+    std::vector<std::function<void()>> poolFills{};
 };
 
+// The parts below, each a load step of its own, and then StartGameScene.
 void BuildGameScene(platform::Engine& engine);
 
 // The parts, in build order.
@@ -43,5 +48,6 @@ void BuildEnemies(GameSceneContext& ctx);        // range trigger, floating text
 void BuildSpells(GameSceneContext& ctx);         // records, templates, pools, spell manager, level-up panels
 void BuildGameFrame(GameSceneContext& ctx);      // game manager, ads, revive, pause menu
 void BuildHazards(GameSceneContext& ctx);        // flowers, the wave mode
+void StartGameScene(GameSceneContext& ctx);      // the hero and the parts on, then the pool slices
 
 }  // namespace hexfall

@@ -190,6 +190,11 @@ void BuildWaveSpawner(GameSceneContext& ctx, const HazardsContent::Waves& w) {
     spawner->waveInfo = banner;
     spawner->waveText = banner->GetChild(0)->GetComponent<platform::TextLabel>();
     object->SetActive(true);
+    // Ahead of the tier spawner's slices: on now, this spawner took its first frame before the
+    // hero and the parts that come on after it, so its pool was made first.
+    std::vector<std::function<void()>> fills;
+    for (size_t k = 0; k < spawner->enemyTemplateList.size(); ++k) fills.push_back([spawner, k] { spawner->FillTier(k); });
+    ctx.poolFills.insert(ctx.poolFills.begin(), fills.begin(), fills.end());
 }
 
 }  // namespace

@@ -451,8 +451,11 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         if (!save) save = CreateSaveManager(e, LoadShopPrices());
         ApplyUpgrades(*save, opt.upgrades);
         BuildGameScene(e);
-        if (Player* p = Player::Instance()) p->invulnerable = opt.invulnerable;
-        if (stress) stress->Prepare();
+        // Once the scene's own steps have run.
+        e.AddLoadStep([&] {
+            if (Player* p = Player::Instance()) p->invulnerable = opt.invulnerable;
+            if (stress) stress->Prepare();
+        });
     });
     try {
         engine.LoadSceneNow(kGameScene);

@@ -41,7 +41,8 @@ void StressDriver::OwnEverySpell() {
 void StressDriver::Tick(platform::Engine& engine, Bot& bot) {
     if (!spellsOwned_) OwnEverySpell();
     TimedSpawner* spawner = TimedSpawner::Instance();
-    if (!spawner || spawner->tierPools.empty() || spawner->enemyTemplateList.empty()) return;
+    // From the spawner's first frame on, as its pools may be made before it.
+    if (!spawner || !spawner->started() || spawner->tierPools.empty() || spawner->enemyTemplateList.empty()) return;
     int32_t alive = 0;
     for (Enemy* e : bot.enemies(engine))
         if (e->object().activeSelf() && !e->isBoss) ++alive;

@@ -55,6 +55,29 @@ TEST_F(SpawnerTest, PoolsAreNamedTierObjectsOfScaledInactiveCopies) {
     }
 }
 
+// The game scene makes the pools a tier at a time before the first frame; made there or at the
+// first frame, the pools are the same and the first frame leaves the random sequence where
+// drawing a ring point per copy leaves it.
+class PoolsMadeBefore : public SpawnerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PoolsMadeBefore, TheFirstFrameKeepsTheRandomSequence) {
+    Configure(4, 1000);
+    engine.random().Seed(11);
+    if (GetParam())
+        for (size_t k = 0; k < 7; ++k) spawner->FillTier(k);
+    platform::RandomGenerator expected(11);
+    for (int n = 0; n < 7 * 4; ++n) {
+        expected.Range(spawner->minDistance, spawner->maxDistance);
+        expected.Range(-platform::kPi, platform::kPi);
+    }
+    Start();
+    EXPECT_EQ(engine.random().NextU32(), expected.NextU32());
+    ASSERT_EQ(spawner->tierPools.size(), 7u);
+    ASSERT_EQ(spawner->object().childCount(), 7);
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(spawner->tierPools[k].size() + ActiveOfTier(k), 4u) << k;
+}
+INSTANTIATE_TEST_SUITE_P(Spawner, PoolsMadeBefore, ::testing::Values(false, true));
+
 TEST_F(SpawnerTest, TiersJoinOnScheduleAndBossesAtSixtySecondChecks) {
     Configure(3, 1000);
     Start();

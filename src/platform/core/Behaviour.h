@@ -41,6 +41,7 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool created() const { return created_; }
+    bool started() const { return started_; }  // its first frame has run
 
     // Timed routines owned by this behaviour.
     RoutineHandle StartRoutine(Routine routine);

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <stdexcept>
 #include "platform/core/Log.h"
 
@@ -308,6 +309,12 @@ void Engine::RunPendingStarts() {
 // ---------------------------------------------------------------- frame
 
 void Engine::Step(float realDt) {
+    if (sceneLoading()) {
+        // The frame's time is not counted: the scene's first frame sees one frame's time only.
+        ContinueLoading();
+        if (onRender) onRender();
+        return;
+    }
     if (!(realDt > 0)) realDt = 0;  // also NaN
     if (realDt > 1.0f / 3.0f) realDt = 1.0f / 3.0f;
     ++frame_;
@@ -355,6 +362,7 @@ void Engine::Step(float realDt) {
         int idx = pendingScene_;
         pendingScene_ = -1;
         SwitchScene(idx);
+        loadingWorkLeft_ = bool(loadingWork);
     }
     if (onRender) onRender();
 }
@@ -642,9 +650,39 @@ void Engine::SwitchScene(int index) {
         return;
     }
     UnloadScene();
+    loadSteps_.clear();
+    nextLoadStep_ = 0;
+    loadingWorkLeft_ = false;
     activeScene_ = index;
     sceneSwitchFrame_ = frame_;
     scenes_[size_t(index)](*this);
+}
+
+void Engine::LoadSceneNow(int index) {
+    SwitchScene(index);
+    RunLoadSteps(-1);
+}
+
+void Engine::AddLoadStep(std::function<void()> step) { loadSteps_.push_back(std::move(step)); }
+
+void Engine::ContinueLoading() {
+    if (loadStepsLeft()) RunLoadSteps(loadSliceMs);
+    else loadingWorkLeft_ = loadingWork && loadingWork(loadSliceMs);
+}
+
+void Engine::RunLoadSteps(double budgetMs) {
+    const auto start = std::chrono::steady_clock::now();
+    while (loadStepsLeft()) {
+        // Moved out first: a step may add steps, which can move the list.
+        std::function<void()> step = std::move(loadSteps_[nextLoadStep_++]);
+        step();
+        double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (budgetMs >= 0 && spent >= budgetMs) break;
+    }
+    if (!loadStepsLeft()) {
+        loadSteps_.clear();
+        nextLoadStep_ = 0;
+    }
 }
 
 }  // namespace platform

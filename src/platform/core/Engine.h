@@ -144,7 +144,20 @@ public:
     void RegisterScene(int index, SceneBuilder build);
     void LoadScene(int index);                  // switches at the end of this frame
     AsyncOperation* LoadSceneAsync(int index);  // switches once progress reached 0.9 and activation is allowed
-    void LoadSceneNow(int index) { SwitchScene(index); }  // start-up and tests
+    void LoadSceneNow(int index);               // start-up and tests: built whole, load steps too
+    // A builder may leave parts of a heavy scene for later, in order. A scene switched to during
+    // play is finished over the next frames, a slice of steps per frame, and those frames do
+    // nothing else: no time passes, no behaviour steps, and the picture is not redrawn. A step
+    // may add steps; they come after those already waiting.
+    void AddLoadStep(std::function<void()> step);
+    bool sceneLoading() const { return loadStepsLeft() || loadingWorkLeft_; }
+    // Work of others for a scene switched to during play, once its steps are done (the
+    // presentation rasterising the scene's sprites): given a time budget in milliseconds, true
+    // while some is left. The scene stays loading until then.
+    std::function<bool(double budgetMs)> loadingWork;
+    // Wall-clock time a loading frame spends on steps before leaving the rest to the next
+    // (at least one step per frame).
+    double loadSliceMs = 4;
     int activeSceneIndex() const { return activeScene_; }
     // The frame in which the current scene was built (0 before the first frame).
     uint64_t sceneSwitchFrame() const { return sceneSwitchFrame_; }
@@ -177,6 +190,9 @@ private:
     void RunDestroyQueue();
     void DestroyNow(SceneObject* o);
     void SwitchScene(int index);
+    void RunLoadSteps(double budgetMs);
+    void ContinueLoading();
+    bool loadStepsLeft() const { return nextLoadStep_ < loadSteps_.size(); }
     void UnloadScene();
     void AddToLists(Behaviour& b);
     void RemoveFromLists(Behaviour& b);
@@ -231,6 +247,9 @@ private:
     uint64_t sceneSwitchFrame_ = 0;
     int pendingScene_ = -1;
     std::unique_ptr<AsyncOperation> asyncLoad_;
+    std::vector<std::function<void()>> loadSteps_;
+    size_t nextLoadStep_ = 0;
+    bool loadingWorkLeft_ = false;
     std::vector<std::unique_ptr<AsyncOperation>> finishedLoads_;
 
     PhysicsHook* physics_ = nullptr;

@@ -77,6 +77,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_object_position(const char* 
 #endif
 
 namespace platform {
+namespace {
+// A big picture costs tens of milliseconds to rasterise in one go in a browser (a full-screen
+// gradient at 768 pixels took 45-55 ms in a phone-sized page); a little softer beats a frame
+// that stalls.
+constexpr int kBrowserMaxRaster = 512;
+}  // namespace
 
 Presentation::Presentation(Engine& engine, PresentationConfig config) : engine_(engine), config_(std::move(config)) {
     ui_ = std::make_unique<UIInput>(engine_);
@@ -91,9 +97,11 @@ Presentation::Presentation(Engine& engine, PresentationConfig config) : engine_(
     else audio_ = std::make_unique<NullAudioBackend>();
     AudioBackend::current = audio_.get();
     ui_->SetScreenSize(outW_, outH_);
+    if (window_) engine_.loadingWork = [this](double budgetMs) { return WarmSprites(budgetMs); };
 }
 
 Presentation::~Presentation() {
+    engine_.loadingWork = nullptr;
     if (AudioBackend::current == audio_.get()) AudioBackend::current = nullptr;
     audio_.reset();
     resources_.reset();
@@ -237,6 +245,30 @@ void Presentation::DrawFrame() {
     ui2d_.Submit(renderer_);
 }
 
+// A scene loading during play: the sprites its first picture and its hidden panels show are
+// rasterised now, a budget per frame, so that neither its first frame nor a panel opening
+// later has to. False once none was left waiting.
+bool Presentation::WarmSprites(double budgetMs) {
+    UpdateOutputSize();
+    SpriteAtlas& atlas = resources_->atlas();
+    if (kInBrowser) {
+        atlas.rasterBudgetMs = budgetMs;
+        atlas.maxRasterSize = kBrowserMaxRaster;
+    }
+    world_.Clear();
+    Camera* cam = Camera::main;
+    if (cam && cam->object().activeInHierarchy()) {
+        cam->pixelWidth = outW_;
+        cam->pixelHeight = outH_;
+        worldRenderer_.Build(*cam, outW_, outH_, *resources_, world_);
+    }
+    UIRenderer::Warm(outW_, outH_, *resources_);
+    bool more = atlas.refusedThisFrame();
+    world_.Clear();
+    resources_->EndFrame();
+    return more;
+}
+
 void Presentation::Render() {
     audio_->SetGroupGains();
     bool shot = !config_.screenshotPath.empty() && !screenshotDone_ && engine_.frameCount() >= config_.screenshotFrame;
@@ -248,6 +280,8 @@ void Presentation::Render() {
         return;
     }
     UpdateOutputSize();
+    // A scene still being built is not shown: the last picture (the loading screen) stays up.
+    if (engine_.sceneLoading()) return;
     // The frame that built a scene has spent its time: the page keeps showing the last picture
     // (the loading screen) one frame longer, and the new scene is drawn from the next.
     if (kInBrowser && engine_.frameCount() > 0 && engine_.sceneSwitchFrame() == engine_.frameCount()) return;
@@ -257,9 +291,9 @@ void Presentation::Render() {
         constexpr double kFrameWorkMs = 10;
         double spent = double(SDL_GetPerformanceCounter() - frameStart_) * 1000.0 / double(SDL_GetPerformanceFrequency());
         resources_->atlas().rasterBudgetMs = std::max(0.0, kFrameWorkMs - spent);
-        // A big picture costs tens of milliseconds to rasterise in one go; a little softer
-        // beats a frame that stalls.
-        resources_->atlas().maxRasterSize = 768;
+        // Text too: a panel that opens with a dozen new labels shows them over a few frames.
+        resources_->text().renderBudgetMs = std::max(0.0, kFrameWorkMs - spent);
+        resources_->atlas().maxRasterSize = kBrowserMaxRaster;
     }
     DrawFrame();
     if (shot) {

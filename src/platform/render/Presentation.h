@@ -86,6 +86,7 @@ private:
     bool EnsureOffscreen();
     void UpdateOutputSize();
     void DrawFrame();
+    bool WarmSprites(double budgetMs);
 
     Engine& engine_;
     PresentationConfig config_;

@@ -3,10 +3,13 @@
 #include <SDL2/SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include "platform/core/Content.h"
+#include "platform/core/Host.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -35,6 +38,36 @@ bool EndsWith(const std::string& s, const char* suffix) {
         if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
     return true;
 }
+
+// A plain number, or one in px, of `name`'s attribute in `tag`; false for any other unit.
+bool PixelAttribute(const std::string& tag, const char* name, float& out) {
+    const std::string key = std::string(name) + "=";
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;  // not stroke-width
+        size_t open = at + key.size();
+        if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) return false;
+        size_t close = tag.find(tag[open], open + 1);
+        if (close == std::string::npos) return false;
+        std::string value = tag.substr(open + 1, close - open - 1);
+        char* end = nullptr;
+        double v = std::strtod(value.c_str(), &end);
+        std::string unit(end);
+        if (end == value.c_str() || !(v > 0) || (unit != "" && unit != "px")) return false;
+        out = float(int(v));  // as the SVG reader sizes its surface
+        return out > 0;
+    }
+    return false;
+}
+
+// The width and height an SVG's root element declares.
+bool SvgDeclaredSize(const std::string& bytes, float& w, float& h) {
+    size_t start = bytes.find("<svg");
+    if (start == std::string::npos) return false;
+    size_t end = bytes.find('>', start);
+    if (end == std::string::npos) return false;
+    std::string tag = bytes.substr(start, end - start);
+    return PixelAttribute(tag, "width", w) && PixelAttribute(tag, "height", h);
+}
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int pageSize) : renderer_(renderer), pageSize_(pageSize) {}
@@ -60,7 +93,9 @@ SpriteAtlas::Source& SpriteAtlas::Load(const std::string& path) {
         Log::Warning("sprite not found: " + path);
         return src;
     }
-    // The natural size: from the file itself (SVG at scale 1, PNG as it is).
+    // The natural size: declared by an SVG's root element (rasterising it to measure costs as
+    // much as any raster), else from the file read whole (SVG at scale 1, PNG as it is).
+    if (src.svg && SvgDeclaredSize(src.bytes, src.nativeW, src.nativeH)) return src;
     SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), int(src.bytes.size()));
     SDL_Surface* s = src.svg ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
@@ -155,8 +190,12 @@ bool SpriteAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
     if (!t) return false;
-    std::vector<uint32_t> clear(size_t(pageSize_) * size_t(pageSize_), 0);
-    SDL_UpdateTexture(t, nullptr, clear.data(), pageSize_ * 4);
+    // A browser's new texture is zeroed already; clearing a page there again (16 MB made and
+    // uploaded) took a frame tens of milliseconds.
+    if (!kInBrowser) {
+        std::vector<uint32_t> clear(size_t(pageSize_) * size_t(pageSize_), 0);
+        SDL_UpdateTexture(t, nullptr, clear.data(), pageSize_ * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     pages_.push_back({t, 0, 0, 0});

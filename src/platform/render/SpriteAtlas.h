@@ -38,6 +38,7 @@ public:
     static constexpr int kMaxStarvedFrames = 2;
     // The largest raster side made from an SVG (0: any); bigger sprites are drawn scaled up.
     int maxRasterSize = 0;
+    bool refusedThisFrame() const { return refusedThisFrame_; }  // a sprite was put off for time
     void EndFrame() {
         starvedFrames_ = refusedThisFrame_ && rastersThisFrame_ == 0 ? starvedFrames_ + 1 : 0;
         rasterMsThisFrame_ = 0;

@@ -88,6 +88,8 @@ TexRegion TextCache::Get(const TextStyle& st) {
         it->second.lastUsed = frame_;
         return it->second.region;
     }
+    if (renderBudgetMs >= 0 && madeThisFrame_ > 0 && msThisFrame_ >= renderBudgetMs) return {};
+    const uint64_t t0 = SDL_GetPerformanceCounter();
     Entry e;
     e.lastUsed = frame_;
     if (SDL_Surface* s = Render(st)) {
@@ -101,12 +103,16 @@ TexRegion TextCache::Get(const TextStyle& st) {
         }
         SDL_FreeSurface(s);
     }
+    ++madeThisFrame_;
+    msThisFrame_ += double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency());
     entries_.emplace(std::move(key), e);
     return e.region;
 }
 
 void TextCache::EndFrame(int maxIdleFrames) {
     ++frame_;
+    msThisFrame_ = 0;
+    madeThisFrame_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > uint64_t(maxIdleFrames)) {
             if (it->second.region.texture) SDL_DestroyTexture(it->second.region.texture);

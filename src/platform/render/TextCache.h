@@ -21,7 +21,11 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
+    // An empty region for a text put off for time (see renderBudgetMs).
     TexRegion Get(const TextStyle& style);
+    // Milliseconds of text making allowed in this frame (negative: no limit). Past it, a text not
+    // made yet is left out of this frame and made in a later one; each frame makes one at least.
+    double renderBudgetMs = -1;
     // Frees what was not used for `maxIdleFrames` frames.
     void EndFrame(int maxIdleFrames = 120);
     size_t size() const { return entries_.size(); }
@@ -40,6 +44,8 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
     uint64_t frame_ = 0;
+    double msThisFrame_ = 0;
+    int madeThisFrame_ = 0;
     bool fontMissing_ = false;
     bool ttfReady_ = false;
 };

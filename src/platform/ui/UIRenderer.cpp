@@ -104,6 +104,19 @@ void UIRenderer::Build(int w, int h, TextureSource& textures, DrawList& out) {
     }
 }
 
+void UIRenderer::Warm(int w, int h, TextureSource& textures) {
+    DrawList scratch;
+    for (Canvas* c : ScreenCanvases()) {
+        c->SetScreenSize(w, h);
+        if (c->layoutDirty()) c->Layout();
+        UIMapping map;
+        map.ox = 0;
+        map.oy = float(h);
+        map.sx = map.sy = c->scaleFactor();
+        DrawTree(c->object(), *c, map, textures, scratch, true);
+    }
+}
+
 void UIRenderer::DrawCanvas(Canvas& canvas, const UIMapping& map, TextureSource& textures, DrawList& out) {
     SceneObject& root = canvas.object();
     if (!root.activeInHierarchy()) return;
@@ -111,7 +124,7 @@ void UIRenderer::DrawCanvas(Canvas& canvas, const UIMapping& map, TextureSource&
 }
 
 void UIRenderer::DrawTree(SceneObject& o, const Canvas& canvas, const UIMapping& map, TextureSource& textures,
-                          DrawList& out) {
+                          DrawList& out, bool warming) {
     auto* rect = o.GetComponent<UIRect>();
     if (auto* slider = o.GetComponent<Slider>()) {
         if (slider->fill) slider->fill->fillAmount = slider->normalizedValue();
@@ -134,13 +147,13 @@ void UIRenderer::DrawTree(SceneObject& o, const Canvas& canvas, const UIMapping&
         if (auto* img = o.GetComponent<Image>(); img && img->enabled())
             DrawImage(*img, *rect, canvas, map, textures, out);
     }
-    if (auto* label = o.GetComponent<TextLabel>(); label && label->enabled())
+    if (auto* label = o.GetComponent<TextLabel>(); label && label->enabled() && !warming)
         DrawLabel(*label, map, rect, textures, out);
     for (SceneObject* child : o.children()) {
-        if (!child->activeInHierarchy()) continue;
+        if (!child->activeInHierarchy() && !warming) continue;
         // A nested canvas draws itself in its own turn.
         if (child->GetComponent<Canvas>()) continue;
-        DrawTree(*child, canvas, map, textures, out);
+        DrawTree(*child, canvas, map, textures, out, warming);
     }
 }
 

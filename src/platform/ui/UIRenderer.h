@@ -32,6 +32,10 @@ public:
     // changed, and draws them in order.
     static void Build(int pixelWidth, int pixelHeight, TextureSource& textures, DrawList& out);
     static void DrawCanvas(Canvas& canvas, const UIMapping& map, TextureSource& textures, DrawList& out);
+    // Asks `textures` for the sprite of every image on the screen canvases at the size it is
+    // shown at, hidden parts too, and draws nothing: their rasters are ready before they open.
+    // Labels are left out (their text is often set only when shown).
+    static void Warm(int pixelWidth, int pixelHeight, TextureSource& textures);
     // A label anchored at its object's position, or placed inside `rect` when given.
     static void DrawLabel(const TextLabel& label, const UIMapping& map, const UIRect* rect, TextureSource& textures,
                           DrawList& out);
@@ -40,7 +44,7 @@ public:
 
 private:
     static void DrawTree(SceneObject& o, const Canvas& canvas, const UIMapping& map, TextureSource& textures,
-                         DrawList& out);
+                         DrawList& out, bool warming = false);
     static void DrawImage(const Image& image, const UIRect& rect, const Canvas& canvas, const UIMapping& map,
                           TextureSource& textures, DrawList& out);
 };

@@ -386,6 +386,78 @@ TEST_F(SceneFixture, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_EQ(e.Find("menu"), nullptr);
 }
 
+// A scene left in steps: switched to during play, it is finished a step per frame (no slice
+// time), in order, a step's own steps after those waiting; those frames run nothing else and
+// count no time. Built at once, the same steps run in the same order before any frame.
+TEST_F(SceneFixture, LoadStepsRunOverLaterFramesInOrderWhileNothingElseRuns) {
+    auto stepped = [this](Engine& en) {
+        j.Add("build");
+        en.AddLoadStep([this, &en] {
+            j.Add("step.1");
+            en.CreateObject("game")->AddComponent<Recorder>(j, "game");
+            en.AddLoadStep([this] { j.Add("step.3"); });
+        });
+        en.AddLoadStep([this] { j.Add("step.2"); });
+    };
+    e.RegisterScene(2, stepped);
+    e.loadSliceMs = 0;
+    e.LoadScene(2);
+    e.Step(kShort);
+    EXPECT_EQ(j.lines.back(), "build");
+    EXPECT_TRUE(e.sceneLoading());
+    const uint64_t frame = e.frameCount();
+    const double time = e.time();
+    auto* keep = e.Find("keep")->GetComponent<Recorder>();
+    j.Clear();
+    for (int i = 0; i < 3; ++i) e.Step(kShort);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"step.1", "game.create", "game.activate", "step.2", "step.3"}));
+    EXPECT_FALSE(e.sceneLoading());
+    EXPECT_EQ(e.frameCount(), frame);
+    EXPECT_EQ(e.time(), time);
+    EXPECT_EQ(j.Count("keep.frame"), 0u) << keep->name << " stepped while the scene was loading";
+    j.Clear();
+    e.Step(kShort);
+    EXPECT_EQ(e.frameCount(), frame + 1);
+    EXPECT_NEAR(e.time() - time, kShort, 1e-6) << "the loading frames' time is not counted";
+    EXPECT_EQ(j.Count("game.first"), 1u);
+    EXPECT_EQ(j.Count("keep.frame"), 1u);
+
+    std::vector<std::string> loaded = {"build", "step.1", "game.create", "game.activate", "step.2", "step.3"};
+    j.Clear();
+    e.LoadSceneNow(2);
+    EXPECT_FALSE(e.sceneLoading());
+    std::vector<std::string> now;
+    for (auto& l : j.lines)
+        if (l.rfind("keep.", 0) != 0 && l.rfind("game.de", 0) != 0) now.push_back(l);
+    EXPECT_EQ(now, loaded);
+}
+
+// Others' loading work follows the steps of a scene switched to during play, a call per frame
+// with the slice's budget, until it reports none left; a scene built at once does without it.
+TEST_F(SceneFixture, LoadingWorkFollowsTheStepsUntilItIsDone) {
+    e.RegisterScene(2, [this](Engine& en) { en.AddLoadStep([this] { j.Add("step"); }); });
+    int left = 2;
+    e.loadingWork = [&](double budgetMs) {
+        j.Add("work " + std::to_string(int(budgetMs)));
+        return --left > 0;
+    };
+    e.LoadScene(2);
+    e.Step(kShort);
+    const uint64_t frame = e.frameCount();
+    j.Clear();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(e.sceneLoading()) << i;
+        e.Step(kShort);
+    }
+    EXPECT_FALSE(e.sceneLoading());
+    EXPECT_EQ(e.frameCount(), frame);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"step", "work 4", "work 4"}));
+    j.Clear();
+    e.LoadSceneNow(2);
+    EXPECT_FALSE(e.sceneLoading());
+    EXPECT_EQ(j.Count("work 4"), 0u);
+}
+
 TEST_F(SceneFixture, AsyncLoadGoesOnAtTimeScaleZero) {
     e.SetTimeScale(0);
     AsyncOperation* op = e.LoadSceneAsync(1);

@@ -1,8 +1,11 @@
 // The per-frame rasterising budget: a frame out of time makes no new raster and draws a sprite
 // from a size it already has meanwhile; frames that keep running out still get one now and then.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
+#include "platform/core/Content.h"
 #include "platform/render/SpriteAtlas.h"
 #include "support/HeadlessVideo.h"
 
@@ -45,6 +48,35 @@ TEST(SpriteAtlas, ABudgetSpreadsNewRastersOverFrames) {
         TexRegion capped = atlas.Sprite("sprites/test/panel.svg", 300);
         EXPECT_EQ(atlas.Sprite("sprites/test/panel.svg", 900).width, capped.width);
         EXPECT_LE(std::max(capped.width, capped.height), 48);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// The natural size an SVG declares is taken without rasterising it; it is the size the reader
+// gives the whole file, and a declaration in other units is measured the old way.
+TEST(SpriteAtlas, NaturalSizesAreTheReadersForEveryTestSvg) {
+    testsupport::UseDummyDrivers();
+    testsupport::UseTestData();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        SpriteAtlas atlas(renderer);
+        int checked = 0;
+        for (const auto& f : std::filesystem::directory_iterator(AssetPath("sprites/test"))) {
+            if (f.path().extension() != ".svg") continue;
+            const std::string rel = "sprites/test/" + f.path().filename().string();
+            SCOPED_TRACE(rel);
+            SDL_Surface* whole = IMG_Load(f.path().string().c_str());
+            ASSERT_NE(whole, nullptr);
+            TexRegion r = atlas.Sprite(rel, 16);
+            EXPECT_EQ(r.nativeWidth, float(whole->w));
+            EXPECT_EQ(r.nativeHeight, float(whole->h));
+            SDL_FreeSurface(whole);
+            ++checked;
+        }
+        EXPECT_GE(checked, 2);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
