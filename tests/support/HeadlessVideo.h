@@ -36,6 +36,25 @@ inline std::string UseTestData() {
     return dir.string();
 }
 
+// A 64 x 64 software renderer with the dummy drivers and the test data, for the caches that
+// rasterise into textures; destroyed with the object.
+struct SoftwareTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SoftwareTarget() {
+        UseDummyDrivers();
+        UseTestData();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~SoftwareTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+};
+
 struct Rgb {
     int r, g, b;
 };

@@ -80,6 +80,14 @@ SliceAxis SliceOneAxis(float a, float b, float native, int texels, float scale, 
 
 }  // namespace
 
+UIMapping UIRenderer::ScreenMapping(const Canvas& canvas, int windowHeight) {
+    UIMapping map;
+    map.ox = 0;
+    map.oy = float(windowHeight);
+    map.sx = map.sy = canvas.scaleFactor();
+    return map;
+}
+
 std::vector<Canvas*> UIRenderer::ScreenCanvases() {
     std::vector<Canvas*> out;
     for (Canvas* c : ActiveList<Canvas>::Items())
@@ -96,11 +104,7 @@ void UIRenderer::Build(int w, int h, TextureSource& textures, DrawList& out) {
         c->safeLeft = c->safeBottom = c->safeRight = c->safeTop = 0;
         c->SetScreenSize(w, h);
         if (c->layoutDirty()) c->Layout();
-        UIMapping map;
-        map.ox = 0;
-        map.oy = float(h);
-        map.sx = map.sy = c->scaleFactor();
-        DrawCanvas(*c, map, textures, out);
+        DrawCanvas(*c, ScreenMapping(*c, h), textures, out);
     }
 }
 
@@ -109,11 +113,7 @@ void UIRenderer::Warm(int w, int h, TextureSource& textures) {
     for (Canvas* c : ScreenCanvases()) {
         c->SetScreenSize(w, h);
         if (c->layoutDirty()) c->Layout();
-        UIMapping map;
-        map.ox = 0;
-        map.oy = float(h);
-        map.sx = map.sy = c->scaleFactor();
-        DrawTree(c->object(), *c, map, textures, scratch, true);
+        DrawTree(c->object(), *c, ScreenMapping(*c, h), textures, scratch, true);
     }
 }
 

@@ -28,6 +28,8 @@ class UIRenderer {
 public:
     // Active screen-space canvases in draw order (sortOrder, then creation).
     static std::vector<Canvas*> ScreenCanvases();
+    // A screen canvas's units to the pixels of a window `windowHeight` tall.
+    static UIMapping ScreenMapping(const Canvas& canvas, int windowHeight);
     // Gives every screen canvas the output size (and zero safe-area insets), lays out what
     // changed, and draws them in order.
     static void Build(int pixelWidth, int pixelHeight, TextureSource& textures, DrawList& out);

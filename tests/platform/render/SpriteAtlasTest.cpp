@@ -12,10 +12,8 @@
 using namespace platform;
 
 TEST(SpriteAtlas, ABudgetSpreadsNewRastersOverFrames) {
-    testsupport::UseDummyDrivers();
-    testsupport::UseTestData();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    testsupport::SoftwareTarget target;
+    SDL_Renderer* renderer = target.renderer;
     ASSERT_NE(renderer, nullptr);
     {
         SpriteAtlas atlas(renderer);
@@ -49,17 +47,13 @@ TEST(SpriteAtlas, ABudgetSpreadsNewRastersOverFrames) {
         EXPECT_EQ(atlas.Sprite("sprites/test/panel.svg", 900).width, capped.width);
         EXPECT_LE(std::max(capped.width, capped.height), 48);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 
 // The natural size an SVG declares is taken without rasterising it; it is the size the reader
 // gives the whole file, and a declaration in other units is measured the old way.
 TEST(SpriteAtlas, NaturalSizesAreTheReadersForEveryTestSvg) {
-    testsupport::UseDummyDrivers();
-    testsupport::UseTestData();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    testsupport::SoftwareTarget target;
+    SDL_Renderer* renderer = target.renderer;
     ASSERT_NE(renderer, nullptr);
     {
         SpriteAtlas atlas(renderer);
@@ -78,6 +72,4 @@ TEST(SpriteAtlas, NaturalSizesAreTheReadersForEveryTestSvg) {
         }
         EXPECT_GE(checked, 2);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }

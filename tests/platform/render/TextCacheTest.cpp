@@ -8,10 +8,8 @@
 using namespace platform;
 
 TEST(TextCache, ABudgetSpreadsNewTextsOverFrames) {
-    testsupport::UseDummyDrivers();
-    testsupport::UseTestData();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    testsupport::SoftwareTarget target;
+    SDL_Renderer* renderer = target.renderer;
     ASSERT_NE(renderer, nullptr);
     {
         TextCache cache(renderer);
@@ -35,6 +33,4 @@ TEST(TextCache, ABudgetSpreadsNewTextsOverFrames) {
         EXPECT_TRUE(cache.Get(style("SKILL TREE")));
         EXPECT_EQ(cache.size(), 4u) << "a text put off is not kept as an empty one";
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
