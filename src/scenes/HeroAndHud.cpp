@@ -71,7 +71,9 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     auto* sprite = hero->AddComponent<platform::SpriteRenderer>();
     sprite->sprite = "sprites/hero/hero_idle_0.svg";
     sprite->size = {1.25f, 1.25f};  // 80 SVG units
-    sprite->sortingOrder = 10;
+    // Over the crowd (enemies 10, bosses 11, flower shots 12) so a swarm never hides the hero,
+    // and still under the spell effects (20 and up), tuned to let the enemies show through.
+    sprite->sortingOrder = 15;
     auto* anim = hero->AddComponent<platform::Animator>();
     anim->AddClip(FramesClip("idle", 0.8f, {"sprites/hero/hero_idle_0.svg", "sprites/hero/hero_idle_1.svg"}));
     anim->AddClip(FramesClip("run", 0.48f,

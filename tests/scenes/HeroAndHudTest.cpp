@@ -1,3 +1,4 @@
+#include <climits>
 #include <gtest/gtest.h>
 #include "platform/core/Content.h"
 #include "scenes/HeroContent.h"
@@ -314,6 +315,37 @@ TEST(HeroHealthAtAGlance, BarOverEveryEffectAndAVignetteWhenLow) {
     // Through the real path: the hero is hit down to a fifth.
     rig.player().PlayerTakeDamage(rig.player().playerHealth - max * 0.2f);
     EXPECT_TRUE(vignette->object().activeSelf());
+}
+
+// A swarm never hides the hero: it draws over every enemy (bosses and pooled ones too), while
+// each spell effect that drew over the crowd still draws over the hero.
+TEST(HeroHealthAtAGlance, HeroOverTheCrowdAndUnderTheEffects) {
+    GameSceneRig rig;
+    rig.Run(0.5f);
+    int hero = rig.player().playerSprite->sortingOrder;
+    auto tagged = [](const platform::SceneObject* o, const char* tag) {
+        for (; o; o = o->parent())
+            if (o->CompareTag(tag)) return true;
+        return false;
+    };
+    int crowdTop = INT_MIN;
+    size_t enemies = 0;
+    auto all = rig.engine.FindObjectsOfType<platform::SpriteRenderer>(true);
+    for (auto* s : all)
+        if (tagged(&s->object(), "Enemy")) {
+            ++enemies;
+            crowdTop = std::max(crowdTop, s->sortingOrder);
+            EXPECT_LT(s->sortingOrder, hero) << s->object().name;
+        }
+    ASSERT_GT(enemies, 0u);
+    size_t effects = 0;
+    for (auto* s : all) {
+        const auto* o = &s->object();
+        if (tagged(o, "Enemy") || tagged(o, "Hazard") || tagged(o, "Player") || s->sortingOrder <= crowdTop) continue;
+        ++effects;
+        EXPECT_GT(s->sortingOrder, hero) << o->name;
+    }
+    EXPECT_GT(effects, 0u);
 }
 
 }  // namespace
