@@ -53,7 +53,7 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         rig.screen().ShowGameOverUI();
         EXPECT_EQ(rig.screen().scoreText->text, "01:35");
         EXPECT_EQ(rig.screen().bestCaptionText->text, "NEW BEST!");
-        EXPECT_EQ(rig.screen().bestScoreText->text, "previous 00:00");
+        EXPECT_EQ(rig.screen().bestScoreText->text, "") << "no best before the first run";
         EXPECT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
         EXPECT_FALSE(rig.ctx.controlCanvas->activeSelf());
     }
@@ -74,6 +74,15 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
     ASSERT_TRUE(LoadSave(stored));
     EXPECT_FLOAT_EQ(stored.bestScore, 95.5f) << "a shorter run keeps the best";
     EXPECT_GT(stored.totalGold, goldAfterFirst);
+    {
+        HeroRig rig({}, /*wipeSave=*/false);
+        rig.timer().timeDuration = 130;
+        rig.screen().ShowGameOverUI();
+        EXPECT_EQ(rig.screen().bestCaptionText->text, "NEW BEST!");
+        EXPECT_EQ(rig.screen().bestScoreText->text, "previous 01:35");
+    }
+    ASSERT_TRUE(LoadSave(stored));
+    EXPECT_FLOAT_EQ(stored.bestScore, 130);
 }
 
 // The summary lists the spells by damage, folds what does not fit into one line, and the panel
