@@ -278,7 +278,7 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* over = ui::Stretch(e, "GameOverPanel", screenObj);
     Backdrop(e, over);
     // The panel's height follows the summary (the screen sets it), so no gap opens above the buttons.
-    auto* op = ui::Rect(e, "Panel", over, {0.5f, 0.5f}, {0, 0}, {920, 1360});
+    auto* op = ui::Rect(e, "Panel", over, {0.5f, 0.5f}, {0, 0}, {960, 1360});
     ui::Picture(op, "sprites/ui/panel.svg", platform::ImageType::Sliced);
     ui::Label(ui::Rect(e, "Title", op, {0.5f, 1}, {0, -110}, {840, 140}), "GAME OVER", 104);
     ui::Label(ui::Rect(e, "TimeCaption", op, {0.5f, 1}, {0, -220}, {840, 70}), "Time survived", 52, dimText);
@@ -294,10 +294,11 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     ui::Label(damageCaption, "Damage by spell", 48, dimText);
     for (int i = 0; i < GameOverScreen::kDamageLines; ++i) {
         float y = -850.0f - float(i) * GameOverScreen::kDamageLineStep;
-        auto* line = ui::Rect(e, "DamageLine", op, {0.5f, 1}, {0, y}, {760, 56});
-        auto* name = ui::Label(ui::Rect(e, "Name", line, {0, 0.5f}, {250, 0}, {500, 56}), "", 48);
+        // Sized so the longest spell name fits beside "999.9k  100%" without touching it.
+        auto* line = ui::Rect(e, "DamageLine", op, {0.5f, 1}, {0, y}, {900, 56});
+        auto* name = ui::Label(ui::Rect(e, "Name", line, {0, 0.5f}, {235, 0}, {470, 56}), "", 48);
         name->alignment = platform::TextAlign::Left;
-        auto* value = ui::Label(ui::Rect(e, "Value", line, {1, 0.5f}, {-130, 0}, {260, 56}), "", 48, dimText);
+        auto* value = ui::Label(ui::Rect(e, "Value", line, {1, 0.5f}, {-200, 0}, {400, 56}), "", 48, dimText);
         value->alignment = platform::TextAlign::Right;
         screen->damageLines.push_back({line, name, value});
     }
