@@ -184,6 +184,12 @@ void BuildControls(GameSceneContext& ctx) {
     auto* knob = ui::Rect(e, "JoystickKnob", canvasObj, {0.5f, 0}, rest, {kJoystickSize * 0.5f, kJoystickSize * 0.5f});
     ui::Picture(knob, "sprites/ui/joystick_knob.svg");
 
+    // A dim plate behind the clock and the tally: damage numbers drifting under them stay
+    // plainly apart from the counts. Never a press target, so drags still start on it.
+    auto* plate = ui::Rect(e, "HudPlate", canvasObj, {0.5f, 1}, {0, kHudRowY - 35}, {560, 210});
+    plate->GetComponent<platform::UIRect>()->respectSafeArea = true;
+    ui::Picture(plate, "")->color = {0.05f, 0.03f, 0.1f, 0.65f};
+
     // Centred under the XP bar; narrow enough to leave the right of the row to the buttons.
     auto* timerObj = ui::Rect(e, "TimerText", canvasObj, {0.5f, 1}, {0, kHudRowY}, {380, 130});
     timerObj->GetComponent<platform::UIRect>()->respectSafeArea = true;

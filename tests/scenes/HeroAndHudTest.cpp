@@ -317,6 +317,20 @@ TEST(HeroHealthAtAGlance, BarOverEveryEffectAndAVignetteWhenLow) {
     EXPECT_TRUE(vignette->object().activeSelf());
 }
 
+// The dim plate behind the clock never takes a press: a drag that starts on it moves the hero.
+TEST(HeroHealthAtAGlance, ADragFromTheHudPlateMovesTheHero) {
+    GameSceneRig rig;
+    rig.Run(0.2f);
+    auto* plate = rig.Named("HudPlate");
+    ASSERT_NE(plate, nullptr);
+    platform::Vec2 at = rig.input.PointOn(plate, {0.5f, 0.2f});
+    rig.input.Mouse(SDL_MOUSEBUTTONDOWN, at);
+    rig.input.Mouse(SDL_MOUSEMOTION, {at.x, at.y - 200});
+    rig.Run(0.1f);
+    EXPECT_LT(rig.player().object().GetComponent<platform::Rigidbody2D>()->velocity().y, -1);
+    rig.input.Mouse(SDL_MOUSEBUTTONUP, {at.x, at.y - 200});
+}
+
 // A swarm never hides the hero: it draws over every enemy (bosses and pooled ones too), while
 // each spell effect that drew over the crowd still draws over the hero.
 TEST(HeroHealthAtAGlance, HeroOverTheCrowdAndUnderTheEffects) {
