@@ -87,7 +87,9 @@ void GameOverScreen::ShowGameOverUI() {
         bestCaptionText->text = newBest ? "NEW BEST!" : "Best time";
         bestCaptionText->color = newBest ? platform::Color{1.0f, 0.84f, 0.25f, 1} : platform::Color{0.85f, 0.85f, 0.92f, 1};
     }
-    if (bestScoreText) bestScoreText->text = newBest ? "previous " + previous : previous;
+    // A first run has no best to beat: nothing to call "previous".
+    bool hadBest = save->bestScore > 0;
+    if (bestScoreText) bestScoreText->text = !hadBest ? (newBest ? "" : "--:--") : newBest ? "previous " + previous : previous;
     // Gold near the top sticks there; a wrap would take it all away.
     save->totalGold = std::max(0, platform::SaturatingAdd(save->totalGold, reward));
     if (timer->timeDuration > save->bestScore) save->bestScore = timer->timeDuration;

@@ -71,7 +71,9 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     auto* sprite = hero->AddComponent<platform::SpriteRenderer>();
     sprite->sprite = "sprites/hero/hero_idle_0.svg";
     sprite->size = {1.25f, 1.25f};  // 80 SVG units
-    sprite->sortingOrder = 10;
+    // Over the crowd (enemies 10, bosses 11, flower shots 12) so a swarm never hides the hero,
+    // and still under the spell effects (20 and up), tuned to let the enemies show through.
+    sprite->sortingOrder = 15;
     auto* anim = hero->AddComponent<platform::Animator>();
     anim->AddClip(FramesClip("idle", 0.8f, {"sprites/hero/hero_idle_0.svg", "sprites/hero/hero_idle_1.svg"}));
     anim->AddClip(FramesClip("run", 0.48f,
@@ -182,6 +184,12 @@ void BuildControls(GameSceneContext& ctx) {
     auto* knob = ui::Rect(e, "JoystickKnob", canvasObj, {0.5f, 0}, rest, {kJoystickSize * 0.5f, kJoystickSize * 0.5f});
     ui::Picture(knob, "sprites/ui/joystick_knob.svg");
 
+    // A dim plate behind the clock and the tally: damage numbers drifting under them stay
+    // plainly apart from the counts. Never a press target, so drags still start on it.
+    auto* plate = ui::Rect(e, "HudPlate", canvasObj, {0.5f, 1}, {0, kHudRowY - 35}, {560, 210});
+    plate->GetComponent<platform::UIRect>()->respectSafeArea = true;
+    ui::Picture(plate, "")->color = {0.05f, 0.03f, 0.1f, 0.65f};
+
     // Centred under the XP bar; narrow enough to leave the right of the row to the buttons.
     auto* timerObj = ui::Rect(e, "TimerText", canvasObj, {0.5f, 1}, {0, kHudRowY}, {380, 130});
     timerObj->GetComponent<platform::UIRect>()->respectSafeArea = true;
@@ -276,7 +284,7 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* over = ui::Stretch(e, "GameOverPanel", screenObj);
     Backdrop(e, over);
     // The panel's height follows the summary (the screen sets it), so no gap opens above the buttons.
-    auto* op = ui::Rect(e, "Panel", over, {0.5f, 0.5f}, {0, 0}, {920, 1360});
+    auto* op = ui::Rect(e, "Panel", over, {0.5f, 0.5f}, {0, 0}, {960, 1360});
     ui::Picture(op, "sprites/ui/panel.svg", platform::ImageType::Sliced);
     ui::Label(ui::Rect(e, "Title", op, {0.5f, 1}, {0, -110}, {840, 140}), "GAME OVER", 104);
     ui::Label(ui::Rect(e, "TimeCaption", op, {0.5f, 1}, {0, -220}, {840, 70}), "Time survived", 52, dimText);
@@ -292,10 +300,11 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     ui::Label(damageCaption, "Damage by spell", 48, dimText);
     for (int i = 0; i < GameOverScreen::kDamageLines; ++i) {
         float y = -850.0f - float(i) * GameOverScreen::kDamageLineStep;
-        auto* line = ui::Rect(e, "DamageLine", op, {0.5f, 1}, {0, y}, {760, 56});
-        auto* name = ui::Label(ui::Rect(e, "Name", line, {0, 0.5f}, {250, 0}, {500, 56}), "", 48);
+        // Sized so the longest spell name fits beside "999.9k  100%" without touching it.
+        auto* line = ui::Rect(e, "DamageLine", op, {0.5f, 1}, {0, y}, {900, 56});
+        auto* name = ui::Label(ui::Rect(e, "Name", line, {0, 0.5f}, {235, 0}, {470, 56}), "", 48);
         name->alignment = platform::TextAlign::Left;
-        auto* value = ui::Label(ui::Rect(e, "Value", line, {1, 0.5f}, {-130, 0}, {260, 56}), "", 48, dimText);
+        auto* value = ui::Label(ui::Rect(e, "Value", line, {1, 0.5f}, {-200, 0}, {400, 56}), "", 48, dimText);
         value->alignment = platform::TextAlign::Right;
         screen->damageLines.push_back({line, name, value});
     }

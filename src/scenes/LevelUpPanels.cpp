@@ -250,7 +250,8 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     hidden.push_back(reroll);
 
     // Owned spells: the starting spell, six more, and the four uniques below them.
-    SceneObject* owned = b.Node("OwnedAbilities", panel, {0.5f, 0}, {0, 50}, {1040, 380}, {0.5f, 0});
+    // Tall enough for the badges under the top row to clear the unique row below.
+    SceneObject* owned = b.Node("OwnedAbilities", panel, {0.5f, 0}, {0, 35}, {1040, 410}, {0.5f, 0});
     b.AddImage(owned, "sprites/ui/panel.svg", true);
     b.Label("OwnedTitle", owned, "YOUR SPELLS", kBodyText, {0.5f, 1}, {0, -34}, {600, 52});
     out.ownedAbilities = owned->AddComponent<OwnedSpells>();
@@ -261,12 +262,12 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
         hidden.push_back(slot->LevelBG);  // badges appear as spells fill the slots
     }
     for (int i = 0; i < 4; ++i) {
-        OwnedSpellSlot* slot = MakeSlot(b, "UniqueSlot" + std::to_string(i), owned, {34 + float(i) * 142, -240}, true);
+        OwnedSpellSlot* slot = MakeSlot(b, "UniqueSlot" + std::to_string(i), owned, {34 + float(i) * 130, -268}, true);
         out.ownedAbilities->emptyOwnedUniqueAbilitiesList.push_back(&slot->object());
     }
-    // What the locked slots are for, beside them.
+    // What the locked slots are for, beside them: two lines, under the top row's badges.
     auto* uniqueHint = b.Label("UniqueHint", owned, "Unique: 3 spells at LV5 unlock one", kBodyText, {0, 1},
-                               {800, -300}, {400, 120}, platform::TextAlign::Left);
+                               {792, -328}, {456, 120}, platform::TextAlign::Left);
     uniqueHint->wrap = true;
     uniqueHint->color = kGold;
     out.spellButton->ownedAbilities = owned;

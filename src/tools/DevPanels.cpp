@@ -7,6 +7,7 @@
 #include "game/GameOverScreen.h"
 #include "game/PauseMenu.h"
 #include "game/RunMode.h"
+#include "game/RunStats.h"
 #include "meta/MainMenu.h"
 #include "meta/SaveManager.h"
 #include "meta/UpgradeManager.h"
@@ -15,6 +16,7 @@
 #include "progression/LevelSystem.h"
 #include "progression/SpellButton.h"
 #include "spells/SpellManager.h"
+#include "spells/SpellRecord.h"
 
 namespace hexfall {
 
@@ -130,8 +132,15 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
     if (n == "revive" || n == "gameover") {
         auto* screen = GameOverScreen::Instance();
         if (!screen) return false;
-        if (n == "revive") screen->ShowReviveUI();
-        else screen->ShowGameOverUI();
+        if (n == "revive") {
+            screen->ShowReviveUI();
+        } else {
+            // A damage table to look at, with the widest names and values the game can show.
+            static SpellRecord samples[3];
+            const std::pair<const char*, float> rows[] = {{"Lightning Shield", 999900}, {"Chain Lightning", 137200}, {"Fireball", 4200}};
+            for (size_t i = 0; i < 3; ++i) RunStats::Damage(&samples[i], rows[i].first, rows[i].second);
+            screen->ShowGameOverUI();
+        }
         return true;
     }
     if (n == "ad") {

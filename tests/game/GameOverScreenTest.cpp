@@ -1,8 +1,12 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <vector>
 #include "game/RunStats.h"
 #include "platform/ui/UIRect.h"
+#include "platform/render/TextCache.h"
+#include "spells/SpellLibrary.h"
 #include "spells/SpellRecord.h"
+#include "support/HeadlessVideo.h"
 #include "support/HeroRig.h"
 
 namespace hexfall {
@@ -53,7 +57,7 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         rig.screen().ShowGameOverUI();
         EXPECT_EQ(rig.screen().scoreText->text, "01:35");
         EXPECT_EQ(rig.screen().bestCaptionText->text, "NEW BEST!");
-        EXPECT_EQ(rig.screen().bestScoreText->text, "previous 00:00");
+        EXPECT_EQ(rig.screen().bestScoreText->text, "") << "no best before the first run";
         EXPECT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
         EXPECT_FALSE(rig.ctx.controlCanvas->activeSelf());
     }
@@ -74,6 +78,15 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
     ASSERT_TRUE(LoadSave(stored));
     EXPECT_FLOAT_EQ(stored.bestScore, 95.5f) << "a shorter run keeps the best";
     EXPECT_GT(stored.totalGold, goldAfterFirst);
+    {
+        HeroRig rig({}, /*wipeSave=*/false);
+        rig.timer().timeDuration = 130;
+        rig.screen().ShowGameOverUI();
+        EXPECT_EQ(rig.screen().bestCaptionText->text, "NEW BEST!");
+        EXPECT_EQ(rig.screen().bestScoreText->text, "previous 01:35");
+    }
+    ASSERT_TRUE(LoadSave(stored));
+    EXPECT_FLOAT_EQ(stored.bestScore, 130);
 }
 
 // The summary lists the spells by damage, folds what does not fit into one line, and the panel
@@ -114,6 +127,57 @@ TEST(GameOverScreen, SummaryListsTalliesAndDamageAndFitsThePanelToIt) {
         EXPECT_LE(height, 1920.0f);
         lastHeight = height;
     }
+}
+
+// Each damage line holds the widest spell name beside the widest value, measured with the
+// game's own font, and the columns stay apart and inside the panel.
+TEST(GameOverScreen, TheWidestSpellNameFitsBesideTheWidestValue) {
+    HeroRig rig;
+    SpellLibrary library = SpellLibrary::Load();
+    ASSERT_FALSE(library.records().empty());
+    SpellRecord sample;
+    RunStats::Damage(&sample, "x", 999900);
+    auto& screen = rig.screen();
+    screen.ShowGameOverUI();
+    const auto& line = screen.damageLines[0];
+    ASSERT_EQ(line.value->text, "999.9k  100%");
+    auto rectOf = [](platform::TextLabel* l) { return l->object().GetComponent<platform::UIRect>(); };
+    auto* name = rectOf(line.name);
+    auto* value = rectOf(line.value);
+    auto* panel = screen.panel->GetComponent<platform::UIRect>();
+    EXPECT_LE(name->rectMin.x + name->rectSize.x, value->rectMin.x) << "the columns stay apart";
+    EXPECT_GE(name->rectMin.x, panel->rectMin.x + 30);
+    EXPECT_LE(value->rectMin.x + value->rectSize.x, panel->rectMin.x + panel->rectSize.x - 30);
+
+    std::string dataDir = platform::GameDataDir();
+    testsupport::UseDummyDrivers();
+    testsupport::UseTestData();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        platform::TextCache cache(renderer);
+        ASSERT_TRUE(cache.fontsAvailable());
+        auto width = [&](const platform::TextLabel* l, const std::string& text) {
+            platform::TextStyle st;
+            st.text = text;
+            st.pixelSize = int(l->fontSize);
+            st.bold = l->bold;
+            return float(cache.Get(st).width) + 2 * l->outlineWidth;
+        };
+        std::string widest;
+        float widestWidth = 0;
+        for (const auto& r : library.records())
+            if (float w = width(line.name, r->abilityName); w > widestWidth) {
+                widestWidth = w;
+                widest = r->abilityName;
+            }
+        EXPECT_LE(widestWidth, name->rectSize.x) << widest;
+        EXPECT_LE(width(line.value, line.value->text), value->rectSize.x);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    platform::SetGameDataDir(dataDir);
 }
 
 TEST(GameOverScreen, CountdownRunsInRealSecondsThenEndsTheRun) {

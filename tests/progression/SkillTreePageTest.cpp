@@ -69,6 +69,10 @@ TEST(SkillTreePages, SpellsLevelsAndUniqueProgressAsTheRunGoes) {
 #include "progression/OwnedSpellSlot.h"
 #include "progression/OwnedSpells.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/Canvas.h"
+#include "support/HeadlessVideo.h"
+#include <SDL2/SDL.h>
 
 namespace hexfall::test {
 namespace {
@@ -99,6 +103,59 @@ TEST(OwnedUniqueSlots, LockedSlotsShowALockAndWhatUnlocksThem) {
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(owned->emptyOwnedUniqueAbilitiesList[i]->GetComponent<OwnedSpellSlot>()->lockIcon->activeSelf(), locked[i])
             << i;
+}
+
+// The level badges under the top row stay clear of the unique row and of the line beside it,
+// and that line's wrapped text fits its own box (measured with the game's font).
+TEST(OwnedUniqueSlots, BadgesClearTheUniqueRowAndItsLine) {
+    GameSceneRig rig;
+    rig.LevelUpNow();
+    auto* owned = rig.engine.FindObjectOfType<OwnedSpells>(true);
+    ASSERT_NE(owned, nullptr);
+    std::vector<platform::SceneObject*> badges;
+    for (auto* o : owned->emptyOwnedAbilitiesList) badges.push_back(o->GetComponent<OwnedSpellSlot>()->LevelBG);
+    badges.push_back(owned->firstSlot->GetComponent<OwnedSpellSlot>()->LevelBG);
+    for (auto* b : badges) b->SetActive(true);  // every slot filled
+    auto* hintObj = owned->object().FindChild("UniqueHint");
+    ASSERT_NE(hintObj, nullptr);
+    platform::Canvas::FindFor(owned->object())->Layout();
+    auto* panel = owned->object().GetComponent<platform::UIRect>();
+    auto* hint = hintObj->GetComponent<platform::UIRect>();
+    std::vector<platform::UIRect*> below{hint};
+    for (auto* u : owned->emptyOwnedUniqueAbilitiesList) below.push_back(u->GetComponent<platform::UIRect>());
+    auto overlap = [](const platform::UIRect* a, const platform::UIRect* b) {
+        return a->rectMin.x < b->rectMin.x + b->rectSize.x && b->rectMin.x < a->rectMin.x + a->rectSize.x &&
+               a->rectMin.y < b->rectMin.y + b->rectSize.y && b->rectMin.y < a->rectMin.y + a->rectSize.y;
+    };
+    for (auto* b : badges)
+        for (auto* r : below)
+            EXPECT_FALSE(overlap(b->GetComponent<platform::UIRect>(), r)) << b->name << " on " << r->object().name;
+    for (auto* r : below) {
+        EXPECT_GE(r->rectMin.y, panel->rectMin.y) << r->object().name << " inside the panel";
+        EXPECT_LE(r->rectMin.x + r->rectSize.x, panel->rectMin.x + panel->rectSize.x) << r->object().name;
+    }
+
+    auto* label = hintObj->GetComponent<platform::TextLabel>();
+    std::string dataDir = platform::GameDataDir();
+    testsupport::UseDummyDrivers();
+    testsupport::UseTestData();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        platform::TextCache cache(renderer);
+        ASSERT_TRUE(cache.fontsAvailable());
+        platform::TextStyle st;
+        st.text = label->text;
+        st.pixelSize = int(label->fontSize);
+        st.bold = label->bold;
+        st.wrapWidth = int(hint->rectSize.x);
+        platform::TexRegion r = cache.Get(st);
+        EXPECT_LE(float(r.height), hint->rectSize.y) << "wrapped into " << r.height << " units";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    platform::SetGameDataDir(dataDir);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <climits>
 #include <gtest/gtest.h>
 #include "platform/core/Content.h"
 #include "scenes/HeroContent.h"
@@ -314,6 +315,51 @@ TEST(HeroHealthAtAGlance, BarOverEveryEffectAndAVignetteWhenLow) {
     // Through the real path: the hero is hit down to a fifth.
     rig.player().PlayerTakeDamage(rig.player().playerHealth - max * 0.2f);
     EXPECT_TRUE(vignette->object().activeSelf());
+}
+
+// The dim plate behind the clock never takes a press: a drag that starts on it moves the hero.
+TEST(HeroHealthAtAGlance, ADragFromTheHudPlateMovesTheHero) {
+    GameSceneRig rig;
+    rig.Run(0.2f);
+    auto* plate = rig.Named("HudPlate");
+    ASSERT_NE(plate, nullptr);
+    platform::Vec2 at = rig.input.PointOn(plate, {0.5f, 0.2f});
+    rig.input.Mouse(SDL_MOUSEBUTTONDOWN, at);
+    rig.input.Mouse(SDL_MOUSEMOTION, {at.x, at.y - 200});
+    rig.Run(0.1f);
+    EXPECT_LT(rig.player().object().GetComponent<platform::Rigidbody2D>()->velocity().y, -1);
+    rig.input.Mouse(SDL_MOUSEBUTTONUP, {at.x, at.y - 200});
+}
+
+// A swarm never hides the hero: it draws over every enemy (bosses and pooled ones too), while
+// each spell effect that drew over the crowd still draws over the hero.
+TEST(HeroHealthAtAGlance, HeroOverTheCrowdAndUnderTheEffects) {
+    GameSceneRig rig;
+    rig.Run(0.5f);
+    int hero = rig.player().playerSprite->sortingOrder;
+    auto tagged = [](const platform::SceneObject* o, const char* tag) {
+        for (; o; o = o->parent())
+            if (o->CompareTag(tag)) return true;
+        return false;
+    };
+    int crowdTop = INT_MIN;
+    size_t enemies = 0;
+    auto all = rig.engine.FindObjectsOfType<platform::SpriteRenderer>(true);
+    for (auto* s : all)
+        if (tagged(&s->object(), "Enemy")) {
+            ++enemies;
+            crowdTop = std::max(crowdTop, s->sortingOrder);
+            EXPECT_LT(s->sortingOrder, hero) << s->object().name;
+        }
+    ASSERT_GT(enemies, 0u);
+    size_t effects = 0;
+    for (auto* s : all) {
+        const auto* o = &s->object();
+        if (tagged(o, "Enemy") || tagged(o, "Hazard") || tagged(o, "Player") || s->sortingOrder <= crowdTop) continue;
+        ++effects;
+        EXPECT_GT(s->sortingOrder, hero) << o->name;
+    }
+    EXPECT_GT(effects, 0u);
 }
 
 }  // namespace
