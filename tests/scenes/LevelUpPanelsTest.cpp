@@ -1,0 +1,69 @@
+// The level-up panel against a thumb that keeps tapping.
+#include "support/GameSceneRig.h"
+#include "progression/SpellButton.h"
+#include "progression/SpellButtonChild.h"
+#include "spells/SpellManager.h"
+
+namespace hexfall::test {
+namespace {
+
+// The pause button and the skill tree button of the HUD can still be tapped during the burst;
+// whatever way the player comes back, the level-up that began holds the game until a card
+// is picked. Once the panel is up its backdrop covers the HUD.
+TEST(LevelUpPanelInTheGame, APauseDuringTheBurstGivesTheHoldBack) {
+    struct Case {
+        const char* what;
+        const char* open;   // HUD button tapped during the burst
+        void (*back)(GameSceneRig&);
+    };
+    const Case cases[] = {
+        {"pause, RESUME", "PauseButton", [](GameSceneRig& r) { r.Tap(r.Named("ResumeButton")); }},
+        {"pause, Escape", "PauseButton", [](GameSceneRig& r) { r.PressKey(SDL_SCANCODE_ESCAPE); }},
+        {"skill tree, CLOSE", "SkillTreeButton", [](GameSceneRig& r) { r.Tap(r.Named("SkillTreeClose")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSceneRig rig;
+        PauseMenu& p = rig.pause();
+        rig.levels().AddExperience(rig.levels().neededXP - rig.levels().totalXP);
+        rig.Run(0.2f);
+        ASSERT_EQ(rig.engine.timeScale(), 0.0f);
+        rig.Tap(rig.Named(c.open));
+        ASSERT_TRUE(p.pauseMenuUI->activeSelf() || p.skillTreeUI->activeSelf());
+        rig.Run(0.5f);
+        ASSERT_TRUE(rig.levels().spellButtonsUI->activeInHierarchy()) << "the level-up goes on under the pause";
+        c.back(rig);
+        EXPECT_FALSE(p.pauseMenuUI->activeSelf());
+        EXPECT_FALSE(p.skillTreeUI->activeSelf());
+        EXPECT_FALSE(PauseMenu::GameIsPaused);
+        const double clock = rig.engine.time();
+        const float timer = rig.timer().timeDuration;
+        rig.Run(1.0f);
+        EXPECT_EQ(rig.engine.timeScale(), 0.0f);
+        EXPECT_EQ(rig.engine.time(), clock) << "the game ran behind the level-up panel";
+        EXPECT_EQ(rig.timer().timeDuration, timer);
+
+        for (const char* hud : {"PauseButton", "SkillTreeButton"}) {
+            rig.Tap(rig.Named(hud));
+            EXPECT_FALSE(p.pauseMenuUI->activeSelf()) << hud << " through the panel";
+            EXPECT_FALSE(p.skillTreeUI->activeSelf()) << hud << " through the panel";
+        }
+        rig.PressKey(SDL_SCANCODE_ESCAPE);
+        EXPECT_FALSE(p.pauseMenuUI->activeSelf()) << "Escape behind the level-up panel";
+
+        // A pick lets the game run again.
+        auto* panel = rig.levels().spellButtonsUI->GetComponent<SpellButton>();
+        auto* card = panel->abilityButtons[0]->object().GetComponent<SpellButtonChild>();
+        auto& owned = SpellManager::Instance()->unlockedAbilities;
+        ASSERT_NE(card->buttonAbility, nullptr);
+        const bool opensPopup = std::find(owned.begin(), owned.end(), card->buttonAbility) != owned.end();
+        rig.Tap(&panel->abilityButtons[0]->object());
+        if (opensPopup) rig.Run(0.4f), rig.Tap(rig.Named("NoThanksButton"));
+        rig.Run(1.2f);
+        EXPECT_FALSE(rig.levels().spellButtonsUI->activeInHierarchy());
+        EXPECT_EQ(rig.engine.timeScale(), 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace hexfall::test
