@@ -1,5 +1,6 @@
 // The level-up panel against a thumb that keeps tapping: the HUD behind it, and presses that
 // begin as the panel or its pop-up opens.
+#include <algorithm>
 #include "support/GameSceneRig.h"
 #include "progression/SpellButton.h"
 #include "progression/SpellButtonChild.h"
