@@ -34,7 +34,15 @@ void PauseMenu::OnApplicationPause(bool paused) {
     if (paused && !GameIsPaused && platform::Time::timeScale() > 0) Pause();
 }
 
+// A pause that begins while the game is already held still (the level-up burst before its
+// panel opens) hands that hold back on resume instead of starting the game under it. Taken
+// before the skill tree opens: it stops the clock itself.
+void PauseMenu::NoteHold() {
+    if (!GameIsPaused) heldBeforePause_ = platform::Time::timeScale() <= 0;
+}
+
 void PauseMenu::Pause() {
+    NoteHold();
     Show(pauseMenuUI, true);
     Show(pauseButton, false);
     Show(skillTreeButton, false);
@@ -43,6 +51,7 @@ void PauseMenu::Pause() {
 }
 
 void PauseMenu::ShowSkillTree() {
+    NoteHold();
     Show(pauseMenuUI, false);
     Show(skillTreeUI, true);
     Show(pauseButton, false);
@@ -61,7 +70,8 @@ void PauseMenu::Resume() {
     Show(skillTreeUI, false);
     Show(pauseButton, true);
     Show(skillTreeButton, true);
-    platform::Time::SetTimeScale(1);
+    platform::Time::SetTimeScale(heldBeforePause_ ? 0 : 1);
+    heldBeforePause_ = false;
     GameIsPaused = false;
 }
 

@@ -29,6 +29,10 @@ public:
 
     void OnCreate() override;
     void OnFrame() override;  // Escape / Back
+
+private:
+    void NoteHold();
+    bool heldBeforePause_ = false;  // something else had stopped the game when the pause began
 };
 
 }  // namespace hexfall

@@ -39,6 +39,9 @@ constexpr float kLabelText = 48;
 constexpr float kTitleText = 64;
 const Color kGold{1.0f, 0.84f, 0.35f, 1};
 const Color kDim{0.02f, 0.01f, 0.06f, 0.72f};
+// The panel and its pop-up open under a thumb that is steering: a press that begins this soon
+// after they appear is a leftover of the steering, not a choice.
+constexpr float kPressHoldOff = 0.35f;
 
 // Slice borders of the UI art, in source units.
 void SliceLike(Image* img) {
@@ -233,6 +236,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
                                                platform::TextAlign::Left);
         child->skillDescriptionText->wrap = true;
         child->skillDescriptionText->bold = false;
+        cardButton->ignorePressesOnShow = kPressHoldOff;
         cardButton->AddListener([child] { child->ClickedButton(); });
         out.spellButton->abilityButtons.push_back(cardButton);
         out.cards.push_back(child);
@@ -244,6 +248,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     SceneObject* reroll = &out.rerollButton->object();
     b.Picture("RerollAdIcon", reroll, "sprites/icons/ad_video.svg", {0, 0.5f}, {80, 0}, {96, 96});
     b.Label("RerollLabel", reroll, "REROLL", kLabelText, {0.5f, 0.5f}, {50, 0}, {380, 100});
+    out.rerollButton->ignorePressesOnShow = kPressHoldOff;
     out.spellButton->rerollButton = out.rerollButton;
     SpellButton* panelLogic = out.spellButton;
     out.rerollButton->AddListener([panelLogic] { panelLogic->RerollClick(); });
@@ -306,6 +311,8 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
             {500, 100});
     out.noThanksButton = b.MakeButton("NoThanksButton", popup, "NO THANKS", "sprites/ui/button_secondary.svg",
                                       {0.5f, 0}, {0, 140}, {520, kButtonHeight});
+    for (Button* choice : {out.upgradeButton, out.adUpgradeButton, out.noThanksButton})
+        choice->ignorePressesOnShow = kPressHoldOff;
     up->upgradeButton = out.upgradeButton;
     up->ADUpgradeButton = out.adUpgradeButton;
     up->noThanksButton = out.noThanksButton;

@@ -18,6 +18,10 @@ public:
     Color pressedTint{0.8f, 0.8f, 0.8f, 1};
     Color disabledTint{0.55f, 0.55f, 0.6f, 0.8f};
     bool pressed = false;           // a pointer is down on it (set by the UI input)
+    // Real seconds after it appears during which a press that begins on it is ignored: a
+    // thumb already on its way down as a panel opens should not pick from it.
+    float ignorePressesOnShow = 0;
+    bool AcceptsPressAt(double realTime) const { return realTime >= shownAt_ + ignorePressesOnShow; }
 
     using Handler = std::function<void()>;
     void AddListener(Handler h) { listeners_.push_back(std::move(h)); }
@@ -36,10 +40,12 @@ public:
     }
     // Hidden mid-press: the release will not come here, so drop the pressed look now.
     void OnDeactivate() override { pressed = false; }
+    void OnActivate() override;
 
 private:
     static void PlayClickSound();
     std::vector<Handler> listeners_;
+    double shownAt_ = 0;  // real time of the last activation
 };
 
 }  // namespace platform

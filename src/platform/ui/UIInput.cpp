@@ -103,6 +103,11 @@ void UIInput::PointerDown(Vec2 px) {
         target_ = {};
         return;
     }
+    // Too soon after the button appeared: the press is nobody's, not even what lies beneath.
+    if (auto* b = h.object->GetComponent<Button>(); b && !b->AcceptsPressAt(engine_.realtimeSinceStartup())) {
+        target_ = {};
+        return;
+    }
     target_ = h;
     targetId_ = h.object->id();
     canvasId_ = h.canvas->object().id();

@@ -2,7 +2,8 @@
 // Pointer routing for screen-space UI. A press goes to the topmost active object under the
 // pointer (canvases by sortOrder, highest first; inside a canvas the reverse of draw order)
 // that has an interactable Button, Slider or PointerArea; an Image with raycastTarget takes
-// the press without acting, so nothing under it gets it. The taker keeps the pointer until
+// the press without acting, so nothing under it gets it. A button still within its
+// ignorePressesOnShow time takes the press and drops it. The taker keeps the pointer until
 // release. Every pointer event also reaches platform::Input.
 //
 // Positions are pixels with the origin top-left. SDL events arrive through SdlEventRouter;

@@ -143,6 +143,39 @@ TEST(UIInput, ButtonClicksOnReleaseInsideOnly) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A button with a hold-off drops presses that begin too soon after it is shown, each time it
+// is shown, and what lies beneath does not get them either.
+TEST(UIInput, PressesTooSoonAfterAButtonIsShownAreDropped) {
+    UIFixture f;
+    auto* canvas = f.MakeCanvas("c", 0);
+    auto* under = f.MakeButton("under", canvas, 540, 960, 600, 600);
+    auto* b = f.MakeButton("choice", canvas, 540, 960, 200, 100);
+    b->ignorePressesOnShow = 0.35f;
+    int clicks = 0, underClicks = 0;
+    b->AddListener([&] { ++clicks; });
+    under->AddListener([&] { ++underClicks; });
+    auto tap = [&] {
+        f.ui.PointerDown(Px(540, 960));
+        f.ui.PointerUp(Px(540, 960));
+    };
+    auto wait = [&](float seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) f.engine.Step(1.0f / 60);
+    };
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        b->object().SetActive(false);
+        b->object().SetActive(true);
+        wait(0.3f);
+        tap();
+        EXPECT_EQ(clicks, shown);
+        EXPECT_FALSE(b->pressed);
+        wait(0.1f);
+        tap();
+        EXPECT_EQ(clicks, shown + 1);
+    }
+    EXPECT_EQ(underClicks, 0);
+}
+
 TEST(UIInput, SliderReportsOnlyRealChangesWhileDragged) {
     UIFixture f;
     auto* canvas = f.MakeCanvas("c", 0);
