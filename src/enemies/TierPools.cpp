@@ -37,4 +37,23 @@ int RingDrawsOfPool(size_t made, int count) {
     return int(made) >= count ? count : int(made) + 1;
 }
 
+void FillOneTier(platform::SceneObject& holder, const std::vector<platform::SceneObject*>& templates, size_t index,
+                 int count, TierPoolMap& pools, std::vector<size_t>& made, const PrepareCopy& prepare) {
+    if (index >= templates.size()) return;
+    if (made.size() < templates.size()) made.resize(templates.size(), 0);
+    auto& pool = pools[int32_t(index + 1)];
+    pool = FillTierPool(holder, int(index + 1), templates[index], count, prepare);
+    made[index] = pool.size();
+}
+
+void FillMissingTiers(platform::SceneObject& holder, const std::vector<platform::SceneObject*>& templates, int count,
+                      TierPoolMap& pools, std::vector<size_t>& made, const std::function<void()>& drawRingPoint,
+                      const PrepareCopy& prepare) {
+    for (size_t k = 0; k < templates.size(); ++k) {
+        if (!pools.count(int32_t(k + 1))) FillOneTier(holder, templates, k, count, pools, made, prepare);
+        // Drawn still, so seeded runs play as when each copy was made at a ring point.
+        for (int n = RingDrawsOfPool(made[k], count); n > 0; --n) drawRingPoint();
+    }
+}
+
 }  // namespace hexfall

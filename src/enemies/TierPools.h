@@ -1,9 +1,12 @@
 #pragma once
 // What the timed and the wave spawner share: the ring point around the hero and the making of
 // one tier's pool.
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <functional>
 #include <string>
+#include <vector>
 #include "platform/core/Engine.h"
 
 namespace hexfall {
@@ -30,5 +33,20 @@ std::deque<platform::SceneObject*> FillTierPool(platform::SceneObject& holder, i
 // one: a copy that failed drew its point first. A spawner draws them at its first frame, so
 // seeded runs keep their random sequence wherever the pool was made.
 int RingDrawsOfPool(size_t made, int count);
+
+// A spawner's pools by tier; the pool of tier k + 1 is made from the k-th enemy template.
+using TierPoolMap = std::map<int32_t, std::deque<platform::SceneObject*>>;
+using PrepareCopy = std::function<void(platform::SceneObject*)>;
+
+// Makes the pool of tier index + 1 (nothing past the templates) and notes in `made` how many
+// copies it got.
+void FillOneTier(platform::SceneObject& holder, const std::vector<platform::SceneObject*>& templates, size_t index,
+                 int count, TierPoolMap& pools, std::vector<size_t>& made, const PrepareCopy& prepare = {});
+
+// Tier by tier: makes the pool if it is not made yet, then draws through `drawRingPoint` the
+// ring points its copies were once made at.
+void FillMissingTiers(platform::SceneObject& holder, const std::vector<platform::SceneObject*>& templates, int count,
+                      TierPoolMap& pools, std::vector<size_t>& made, const std::function<void()>& drawRingPoint,
+                      const PrepareCopy& prepare = {});
 
 }  // namespace hexfall

@@ -33,19 +33,10 @@ void TimedSpawner::OnFirstFrame() {
 }
 
 void TimedSpawner::FillDataBase() {
-    for (size_t k = 0; k < enemyTemplateList.size(); ++k) {
-        if (!tierPools.count(int32_t(k + 1))) FillTier(k);
-        // The ring points the copies were once made at, drawn still: seeded runs play as before.
-        for (int n = RingDrawsOfPool(poolMade_[k], poolNumber); n > 0; --n) EnemySpawnLocation();
-    }
+    FillMissingTiers(object(), enemyTemplateList, poolNumber, tierPools, poolMade_, [this] { EnemySpawnLocation(); });
 }
 
-void TimedSpawner::FillTier(size_t k) {
-    if (k >= enemyTemplateList.size()) return;
-    if (poolMade_.size() < enemyTemplateList.size()) poolMade_.resize(enemyTemplateList.size(), 0);
-    tierPools[int32_t(k + 1)] = FillTierPool(object(), int(k + 1), enemyTemplateList[k], poolNumber);
-    poolMade_[k] = tierPools[int32_t(k + 1)].size();
-}
+void TimedSpawner::FillTier(size_t k) { FillOneTier(object(), enemyTemplateList, k, poolNumber, tierPools, poolMade_); }
 
 void TimedSpawner::SpawnEnemies() {
     for (const TierStart& s : kTierStarts)

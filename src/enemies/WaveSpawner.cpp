@@ -35,22 +35,18 @@ void WaveSpawner::OnFirstFrame() {
     spawnWaveRoutine = StartRoutine(SpawnWave());
 }
 
+// Added while parked, so it only hears the deactivations after a spawn.
+PrepareCopy WaveSpawner::JoinWaves() {
+    return [this](platform::SceneObject* enemy) { enemy->AddComponent<WaveMember>()->spawner = this; };
+}
+
 void WaveSpawner::FillDataBase() {
-    for (size_t k = 0; k < enemyTemplateList.size(); ++k) {
-        if (!tierPools.count(int32_t(k + 1))) FillTier(k);
-        // The ring points the copies were once made at, drawn still: seeded runs play as before.
-        for (int n = RingDrawsOfPool(poolMade_[k], poolNumber); n > 0; --n) EnemySpawnLocation();
-    }
+    FillMissingTiers(object(), enemyTemplateList, poolNumber, tierPools, poolMade_, [this] { EnemySpawnLocation(); },
+                     JoinWaves());
 }
 
 void WaveSpawner::FillTier(size_t k) {
-    if (k >= enemyTemplateList.size()) return;
-    if (poolMade_.size() < enemyTemplateList.size()) poolMade_.resize(enemyTemplateList.size(), 0);
-    tierPools[int32_t(k + 1)] = FillTierPool(
-        object(), int(k + 1), enemyTemplateList[k], poolNumber,
-        // Added while parked, so it only hears the deactivations after a spawn.
-        [this](platform::SceneObject* enemy) { enemy->AddComponent<WaveMember>()->spawner = this; });
-    poolMade_[k] = tierPools[int32_t(k + 1)].size();
+    FillOneTier(object(), enemyTemplateList, k, poolNumber, tierPools, poolMade_, JoinWaves());
 }
 
 platform::Vec2 WaveSpawner::EnemySpawnLocation() {

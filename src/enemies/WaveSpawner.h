@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <vector>
+#include "enemies/TierPools.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/core/Signal.h"
 
@@ -81,6 +82,7 @@ private:
     void PlaceAndActivate(platform::SceneObject* o);
     int32_t WaveTier() const;
     std::vector<size_t> poolMade_;  // copies made per tier pool
+    PrepareCopy JoinWaves();  // what each pooled copy gets: it reports to this spawner
 };
 
 }  // namespace hexfall

@@ -150,10 +150,8 @@ TEST(GameOverScreen, TheWidestSpellNameFitsBesideTheWidestValue) {
     EXPECT_LE(value->rectMin.x + value->rectSize.x, panel->rectMin.x + panel->rectSize.x - 30);
 
     std::string dataDir = platform::GameDataDir();
-    testsupport::UseDummyDrivers();
-    testsupport::UseTestData();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    testsupport::SoftwareTarget target;
+    SDL_Renderer* renderer = target.renderer;
     ASSERT_NE(renderer, nullptr);
     {
         platform::TextCache cache(renderer);
@@ -175,8 +173,6 @@ TEST(GameOverScreen, TheWidestSpellNameFitsBesideTheWidestValue) {
         EXPECT_LE(widestWidth, name->rectSize.x) << widest;
         EXPECT_LE(width(line.value, line.value->text), value->rectSize.x);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
     platform::SetGameDataDir(dataDir);
 }
 

@@ -137,10 +137,8 @@ TEST(OwnedUniqueSlots, BadgesClearTheUniqueRowAndItsLine) {
 
     auto* label = hintObj->GetComponent<platform::TextLabel>();
     std::string dataDir = platform::GameDataDir();
-    testsupport::UseDummyDrivers();
-    testsupport::UseTestData();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    testsupport::SoftwareTarget target;
+    SDL_Renderer* renderer = target.renderer;
     ASSERT_NE(renderer, nullptr);
     {
         platform::TextCache cache(renderer);
@@ -153,8 +151,6 @@ TEST(OwnedUniqueSlots, BadgesClearTheUniqueRowAndItsLine) {
         platform::TexRegion r = cache.Get(st);
         EXPECT_LE(float(r.height), hint->rectSize.y) << "wrapped into " << r.height << " units";
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
     platform::SetGameDataDir(dataDir);
 }
 
