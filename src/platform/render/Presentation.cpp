@@ -319,6 +319,27 @@ SDL_Surface* Presentation::Capture() {
     if (!window_ && !EnsureOffscreen()) return nullptr;
     UpdateOutputSize();
     DrawFrame();
+    return ReadPixels();
+}
+
+SDL_Surface* Presentation::CaptureOnly(const std::vector<const SceneObject*>& objects, Color background) {
+    if (!window_ && !EnsureOffscreen()) return nullptr;
+    UpdateOutputSize();
+    SDL_Color c = DrawList::ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+    world_.Clear();
+    Camera* cam = Camera::main;
+    if (cam && cam->object().activeInHierarchy() && !objects.empty()) {
+        worldRenderer_.drawOnly = objects;
+        worldRenderer_.Build(*cam, outW_, outH_, *resources_, world_);
+        worldRenderer_.drawOnly.clear();
+        world_.Submit(renderer_);
+    }
+    return ReadPixels();
+}
+
+SDL_Surface* Presentation::ReadPixels() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
