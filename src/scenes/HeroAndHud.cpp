@@ -71,9 +71,7 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     auto* sprite = hero->AddComponent<platform::SpriteRenderer>();
     sprite->sprite = "sprites/hero/hero_idle_0.svg";
     sprite->size = {1.25f, 1.25f};  // 80 SVG units
-    // Over the crowd (enemies 10, bosses 11, flower shots 12) so a swarm never hides the hero,
-    // and still under the spell effects (20 and up), tuned to let the enemies show through.
-    sprite->sortingOrder = 15;
+    sprite->sortingOrder = kHeroOrder;
     auto* anim = hero->AddComponent<platform::Animator>();
     anim->AddClip(FramesClip("idle", 0.8f, {"sprites/hero/hero_idle_0.svg", "sprites/hero/hero_idle_1.svg"}));
     anim->AddClip(FramesClip("run", 0.48f,
@@ -82,6 +80,14 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     anim->AddTransition({"idle", "run", "isRunning", true});
     anim->AddTransition({"run", "idle", "isRunning", false});
     anim->defaultClip = "idle";
+
+    // A ring at the hero's feet, over the crowd: where the hero stands reads at a glance.
+    auto* ring = e.CreateObject("HeroRing", hero);
+    ring->SetLocalPosition({0, -0.52f, 0});  // the feet: 33 of the 80 SVG units below the centre
+    auto* ringSprite = ring->AddComponent<platform::SpriteRenderer>();
+    ringSprite->sprite = "sprites/hero/hero_ring.svg";
+    ringSprite->size = {1.75f, 0.75f};
+    ringSprite->sortingOrder = kHeroRingOrder;
 
     // Enemies attack through this trigger. Their attack reach is 2.0, so an enemy touching it
     // (0.9 plus the enemy's own radius) is always within reach: the enemy loader refuses radii
@@ -106,7 +112,7 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     player->playerAnimator = anim;
 
     // The health bar rides under the hero, in world units, wide enough to read on a phone and
-    // drawn over every spell effect (damage numbers alone go above it).
+    // drawn over everything on the field; damage numbers keep off it (FloatingNumber).
     auto* barObj = e.CreateObject("HealthBar", hero);
     barObj->SetLocalPosition({0, -0.95f, 0});
     auto* barCanvas = barObj->AddComponent<platform::Canvas>();
@@ -234,7 +240,7 @@ void BuildControls(GameSceneContext& ctx) {
     auto* arrowSprite = arrowObj->AddComponent<platform::SpriteRenderer>();
     arrowSprite->sprite = "sprites/ui/boss_arrow.svg";
     arrowSprite->size = {1.1f, 1.1f};
-    arrowSprite->sortingOrder = kHeroHealthBarOrder - 1;  // over the effects and the crowd
+    arrowSprite->sortingOrder = kHeroHealthBarOrder - 1;  // over the effects, the crowd and the numbers
     arrowObj->SetActive(false);
     bossBarObj->SetActive(false);
     auto* bossBar = e.CreateObject("BossBarDriver")->AddComponent<BossBar>();
