@@ -24,6 +24,7 @@ void GameOverScreen::OnCreate() {
     if (!instance || instance->object().destroyed()) instance = this;
     timerControllerRef = TimerController::Instance();
     saveManagerRef = SaveManager::instance();
+    payoutFactor = DrawPayoutFactor(object().engine().random());
 }
 
 void GameOverScreen::OnFirstFrame() {
@@ -63,16 +64,13 @@ platform::Routine GameOverScreen::CountDown() {
 void GameOverScreen::ShowGameOverUI() {
     if (runEnded) return;  // paid once
     runEnded = true;
-    float raw = CalculateReward();
-    // Cut towards zero; a reward beyond the int range would only come from a broken clock.
-    int32_t reward = raw >= float(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
-                     : raw <= float(std::numeric_limits<int32_t>::min()) ? std::numeric_limits<int32_t>::min()
-                                                                        : int32_t(raw);
+    CalculateReward();
+    TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
+    int32_t reward = GoldFor(timer->timeDuration);
     StopCountDown();
     if (UICanvasObj) UICanvasObj->SetActive(false);
     if (ReviveUI) ReviveUI->SetActive(false);
     if (GameOverScreenObj) GameOverScreenObj->SetActive(true);
-    TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
     if (scoreText) scoreText->text = timer->finalTextScore;
     ShowSummary();
     if (rewardText) rewardText->text = std::to_string(reward);
@@ -150,10 +148,22 @@ std::string GameOverScreen::ShortNumber(double value) {
 
 float GameOverScreen::CalculateReward() {
     TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
-    float t = timer->timeDuration;
-    float r = platform::Random::Range(t * 0.88f, t * 1.12f);
-    resultGold = r * goldMultiplier;
+    resultGold = timer->timeDuration * payoutFactor * goldMultiplier;
     return resultGold;
+}
+
+int32_t GameOverScreen::GoldFor(float seconds) const {
+    float raw = seconds * payoutFactor * goldMultiplier;
+    // Cut towards zero; a reward beyond the int range would only come from a broken clock.
+    return raw >= float(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+           : raw <= float(std::numeric_limits<int32_t>::min()) ? std::numeric_limits<int32_t>::min()
+                                                              : int32_t(raw);
+}
+
+float GameOverScreen::DrawPayoutFactor(const platform::RandomGenerator& shared) {
+    constexpr uint64_t kPayoutStream = 0x676f6c64;  // "gold"
+    platform::RandomGenerator payout = shared.Branch(kPayoutStream);
+    return payout.Range(0.88f, 1.12f);
 }
 
 std::string GameOverScreen::CalculateBestTime(float timeToDisplay) {

@@ -3,6 +3,7 @@
 // score, best time and gold, which is paid and saved.
 #include <string>
 #include <vector>
+#include "platform/core/Random.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/ui/TextLabel.h"
 
@@ -35,6 +36,9 @@ public:
     platform::SceneObject* damageCaption = nullptr;
     std::vector<DamageLine> damageLines;
     float resultGold = 0;
+    // The payout's random spread, drawn once when the run begins: the HUD shows what the run
+    // would pay now, and game over pays exactly that.
+    float payoutFactor = 1;
     int32_t countDown = 9;
     std::string finalTextBestScore;
     platform::RoutineHandle CountDownRoutine;
@@ -52,6 +56,12 @@ public:
     void RestartGame();
     void QuitGame();
     float CalculateReward();
+    // Gold a run of `seconds` pays: the seconds times the spread and the gold multiplier, cut
+    // towards zero.
+    int32_t GoldFor(float seconds) const;
+    // The spread, from [0.88, 1.12], drawn from a branch of the shared generator so that the
+    // game's own sequence of draws stays as it is.
+    static float DrawPayoutFactor(const platform::RandomGenerator& shared);
     std::string CalculateBestTime(float timeToDisplay);
     platform::Routine CountDown();
     // "12.3k": short enough for a line of the panel.
