@@ -72,26 +72,33 @@ void GameOverScreen::ShowGameOverUI() {
     if (ReviveUI) ReviveUI->SetActive(false);
     if (GameOverScreenObj) GameOverScreenObj->SetActive(true);
     if (scoreText) scoreText->text = timer->finalTextScore;
-    ShowSummary();
     if (rewardText) rewardText->text = std::to_string(reward);
     RunEvents::GameOver(timer->timeDuration, reward);
     GameSounds::Play("game_over");
     SaveManager* save = saveManagerRef ? saveManagerRef : SaveManager::instance();
+    if (save) ShowBestTime(timer->timeDuration, save->bestScore);
+    ShowSummary();
     if (!save) return;
-    // The best time before this run; a new best is recorded after.
-    bool newBest = timer->timeDuration > save->bestScore;
-    std::string previous = CalculateBestTime(save->bestScore);
-    if (bestCaptionText) {
-        bestCaptionText->text = newBest ? "NEW BEST!" : "Best time";
-        bestCaptionText->color = newBest ? platform::Color{1.0f, 0.84f, 0.25f, 1} : platform::Color{0.85f, 0.85f, 0.92f, 1};
-    }
-    // A first run has no best to beat: nothing to call "previous".
-    bool hadBest = save->bestScore > 0;
-    if (bestScoreText) bestScoreText->text = !hadBest ? (newBest ? "" : "--:--") : newBest ? "previous " + previous : previous;
     // Gold near the top sticks there; a wrap would take it all away.
     save->totalGold = std::max(0, platform::SaturatingAdd(save->totalGold, reward));
     if (timer->timeDuration > save->bestScore) save->bestScore = timer->timeDuration;
     save->Save();
+}
+
+// The best time before this run; a new best is recorded after. A first run has no best to
+// beat: nothing to call "previous", and the line goes.
+void GameOverScreen::ShowBestTime(float runTime, float bestBefore) {
+    bool newBest = runTime > bestBefore;
+    std::string previous = CalculateBestTime(bestBefore);
+    if (bestCaptionText) {
+        bestCaptionText->text = newBest ? "NEW BEST!" : "Best time";
+        bestCaptionText->color = newBest ? platform::Color{1.0f, 0.84f, 0.25f, 1} : platform::Color{0.85f, 0.85f, 0.92f, 1};
+    }
+    bool hadBest = bestBefore > 0;
+    if (bestScoreText) {
+        bestScoreText->text = !hadBest ? (newBest ? "" : "--:--") : newBest ? "previous " + previous : previous;
+        bestScoreText->object().SetActive(!bestScoreText->text.empty());
+    }
 }
 
 void GameOverScreen::StopCountDown() {
@@ -132,9 +139,18 @@ void GameOverScreen::ShowSummary() {
                                            total > 0 ? 100.0 * damage[i].amount / total : 0.0);
     }
     if (damageCaption) damageCaption->SetActive(!damage.empty());
+    // Without a best-time line the rows under it move up into its place.
+    const float lift = bestScoreText && !bestScoreText->object().activeSelf() ? kBestTimeLineStep : 0.0f;
+    if (rowsBelowBestTime_.empty()) {
+        std::vector<platform::SceneObject*> rows{summaryText ? &summaryText->object() : nullptr, goldRow, damageCaption};
+        for (auto& line : damageLines) rows.push_back(line.row);
+        for (auto* row : rows)
+            if (auto* rect = row ? row->GetComponent<platform::UIRect>() : nullptr) rowsBelowBestTime_.push_back({rect, rect->offset.y});
+    }
+    for (auto& [rect, y] : rowsBelowBestTime_) rect->offset.y = y + lift;
     // Height to fit: the rows in use, then the two buttons (420 units from the panel's foot).
     if (panel) {
-        float contentBottom = damage.empty() ? 750.0f : 878.0f + float(damage.size() - 1) * kDamageLineStep;
+        float contentBottom = (damage.empty() ? 750.0f : 878.0f + float(damage.size() - 1) * kDamageLineStep) - lift;
         if (auto* rect = panel->GetComponent<platform::UIRect>()) rect->size.y = contentBottom + 60.0f + 420.0f;
         if (auto* canvas = platform::Canvas::FindFor(*panel)) canvas->Layout();
     }

@@ -2,10 +2,15 @@
 // Ends a run: the revive offer with its nine-second countdown, then the game-over panel with
 // score, best time and gold, which is paid and saved.
 #include <string>
+#include <utility>
 #include <vector>
 #include "platform/core/Random.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/ui/TextLabel.h"
+
+namespace platform {
+class UIRect;
+}
 
 namespace hexfall {
 
@@ -34,6 +39,10 @@ public:
     platform::TextLabel* bestCaptionText = nullptr;
     platform::TextLabel* summaryText = nullptr;
     platform::SceneObject* damageCaption = nullptr;
+    platform::SceneObject* goldRow = nullptr;
+    // From the best time's line to the summary's: what the rows under it move up by when a
+    // first run has no best time to show.
+    static constexpr float kBestTimeLineStep = 95;
     std::vector<DamageLine> damageLines;
     float resultGold = 0;
     // The payout's random spread, drawn once when the run begins: the HUD shows what the run
@@ -52,6 +61,7 @@ public:
     void ShowReviveUI();
     void ShowGameOverUI();
     void StopCountDown();
+    void ShowBestTime(float runTime, float bestBefore);
     void ShowSummary();
     void RestartGame();
     void QuitGame();
@@ -69,6 +79,10 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+
+private:
+    // The summary, gold and damage rows at their authored heights.
+    std::vector<std::pair<platform::UIRect*, float>> rowsBelowBestTime_;
 };
 
 }  // namespace hexfall

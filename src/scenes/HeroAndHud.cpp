@@ -318,6 +318,7 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     screen->bestCaptionText = bestCaption;
     screen->summaryText = summary;
     screen->damageCaption = damageCaption;
+    screen->goldRow = goldRow;
     auto* restart = ui::TextButton(e, "RestartButton", op, {0.5f, 0}, {0, 330}, {700, 180},
                                    "sprites/ui/button_primary.svg", "RESTART", 68);
     auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},

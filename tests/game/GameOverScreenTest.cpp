@@ -83,6 +83,24 @@ TEST(GameOverScreen, PaysTheGoldTheHudShowed) {
     }
 }
 
+// The panel's rows from the title down to the gold, as laid out: each one that shows something
+// follows the one above it closely, with no empty line between them.
+void ExpectNoEmptyLine(GameOverScreen& screen) {
+    struct Row { std::string name; float top, bottom; };
+    std::vector<Row> shown;
+    for (const char* name : {"Title", "TimeCaption", "Score", "BestCaption", "BestScore", "Summary", "GoldRow"}) {
+        platform::SceneObject* row = screen.panel->FindChild(name);
+        ASSERT_NE(row, nullptr) << name;
+        if (!row->activeInHierarchy()) continue;
+        auto* label = row->GetComponent<platform::TextLabel>();
+        if (label && label->text.empty()) continue;  // active, but it draws nothing
+        auto* r = row->GetComponent<platform::UIRect>();
+        shown.push_back({name, r->rectMin.y + r->rectSize.y, r->rectMin.y});
+    }
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LE(shown[i - 1].bottom - shown[i].top, 40.0f) << "a gap between " << shown[i - 1].name << " and " << shown[i].name;
+}
+
 TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
     {
         HeroRig rig;
@@ -92,6 +110,7 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         EXPECT_EQ(rig.screen().scoreText->text, "01:35");
         EXPECT_EQ(rig.screen().bestCaptionText->text, "NEW BEST!");
         EXPECT_EQ(rig.screen().bestScoreText->text, "") << "no best before the first run";
+        ExpectNoEmptyLine(rig.screen());
         EXPECT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
         EXPECT_FALSE(rig.ctx.controlCanvas->activeSelf());
     }
@@ -108,6 +127,7 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         EXPECT_EQ(rig.screen().scoreText->text, "00:40");
         EXPECT_EQ(rig.screen().bestCaptionText->text, "Best time");
         EXPECT_EQ(rig.screen().bestScoreText->text, "01:35");
+        ExpectNoEmptyLine(rig.screen());
     }
     ASSERT_TRUE(LoadSave(stored));
     EXPECT_FLOAT_EQ(stored.bestScore, 95.5f) << "a shorter run keeps the best";
@@ -118,6 +138,7 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         rig.screen().ShowGameOverUI();
         EXPECT_EQ(rig.screen().bestCaptionText->text, "NEW BEST!");
         EXPECT_EQ(rig.screen().bestScoreText->text, "previous 01:35");
+        ExpectNoEmptyLine(rig.screen());
     }
     ASSERT_TRUE(LoadSave(stored));
     EXPECT_FLOAT_EQ(stored.bestScore, 130);
