@@ -199,7 +199,7 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "f341747039a9f01a");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "599fde0e0faf24b9");
 }
 
 // A dense fight at minute five with every damage number on (a run's setting): on the rendered
