@@ -295,7 +295,8 @@ std::string RunUsage() {
            "  --events FILE          write one JSON line per game event\n"
            "  --plot FILE.svg        draw the run's timeline (enemies, health, level-ups, bosses, damage)\n"
            "  --stress N             keep N enemies alive and own every spell at level 5\n"
-           "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too)\n"
+           "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too) and\n"
+           "                         say how much of the hero and its health bar it shows uncovered\n"
            "  --at SECONDS           game second of the screenshot (default 0)\n";
 }
 
