@@ -285,7 +285,8 @@ std::string RunUsage() {
            "  --headless             no window or sound, fixed 1/60 s frames, as fast as possible\n"
            "  --seed N               random seed (default 1); equal seeds and flags give equal runs\n"
            "  --duration SECONDS     game seconds to play (default 900); the run also ends at game over\n"
-           "  --bot NAME             idle (never moves) or kite (runs from the crowd; default)\n"
+           "  --bot NAME             idle (never moves), kite (runs from the crowd; default) or human\n"
+           "                         (sees the screen only, reacts in 0.25 s, aims 20 deg off, no recipes)\n"
            "  --mode MODE            timed (the tier schedule; default) or waves\n"
            "  --invulnerable         the hero takes no damage\n"
            "  --upgrades LIST        shop upgrade levels for this run, e.g. damage=3,luck=1 (0 to 5);\n"
@@ -331,7 +332,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
                 return fail(fmt::format("run: --duration '{}' must be a number of seconds above 0 and at most {}", v, kMaxRunSeconds));
             o.duration = d;
         } else if (a == "--bot") {
-            if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite)", v));
+            if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite, human)", v));
             o.bot = v;
         } else if (a == "--mode") {
             if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
@@ -418,7 +419,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     ModeGuard mode(opt.waves ? RunMode::Waves : RunMode::Timed);
     InstallGuard guard(&log);
 
-    std::unique_ptr<Bot> bot = MakeBot(opt.bot);
+    std::unique_ptr<Bot> bot = MakeBot(opt.bot, opt.seed);
     std::unique_ptr<StressDriver> stress;
     if (opt.stress > 0) stress = std::make_unique<StressDriver>(opt.stress);
 
