@@ -77,14 +77,16 @@ public:
     int64_t bossKills = 0;
     bool gameOver = false;
     int32_t gold = 0;
-    std::vector<double> levelUps, bosses;
+    std::vector<double> levelUps, bosses, bossDeaths;
     std::map<int32_t, double> tierEnded;  // tier -> game seconds
     std::map<std::string, double> learnedAt, maxedAt;  // spell -> game seconds
-
+    // Health the hero lost (or would have), in all and in hits of at least 5 % of its maximum:
+    // threats rather than attrition.
+    double hitAmount = 0, largeHitAmount = 0;
 
     void Record(const RunEvent& e) override {
         if (e.kind == RunEvent::Kind::Death) {
-            if (e.boss) ++bossKills;
+            if (e.boss) ++bossKills, bossDeaths.push_back(e.t);
             else ++kills[e.tier];
         }
         if (e.kind == RunEvent::Kind::LevelUp) levelUps.push_back(e.t);
@@ -93,6 +95,11 @@ public:
         if (e.kind == RunEvent::Kind::SpellLearned || e.kind == RunEvent::Kind::UniqueUnlocked) learnedAt.emplace(e.spell, e.t);
         if ((e.kind == RunEvent::Kind::SpellLearned || e.kind == RunEvent::Kind::SpellUpgraded) && e.level >= 5)
             maxedAt.emplace(e.spell, e.t);
+        if (e.kind == RunEvent::Kind::HeroHit) {
+            hitAmount += e.amount;
+            Player* hero = Player::Instance();
+            if (hero && e.amount >= 0.05f * hero->EffectiveMaxHealth()) largeHitAmount += e.amount;
+        }
         if (e.kind == RunEvent::Kind::GameOver) {
             gameOver = true;
             gold = e.gold;
@@ -572,11 +579,14 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"unique_spells\": [{}],\n", uniques);
         rep << fmt::format("  \"first_level_up\": {},\n",
                            stats && stats->firstLevelUpTime >= 0 ? fmt::format("{:.4f}", stats->firstLevelUpTime) : "null");
-        std::string levelUps, bosses;
-        for (double t : log.levelUps) levelUps += fmt::format("{}{:.2f}", levelUps.empty() ? "" : ",", t);
-        for (double t : log.bosses) bosses += fmt::format("{}{:.2f}", bosses.empty() ? "" : ",", t);
-        rep << fmt::format("  \"level_ups\": [{}],\n", levelUps);
-        rep << fmt::format("  \"boss_arrivals\": [{}],\n", bosses);
+        auto times = [](const std::vector<double>& ts) {
+            std::string list;
+            for (double t : ts) list += fmt::format("{}{:.2f}", list.empty() ? "" : ",", t);
+            return list;
+        };
+        rep << fmt::format("  \"level_ups\": [{}],\n", times(log.levelUps));
+        rep << fmt::format("  \"boss_arrivals\": [{}],\n", times(log.bosses));
+        rep << fmt::format("  \"boss_deaths\": [{}],\n", times(log.bossDeaths));
         std::string ended;
         for (auto& [tier, t] : log.tierEnded) ended += fmt::format("{}\"{}\": {:.2f}", ended.empty() ? "" : ", ", tier, t);
         rep << fmt::format("  \"tiers_ended\": {{{}}},\n", ended);
@@ -609,6 +619,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                 hits += fmt::format("{}{}: {{\"count\": {}, \"amount\": {:.1f}}}", hits.empty() ? "" : ", ",
                                     JsonString(RunStats::SourceName(h.source)), h.count, h.amount);
         rep << fmt::format("  \"hits_taken\": {{{}}},\n", hits);
+        rep << fmt::format("  \"hit_damage\": {{\"total\": {:.1f}, \"large\": {:.1f}}},\n", log.hitAmount, log.largeHitAmount);
         rep << fmt::format("  \"frames\": {},\n", frames);
         rep << fmt::format("  \"peak_active_enemies\": {},\n", peakEnemies);
         rep << fmt::format("  \"state_hash\": \"{:016x}\",\n", StateHash(engine));
