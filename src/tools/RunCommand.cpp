@@ -82,7 +82,8 @@ public:
     std::map<std::string, double> learnedAt, maxedAt;  // spell -> game seconds
     // Health the hero lost (or would have), in all and in hits of at least 5 % of its maximum:
     // threats rather than attrition.
-    double hitAmount = 0, largeHitAmount = 0;
+    double hitAmount = 0, largeHitAmount = 0, healed = 0;
+    std::vector<RunMark> uniques;
 
     void Record(const RunEvent& e) override {
         if (e.kind == RunEvent::Kind::Death) {
@@ -95,6 +96,8 @@ public:
         if (e.kind == RunEvent::Kind::SpellLearned || e.kind == RunEvent::Kind::UniqueUnlocked) learnedAt.emplace(e.spell, e.t);
         if ((e.kind == RunEvent::Kind::SpellLearned || e.kind == RunEvent::Kind::SpellUpgraded) && e.level >= 5)
             maxedAt.emplace(e.spell, e.t);
+        if (e.kind == RunEvent::Kind::HeroHeal) healed += e.amount;
+        if (e.kind == RunEvent::Kind::UniqueUnlocked) uniques.push_back({e.t, e.spell});
         if (e.kind == RunEvent::Kind::HeroHit) {
             hitAmount += e.amount;
             Player* hero = Player::Instance();
@@ -119,6 +122,7 @@ public:
             case RunEvent::Kind::SpellUpgraded: line += fmt::format(",\"spell\":{},\"level\":{}", JsonString(e.spell), e.level); break;
             case RunEvent::Kind::UniqueUnlocked: line += fmt::format(",\"spell\":{}", JsonString(e.spell)); break;
             case RunEvent::Kind::GameOver: line += fmt::format(",\"time\":{:.4f},\"gold\":{}", e.time, e.gold); break;
+            case RunEvent::Kind::HeroHeal: line += fmt::format(",\"amount\":{:.4f}", e.amount); break;
             case RunEvent::Kind::HeroHit:
                 switch (e.source.kind) {
                     case HitSource::Kind::Tier: line += fmt::format(",\"source\":\"tier\",\"tier\":{}", e.source.index); break;
@@ -225,9 +229,11 @@ uint64_t StateHash(platform::Engine& engine) {
 constexpr double kSampleStep = 5;
 constexpr int kReportEvery = 6;
 
-RunSample TakeSample(platform::Engine& engine, Bot& bot, RunPlotData& plot) {
+RunSample TakeSample(platform::Engine& engine, Bot& bot, const RunLog& log, RunPlotData& plot) {
     RunSample s;
     s.t = engine.time();
+    s.taken = log.hitAmount;
+    s.healed = log.healed;
     platform::Vec2 eye{0, 0}, half{0, 0};
     if (platform::Camera* cam = platform::Camera::main) {
         eye = cam->object().position().xy();
@@ -502,8 +508,10 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             for (Enemy* e : bot->enemies(engine))
                 if (e->object().activeInHierarchy()) ++alive;
             peakEnemies = std::max(peakEnemies, alive);
+            if (plot.levelCap < 0)
+                if (LevelSystem* l = LevelSystem::Registered(); l && l->maxLevel) plot.levelCap = engine.time();
             if (engine.time() >= nextSample) {
-                plot.samples.push_back(TakeSample(engine, *bot, plot));
+                plot.samples.push_back(TakeSample(engine, *bot, log, plot));
                 nextSample += kSampleStep;
             }
             if (presentation) DebugOverlay::Report(ms + renderMs, ms);
@@ -523,7 +531,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    if (plot.samples.empty() || plot.samples.back().t < engine.time()) plot.samples.push_back(TakeSample(engine, *bot, plot));
+    if (plot.samples.empty() || plot.samples.back().t < engine.time()) plot.samples.push_back(TakeSample(engine, *bot, log, plot));
     RunStats* stats = RunStats::Registered();
     // Wave runs: the wave reached (the endless mode counts as the last).
     int32_t wave = 0;
@@ -587,6 +595,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"level_ups\": [{}],\n", times(log.levelUps));
         rep << fmt::format("  \"boss_arrivals\": [{}],\n", times(log.bosses));
         rep << fmt::format("  \"boss_deaths\": [{}],\n", times(log.bossDeaths));
+        rep << fmt::format("  \"level_cap\": {},\n", plot.levelCap >= 0 ? fmt::format("{:.2f}", plot.levelCap) : "null");
         std::string ended;
         for (auto& [tier, t] : log.tierEnded) ended += fmt::format("{}\"{}\": {:.2f}", ended.empty() ? "" : ", ", tier, t);
         rep << fmt::format("  \"tiers_ended\": {{{}}},\n", ended);
@@ -642,6 +651,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                                  levels ? levels->currentLevel : 0, killsTotal, log.bossKills);
         plot.levelUps = log.levelUps;
         plot.bosses = log.bosses;
+        plot.bossDeaths = log.bossDeaths;
+        plot.uniques = log.uniques;
         plot.end = engine.time();
         if (svg) WriteRunPlot(plot, svg);
         if (!svg) {
