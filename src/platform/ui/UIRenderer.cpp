@@ -253,14 +253,19 @@ TexRegion UIRenderer::LabelTexture(const TextLabel& label, const TextStyle& st, 
         drawn.framesWaiting = 0;
         return t;
     };
-    const bool mustShow = drawn.framesWaiting >= kMaxFramesWaiting || (!drawn.any && IsCaption(label));
-    TexRegion t = textures.Text(st, mustShow ? TextWait::MakeNow : TextWait::MayWait);
+    const bool waitedEnough = drawn.framesWaiting >= kMaxFramesWaiting;
+    TexRegion t = textures.Text(st, waitedEnough ? TextWait::MakeNow : TextWait::MayWait);
     if (t || !t.provisional) return made(t);
+    // Put off: the previous look stays up meanwhile, if the cache still has it.
+    if (drawn.any)
+        if (TexRegion before = textures.Text(drawn.style, TextWait::MayWait)) {
+            ++drawn.framesWaiting;
+            return before;
+        }
+    // Nothing of this label on screen yet; a button is not shown without its caption.
+    if (IsCaption(label)) return made(textures.Text(st, TextWait::MakeNow));
     ++drawn.framesWaiting;
-    if (!drawn.any || drawn.style == st) return t;
-    if (TexRegion before = textures.Text(drawn.style, TextWait::MayWait)) return before;
-    // The previous look is gone from the cache too: the new one costs no more to make.
-    return made(textures.Text(st, TextWait::MakeNow));
+    return t;
 }
 
 void UIRenderer::DrawLabel(const TextLabel& label, const UIMapping& map, const UIRect* rect, TextureSource& textures,

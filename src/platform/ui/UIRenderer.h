@@ -40,7 +40,7 @@ public:
     static void Warm(int pixelWidth, int pixelHeight, TextureSource& textures);
     // A label anchored at its object's position, or placed inside `rect` when given. A label
     // whose text changed in a frame out of time shows its previous text until the new one is
-    // made, a few frames at most; a button's caption is made the first time it shows. A
+    // made, a few frames at most; a button's caption with nothing to show is made at once. A
     // `transient` label (a damage number in the world) is new each time and never shown stale:
     // it is left out until made.
     static void DrawLabel(const TextLabel& label, const UIMapping& map, const UIRect* rect, TextureSource& textures,
