@@ -18,6 +18,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
   var read = function () {
     FS.syncfs(true, function (err) {
       if (err) console.error('hexfall: saved files could not be read: ' + (err.message || err));
+      hexfallFolderRead(!err);
       removeRunDependency('hexfall-save');
     });
   };
@@ -62,6 +63,20 @@ function hexfallIsRefusal(err) {
   return name === 'QuotaExceededError' || /quota/i.test(String(err && (err.message || err)));
 }
 
+// A copy writes the whole folder over what IndexedDB holds, so none starts before the folder
+// was read from it, and none at all when that read failed: what is stored stays as it was.
+var hexfallRead = { done: false, ok: false, waiting: [] };
+function hexfallFolderRead(ok) {
+  hexfallRead.done = true;
+  hexfallRead.ok = ok;
+  var waiting = hexfallRead.waiting;
+  hexfallRead.waiting = [];
+  waiting.forEach(function (f) { f(); });
+}
+function hexfallWhenRead(f) {
+  if (hexfallRead.done) f(); else hexfallRead.waiting.push(f);
+}
+
 // The first refusal to store is told to the player, once, in the game's own panel.
 var hexfallRefusalTold = false;
 function hexfallStoreRefused(what, err) {
@@ -83,6 +98,13 @@ Module.hexfallRefused = 0;
   var busy = false, again = false, retries = 0, stopped = false, waiting = [];
   function copy() {
     if (stopped) return;
+    if (!hexfallRead.done) { hexfallWhenRead(copy); return; }
+    if (!hexfallRead.ok) {
+      hexfallStoreRefused('saved files', new Error('what is stored could not be read, so it is left as it is'));
+      var done = waiting; waiting = [];
+      done.forEach(function (f) { f(); });
+      return;
+    }
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function (err) {
@@ -133,7 +155,7 @@ function hexfallHoldGame(start) {
     return new Promise(function (release) {
       hexfallHandOver = function () {
         hexfallHandOver = null;
-        hexfallStopHere(release);
+        hexfallWhenRead(function () { hexfallStopHere(release); });
       };
       start();
     });
