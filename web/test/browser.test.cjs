@@ -381,25 +381,17 @@ async function buy(p, card) {
   return copies;
 }
 
-// Chromium applies a quota override only to a site that has stored nothing yet, so this
-// player starts from nothing and the copies refused are of preferences.
-test('a refused storage quota is told once in the game, later saves are tried again', async () => {
+// A quota of 400 kB, set before the site stores anything (Chromium keeps an override set later
+// from refusing): the save fits, the offline copy does not, and a filler file in the saves
+// folder makes the game's next copies too large for it.
+test('a refused storage quota is told once in the game, later saves are tried again, nothing stored is lost', async () => {
   const { ctx, p } = await freshPage();
   const warnings = [];
   p.on('console', m => { if (m.type() === 'warning') warnings.push(m.text()); });
-  const music = async offset => {
-    await tap(p, 'OptionsButton');
-    await waitWidget(p, 'MusicSlider');
-    await p.waitForTimeout(500);  // the panel's opening animation
-    const slider = await widget(p, 'MusicSlider');
-    await p.touchscreen.tap(slider.x + offset, slider.y);
-    await tap(p, 'CloseButton');
-    await p.waitForTimeout(600);  // the panel's closing animation
-  };
   try {
     const c = await ctx.newCDPSession(p);
-    const origin = url.replace(/\/$/, '');
-    await c.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1024 });
+    await c.send('Storage.overrideQuotaForOrigin', { origin: url.replace(/\/$/, ''), quotaSize: 400000 });
+    await setGold(ctx, 5000);
     await p.goto(url);
     await firstFrame(p);
     await p.evaluate(() => {
@@ -412,26 +404,21 @@ test('a refused storage quota is told once in the game, later saves are tried ag
     await waitWidget(p, 'ErrorPanel', 3000);
     check(warnings.some(w => /offline copy could not be stored/.test(w)), `warnings: ${warnings.join(' | ')}`);
     await p.waitForFunction(() => Module.ccall('hexfall_widget_rect', 'string', ['string'], ['ErrorPanel']) === '', null, { timeout: 8000 });
-    // New preferences, twice: both copies are refused, and not told a second time.
-    await music(70);
+    // A purchase whose copy no longer fits: refused, not told a second time, the stored save kept.
+    await p.evaluate(() => FS.writeFile('/save/filler.bin', new Uint8Array(600000)));
+    await buy(p, 'Damage');
     await p.waitForFunction(() => Module.hexfallRefused > 0, null, { timeout: 5000 });
-    await music(-140);
-    await p.waitForFunction(() => Module.hexfallRefused > 1, null, { timeout: 5000 });
     check(await p.evaluate(() => Module.storeRefusals) === 1, 'the refusal was told more than once');
     check(!(await widget(p, 'ErrorPanel')), 'the refusal was shown a second time');
     check(warnings.some(w => /saved files could not be stored/.test(w)), `warnings: ${warnings.join(' | ')}`);
-    // Room again: the next save stores what the game holds.
-    await c.send('Storage.overrideQuotaForOrigin', { origin });
-    const held = await p.evaluate(() => FS.readFile('/save/prefs.txt', { encoding: 'utf8' }));
-    const copies = await p.evaluate(() => Module.hexfallPersisted);
-    await music(140);
+    const kept = await storedSave(ctx);
+    check(kept.gold === 5000 && kept.damage === 0, `what was stored before the refusal: ${JSON.stringify(kept)}`);
+    // Room again: the next save stores everything the game holds.
+    await p.evaluate(() => FS.unlink('/save/filler.bin'));
+    const copies = await buy(p, 'Health');
     await p.waitForFunction(n => Module.hexfallPersisted > n, copies, { timeout: 5000 });
-    const shown = await runCommand(ctx, url, ['--data-dir', '/save', 'save', 'show'], /^bestScore=/);
-    const stored = await shown.page.evaluate(() => FS.analyzePath('/save/prefs.txt').exists ? FS.readFile('/save/prefs.txt', { encoding: 'utf8' }) : '');
-    await shown.page.close();
-    const level = text => Number((/MusicVolume=([0-9.e-]+)/.exec(text) || [])[1]);
-    check(level(stored) > level(held), `stored music volume ${level(stored)}, held before the last change ${level(held)}`);
-    check(stored === await p.evaluate(() => FS.readFile('/save/prefs.txt', { encoding: 'utf8' })), `stored ${stored}`);
+    const stored = await storedSave(ctx);
+    check(stored.damage === 1 && stored.health === 1 && stored.gold === 4800, `stored once there was room: ${JSON.stringify(stored)}`);
   } finally {
     await ctx.close();
   }
