@@ -18,6 +18,7 @@
 #include "platform/input/SdlEventRouter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderResources.h"
+#include "platform/render/TextCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UIRect.h"
@@ -72,6 +73,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_object_position(const char* 
     if (!o) return out.c_str();
     platform::Vec3 p = o->position();
     out = std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(platform::Engine::Current().timeScale());
+    return out.c_str();
+}
+
+// The characters of a text that the UI fonts lack (the site's fonts are cut down).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_missing_glyphs(const char* text) {
+    static std::string out;
+    out = platform::TextCache::MissingGlyphs(text ? text : "");
     return out.c_str();
 }
 #endif
@@ -309,7 +317,10 @@ void Presentation::Render() {
 #ifdef __EMSCRIPTEN__
     // The page and its tests see when the game first drew, and that it keeps drawing.
     EM_ASM({
-        if (!Module.hexfallFirstFrame) Module.hexfallFirstFrame = performance.now();
+        if (!Module.hexfallFirstFrame) {
+            Module.hexfallFirstFrame = performance.now();
+            if (Module.hexfallAfterFirstFrame) setTimeout(Module.hexfallAfterFirstFrame, 0);
+        }
         Module.hexfallFrames = (Module.hexfallFrames || 0) + 1;
     });
 #endif
