@@ -1,5 +1,7 @@
 #include "meta/SaveStore.h"
 #include <cstdio>
+#include <vector>
+#include <sys/stat.h>
 #include "platform/core/Log.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/DataFolder.h"
@@ -21,10 +23,16 @@ std::string SaveFolder() { return g_folder.empty() ? platform::PersistentDataPat
 std::string SaveStorePath() { return SaveFolder() + "/save01.dat"; }
 
 platform::Result<platform::FolderLock> ClaimSaveFolder(const std::string& savePath, std::chrono::milliseconds wait) {
-    auto lock = platform::FolderLock::Acquire(FolderOf(savePath), wait);
+    // A save linked into another folder is written there: that folder is locked too, or a
+    // save command working on it directly would never see this game.
+    std::vector<std::string> folders = {FolderOf(savePath)};
+    auto target = platform::ResolveFileLinks(savePath);
+    struct stat st;
+    if (target && ::stat(FolderOf(target.value()).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        folders.push_back(FolderOf(target.value()));
+    auto lock = platform::FolderLock::Acquire(folders, wait);
     if (!lock) return lock;
     // With the lock held no one else is writing: any temporary here is from a killed save.
-    auto target = platform::ResolveFileLinks(savePath);
     for (const auto& f : platform::RemoveStaleTemporaries(target ? target.value() : savePath))
         platform::Log::Warning("removed " + f + ", left by a save that did not finish");
     return lock;

@@ -15,7 +15,8 @@ void SetSaveFolder(const std::string& folder);
 std::string SaveFolder();
 
 // Locks the save file's folder against other games and save commands, waiting up to
-// `wait`, then removes what a killed save left behind. Hold the lock while writing.
+// `wait`, then removes what a killed save left behind. Hold the lock while writing. A save
+// that is a link locks the folder its target is in as well: that is where it is written.
 platform::Result<platform::FolderLock> ClaimSaveFolder(const std::string& savePath, std::chrono::milliseconds wait);
 
 // What the game loads: main file, else backup, else defaults. Every problem is logged

@@ -6,6 +6,7 @@
 #include <sstream>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
+#include "meta/SaveStore.h"
 #include "support/TempDir.h"
 #include "platform/io/FolderLock.h"
 #include "tools/SaveTool.h"
@@ -173,6 +174,26 @@ TEST(SaveTool, WaitsForTheDataLockThenFailsClearly) {
     }
     ASSERT_EQ(Tool({"save", "set", "--file", f, "totalGold=8"}).code, 0);
     EXPECT_EQ(ReadSaveFile(f).value().totalGold, 8);
+}
+
+// A save linked into another folder is locked where it is written: a command working on the
+// target directly waits for the game like one on the link.
+TEST(SaveTool, ALinkedSaveIsLockedWhereItsTargetIs) {
+    TempDir data, elsewhere;
+    const std::string target = elsewhere.File("save01.dat");
+    ASSERT_EQ(Tool({"save", "set", "--file", target, "totalGold=7"}).code, 0);
+    std::filesystem::create_symlink(target, data.File("save01.dat"));
+    const auto before = ReadAll(target);
+    {
+        auto game = ClaimSaveFolder(data.File("save01.dat"), std::chrono::milliseconds(0));
+        ASSERT_TRUE(game.ok()) << game.error();
+        auto set = Tool({"save", "set", "--file", target, "totalGold=8"});
+        EXPECT_EQ(set.code, 1);
+        EXPECT_NE(set.err.find("is in use by another running game or save command"), std::string::npos) << set.err;
+        EXPECT_EQ(ReadAll(target), before);
+    }
+    ASSERT_EQ(Tool({"save", "set", "--file", target, "totalGold=8"}).code, 0);
+    EXPECT_EQ(ReadSaveFile(target).value().totalGold, 8);
 }
 
 // Parallel commands queue on the lock: every one of their changes arrives.
