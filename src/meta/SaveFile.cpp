@@ -1,5 +1,8 @@
 #include "meta/SaveFile.h"
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <cstring>
 #include <fmt/format.h>
 #include "platform/io/AtomicFile.h"
@@ -68,6 +71,27 @@ void Classify(SaveLoadOutcome& out, const std::string& file, const platform::Res
             out.errors.push_back(fmt::format("save file unreadable, left in place: {}", r.error()));
             return;
     }
+}
+
+bool IsDamage(platform::IoFault f) { return f == platform::IoFault::Damaged || f == platform::IoFault::TooLarge; }
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// True when `file` is in `folder` or below it, however either is spelled (links, "..").
+bool InsideFolder(const std::string& file, const std::string& folder) {
+    auto real = [](const std::string& p, std::filesystem::path& out) {
+        std::error_code ec;
+        out = std::filesystem::weakly_canonical(p, ec);
+        if (!out.has_filename() && out != out.root_path()) out = out.parent_path();  // "a/b/" is "a/b"
+        return !ec;
+    };
+    std::filesystem::path base, where;
+    if (!real(folder, base) || !real(FolderOf(file), where)) return false;
+    auto [b, w] = std::mismatch(base.begin(), base.end(), where.begin(), where.end());
+    return b == base.end();
 }
 
 bool LeftInPlace(platform::IoFault f) {
@@ -176,38 +200,55 @@ platform::Result<PlayerData_Storage> ReadSaveFile(const std::string& path) {
 
 SaveLoadOutcome LoadSaveWithRecovery(const std::string& givenPath, bool moveDamagedAside) {
     SaveLoadOutcome out;
-    // The save lives where a link points; its backup is written beside the target.
+    // The save lives where a link points; its backup is written beside the target. A link that
+    // leads nowhere (a loop) has no target: only the backup beside the link can be had.
     auto resolved = platform::ResolveFileLinks(givenPath);
-    if (!resolved) {
-        out.errors.push_back("save file unreadable, left in place: " + resolved.error());
-        out.writable = false;
-        return out;
-    }
-    const std::string path = resolved.value();
-    auto main = ReadSaveFile(path);
+    const std::string path = resolved ? resolved.value() : givenPath;
+    // A file in another folder is not ours to move aside, even if it is no save: a link may
+    // point anywhere, and what it points at may be something the player keeps.
+    const bool ours = resolved && InsideFolder(path, FolderOf(givenPath));
+    auto main = resolved ? ReadSaveFile(path)
+                         : platform::Result<PlayerData_Storage>::Fail(resolved.ioError());
     if (main) {
         out.source = SaveSource::MainFile;
         out.data = main.value();
         out.readPath = path;
         return out;
     }
-    Classify(out, path, main, moveDamagedAside);
-    if (LeftInPlace(main.fault())) out.writable = false;
-
-    const std::string bak = path + ".bak";
-    auto backup = ReadSaveFile(bak);
-    if (backup) {
-        out.source = SaveSource::Backup;
-        out.data = backup.value();
-        out.readPath = bak;
-        out.warnings.push_back("save restored from backup " + bak);
-        return out;
+    platform::IoFault mainFault = main.fault();
+    if (!ours && IsDamage(mainFault)) {
+        out.errors.push_back(fmt::format("save file unreadable, left in place: {} is outside the data folder {} "
+                                         "and is not a save file: {}", path, FolderOf(givenPath), main.error()));
+        mainFault = platform::IoFault::Unreadable;
+    } else {
+        Classify(out, path, main, moveDamagedAside);
     }
-    Classify(out, bak, backup, moveDamagedAside);
+    if (LeftInPlace(mainFault)) out.writable = false;
+
+    // Beside the target first (where saves put it), then beside the link.
+    std::vector<std::string> backups = {path + ".bak"};
+    if (path != givenPath) backups.push_back(givenPath + ".bak");
+    bool backupLeftInPlace = false;
+    for (const auto& bak : backups) {
+        auto backup = ReadSaveFile(bak);
+        if (backup) {
+            out.source = SaveSource::Backup;
+            out.data = backup.value();
+            out.readPath = bak;
+            out.warnings.push_back("save restored from backup " + bak);
+            return out;
+        }
+        const bool bakOurs = InsideFolder(bak, FolderOf(givenPath));
+        if (!bakOurs && IsDamage(backup.fault())) {
+            out.errors.push_back(fmt::format("save backup unreadable, left in place: {}", backup.error()));
+            backupLeftInPlace = true;
+            continue;
+        }
+        Classify(out, bak, backup, moveDamagedAside);
+        backupLeftInPlace = backupLeftInPlace || LeftInPlace(backup.fault());
+    }
     // With no main file to carry it, an unreadable backup may be all the progress there is.
-    if (LeftInPlace(backup.fault()) && (main.notFound() || main.fault() == platform::IoFault::Damaged ||
-                                        main.fault() == platform::IoFault::TooLarge))
-        out.writable = false;
+    if (backupLeftInPlace && (mainFault == platform::IoFault::NotFound || IsDamage(mainFault))) out.writable = false;
     if (!out.errors.empty()) out.errors.push_back("no readable save file; starting from the defaults");
     return out;
 }

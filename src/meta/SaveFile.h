@@ -89,9 +89,13 @@ struct SaveLoadOutcome {
 // A file whose content is damaged is moved aside to path + ".damaged" (numbered if
 // taken; with moveDamagedAside false it is only reported), never deleted, and the
 // backup path + ".bak" is tried next. A file that cannot be read is left where it is;
-// the backup is still read, but the outcome is not writable. A missing main file with a
-// good backup (a write cut off between its steps) also loads the backup. Otherwise the
-// outcome says to use the defaults. Nothing is logged here: callers report the lines.
+// the backup is still read, but the outcome is not writable. A link that leads outside
+// path's folder to a file that is not a save counts as unreadable: a file outside the
+// data folder is never moved or written over. When the link itself cannot be followed
+// (a loop) or its target cannot be read, the backup beside the link is tried as well.
+// A missing main file with a good backup (a write cut off between its steps) also loads
+// the backup. Otherwise the outcome says to use the defaults. Nothing is logged here:
+// callers report the lines.
 SaveLoadOutcome LoadSaveWithRecovery(const std::string& path, bool moveDamagedAside = true);
 
 }  // namespace hexfall

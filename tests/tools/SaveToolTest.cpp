@@ -145,6 +145,36 @@ TEST(SaveTool, ReadsWhatTheGameWouldLoadAndSaysWhich) {
     ASSERT_TRUE(ReadSaveFile(f).ok());
 }
 
+// A main file that cannot be read, for whatever cause, falls back to a good backup.
+TEST(SaveTool, ShowFallsBackToTheBackupWhenTheMainFileIsALoopOrADevice) {
+    for (const char* target : {"save01.dat", "/dev/zero", "/dev/urandom"}) {
+        TempDir dir;
+        ScopedEnv env("HEXFALL_DATA_DIR", dir.path().c_str());
+        PlayerData_Storage backup = MakeDefaultPlayerData();
+        backup.totalGold = 321;
+        ASSERT_TRUE(WriteSaveFile(dir.File("save01.dat.bak"), backup).ok());
+        std::filesystem::create_symlink(target, dir.File("save01.dat"));
+        auto show = Tool({"save", "show"});
+        EXPECT_EQ(show.code, 0) << target;
+        EXPECT_EQ(show.out.rfind("totalGold=321\n", 0), 0u) << target << ": " << show.out;
+        EXPECT_NE(show.err.find("read the backup"), std::string::npos) << target << ": " << show.err;
+    }
+}
+
+// A link to something that is not a save, in another folder: it is not ours to move or replace.
+TEST(SaveTool, SetNeverReplacesAForeignFileALinkLeadsTo) {
+    TempDir data, elsewhere;
+    WriteText(elsewhere.File("notes.txt"), "my notes");
+    std::filesystem::create_symlink(elsewhere.File("notes.txt"), data.File("save01.dat"));
+    auto set = Tool({"save", "set", "--file", data.File("save01.dat"), "totalGold=1"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_NE(set.err.find("outside the data folder"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find("nothing written"), std::string::npos) << set.err;
+    EXPECT_EQ(FilesIn(elsewhere.path()), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(ReadAll(elsewhere.File("notes.txt")), std::vector<uint8_t>({'m', 'y', ' ', 'n', 'o', 't', 'e', 's'}));
+    EXPECT_TRUE(std::filesystem::is_symlink(data.File("save01.dat")));
+}
+
 TEST(SaveTool, AFileThatCannotBeReadIsNeverWrittenOver) {
     TempDir dir;
     // A folder where the save belongs: there, but not a file.
