@@ -87,7 +87,6 @@ void SaveManager::Save() {
     }
     // A failed write keeps the values in memory; the next successful save stores them.
     if (!StoreSave(d)) {
-        platform::Log::Error("Save failed: " + SaveStorePath());
         ShowStorageProblem("Progress could not be saved.");
         return;
     }

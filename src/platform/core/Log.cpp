@@ -16,7 +16,8 @@ void Log::Write(LogLevel level, const std::string& text) {
     auto& s = Store();
     if (s.size() >= kMaxLines) s.erase(s.begin(), s.begin() + kMaxLines / 2);
     s.push_back({level, text});
-    if (g_echo || level == LogLevel::Error) {
+    // Warnings and errors are for whoever started the program, too: a terminal shows them.
+    if (g_echo || level != LogLevel::Debug) {
         const char* tag = level == LogLevel::Debug ? "debug" : level == LogLevel::Warning ? "warning" : "error";
         std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The developer log: fixed texts for developers, never shown to a player. Kept in memory
-// so tests can read it; echoed to stderr when asked.
+// so tests can read it. Warnings and errors also go to stderr; debug lines when asked.
 #include <string>
 #include <vector>
 
