@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include "platform/io/AtomicFile.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/ReservedSlot.h"
 
 namespace hexfall {
 namespace {
@@ -123,6 +124,7 @@ const char* SaveSourceName(SaveSource source) {
         case SaveSource::MainFile: return "main file";
         case SaveSource::Backup: return "backup";
         case SaveSource::Defaults: return "defaults";
+        case SaveSource::Pending: return "pending save";
     }
     return "defaults";
 }
@@ -184,6 +186,72 @@ platform::Result<PlayerData_Storage> DecodeSave(const std::vector<uint8_t>& byte
     return R::Ok(std::move(data));
 }
 
+namespace {
+
+constexpr uint64_t kNoMainFile = 0;
+
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h == kNoMainFile ? 1 : h;
+}
+
+// Which main file a pending save follows: its bytes' fingerprint, kNoMainFile when there is none.
+platform::Result<uint64_t> MainFileFingerprint(const std::string& path) {
+    using R = platform::Result<uint64_t>;
+    auto bytes = platform::ReadFileBytes(path, 64 * 1024);
+    if (bytes) return R::Ok(Fingerprint(bytes.value()));
+    if (bytes.notFound()) return R::Ok(kNoMainFile);
+    return R::Fail(bytes.ioError());
+}
+
+std::string TargetOf(const std::string& path) {
+    auto resolved = platform::ResolveFileLinks(path);
+    return resolved ? resolved.value() : path;
+}
+
+// The pending save beside `target` (links already followed), if it follows the main file
+// as it is now. A stale one is ignored quietly; a damaged one with a warning.
+std::optional<PlayerData_Storage> PendingThatFollows(const std::string& target, SaveLoadOutcome& out) {
+    const std::string slot = target + ".pending";
+    auto payload = platform::ReadSlot(slot);
+    if (!payload) {
+        if (!payload.notFound()) out.warnings.push_back("pending save ignored: " + payload.error());
+        return std::nullopt;
+    }
+    const auto& p = payload.value();
+    uint64_t base = 0;
+    for (size_t i = 0; i < 8 && i < p.size(); ++i) base |= uint64_t(p[i]) << (8 * i);
+    auto data = p.size() >= 8 ? DecodeSave(std::vector<uint8_t>(p.begin() + 8, p.end()))
+                              : platform::Result<PlayerData_Storage>::Fail("too short");
+    if (!data) {
+        out.warnings.push_back(fmt::format("pending save ignored: {}: {}", slot, data.error()));
+        return std::nullopt;
+    }
+    auto now = MainFileFingerprint(target);
+    if (!now || now.value() != base) return std::nullopt;
+    return data.value();
+}
+
+}  // namespace
+
+std::string PendingSavePath(const std::string& path) { return TargetOf(path) + ".pending"; }
+
+platform::Status ReservePendingSave(const std::string& path) { return platform::ReserveSlot(PendingSavePath(path)); }
+
+platform::Status KeepPendingSave(const std::string& path, const PlayerData_Storage& data) {
+    const std::string target = TargetOf(path);
+    auto base = MainFileFingerprint(target);
+    if (!base) return platform::Status::Fail("cannot tell which save it follows: " + base.error());
+    std::vector<uint8_t> payload(8);
+    for (size_t i = 0; i < 8; ++i) payload[i] = uint8_t(base.value() >> (8 * i));
+    const auto record = EncodeSave(data);
+    payload.insert(payload.end(), record.begin(), record.end());
+    return platform::WriteSlot(target + ".pending", payload);
+}
+
+platform::Status ClearPendingSave(const std::string& path) { return platform::ClearSlot(PendingSavePath(path)); }
+
 platform::Status WriteSaveFile(const std::string& path, const PlayerData_Storage& data) {
     return platform::WriteFileAtomic(path, EncodeSave(data), true);
 }
@@ -209,6 +277,15 @@ SaveLoadOutcome LoadSaveWithRecovery(const std::string& givenPath, bool moveDama
     const bool ours = resolved && InsideFolder(path, FolderOf(givenPath));
     auto main = resolved ? ReadSaveFile(path)
                          : platform::Result<PlayerData_Storage>::Fail(resolved.ioError());
+    if (main || main.notFound()) {
+        if (auto pending = PendingThatFollows(path, out)) {
+            out.source = SaveSource::Pending;
+            out.data = *pending;
+            out.readPath = path + ".pending";
+            out.warnings.push_back("save restored from " + out.readPath + ", a save that could not be written then");
+            return out;
+        }
+    }
     if (main) {
         out.source = SaveSource::MainFile;
         out.data = main.value();

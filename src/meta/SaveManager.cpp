@@ -57,6 +57,8 @@ void SaveManager::Load() {
     expUpgradeCost = d.expUpgradeCost;
     expUpgradeLevel = d.expUpgradeLevel;
     bestScore = d.bestScore;
+    // Progress a failed save left waiting: this start is a chance to store it.
+    if (outcome.source == SaveSource::Pending) Save();
 }
 
 void SaveManager::Save() {
@@ -85,9 +87,11 @@ void SaveManager::Save() {
         ShowStorageProblem("Your save can't be read.\nProgress won't be saved.");
         return;
     }
-    // A failed write keeps the values in memory; the next successful save stores them.
+    // A failed write keeps the values pending; the next save point, the exit or the next
+    // start stores them. The player hears of it once, not at every try.
     if (!StoreSave(d)) {
-        ShowStorageProblem("Progress could not be saved.");
+        if (CanShowStorageProblem() && TakePendingSaveNotice())
+            ShowStorageProblem("Progress isn't saved yet.\nThe game will keep trying.");
         return;
     }
     platform::Log::Warning("Data Saved");
@@ -112,6 +116,10 @@ float SaveManager::StartClosingErrorPanel() {
     if (!errorCloseAnim) return 0;
     errorCloseAnim->Play("ErrorClose_Anim");
     return errorCloseAnim->GetClipLength("ErrorClose_Anim");
+}
+
+bool SaveManager::CanShowStorageProblem() const {
+    return errorPanel && !errorPanel->activeSelf() && object().activeInHierarchy();
 }
 
 void SaveManager::ShowStorageProblem(const std::string& message) {

@@ -143,6 +143,8 @@ int Set(const std::string& path, const std::vector<std::string>& assignments, st
         err << "save set: " << written.error() << "\n";
         return 1;
     }
+    // A pending save the game left is part of what was written: it must not come back.
+    if (auto cleared = ClearPendingSave(path); !cleared) err << "save set: " << cleared.error() << "\n";
     out << "wrote " << path << "\n";
     return 0;
 }
