@@ -29,7 +29,21 @@ uint32_t GetU32(const uint8_t* at) {
     return v;
 }
 
-// Writes `bytes` at `offset` of the slot, growing it only where it must. 0 or an errno.
+// A file this code made: no larger than a slot, starting empty or with our magic. Any
+// other file that happens to have the name is someone else's and is never written.
+bool IsSlot(int fd, const struct stat& st) {
+    if (!S_ISREG(st.st_mode) || size_t(st.st_size) > kSlotBytes) return false;
+    uint8_t head[kSlotHeaderBytes] = {};
+    ssize_t n = ::pread(fd, head, sizeof head, 0);
+    if (n < 0) return false;
+    if (n >= ssize_t(sizeof kMagic) && std::memcmp(head, kMagic, sizeof kMagic) == 0) return true;
+    for (ssize_t i = 0; i < n; ++i)
+        if (head[i] != 0) return false;
+    return true;
+}
+
+// Writes `bytes` at `offset` of the slot, growing it only where it must. 0 or an errno
+// (EEXIST: a file that is no slot has the name).
 int WriteAt(const std::string& path, const std::vector<uint8_t>& bytes, off_t offset) {
     // Never through a link: the slot is ours, beside the save.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -37,7 +51,7 @@ int WriteAt(const std::string& path, const std::vector<uint8_t>& bytes, off_t of
     struct stat st;
     int e = 0;
     if (::fstat(fd, &st) != 0) e = errno;
-    else if (!S_ISREG(st.st_mode)) e = EINVAL;
+    else if (!IsSlot(fd, st)) e = EEXIST;
     else if (offset + off_t(bytes.size()) > st.st_size && DiskFullSimulated()) e = ENOSPC;
     size_t done = 0;
     while (e == 0 && done < bytes.size()) {
@@ -51,17 +65,21 @@ int WriteAt(const std::string& path, const std::vector<uint8_t>& bytes, off_t of
     return e;
 }
 
+std::string WhyNot(int e) { return e == EEXIST ? "another file has that name; it is left alone" : std::strerror(e); }
+
 }  // namespace
 
 Status ReserveSlot(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return Status::Fail(fmt::format("cannot reserve {}: not a regular file", path));
-        if (size_t(st.st_size) >= kSlotBytes) return Status::Ok();
+        if (size_t(st.st_size) == kSlotBytes) return Status::Ok();
+        if (size_t(st.st_size) > kSlotBytes)
+            return Status::Fail(fmt::format("cannot reserve {}: {}", path, WhyNot(EEXIST)));
         // Grown earlier without a reservation: fill up behind what it holds.
         std::vector<uint8_t> zeros(kSlotBytes - size_t(st.st_size), 0);
         if (int e = WriteAt(path, zeros, st.st_size))
-            return Status::Fail(fmt::format("cannot reserve {}: {}", path, std::strerror(e)));
+            return Status::Fail(fmt::format("cannot reserve {}: {}", path, WhyNot(e)));
         PersistWrittenFiles();
         return Status::Ok();
     }
@@ -76,7 +94,7 @@ Status WriteSlot(const std::string& path, const std::vector<uint8_t>& payload) {
     PutU32(bytes.data() + 8, uint32_t(payload.size()));
     PutU32(bytes.data() + 12, Checksum(payload.data(), payload.size()));
     if (!payload.empty()) std::memcpy(bytes.data() + kSlotHeaderBytes, payload.data(), payload.size());
-    if (int e = WriteAt(path, bytes, 0)) return Status::Fail(fmt::format("cannot write {}: {}", path, std::strerror(e)));
+    if (int e = WriteAt(path, bytes, 0)) return Status::Fail(fmt::format("cannot write {}: {}", path, WhyNot(e)));
     PersistWrittenFiles();
     return Status::Ok();
 }
@@ -106,7 +124,7 @@ Status ClearSlot(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return Status::Ok();
     if (int e = WriteAt(path, std::vector<uint8_t>(kSlotHeaderBytes, 0), 0))
-        return Status::Fail(fmt::format("cannot empty {}: {}", path, std::strerror(e)));
+        return Status::Fail(fmt::format("cannot empty {}: {}", path, WhyNot(e)));
     PersistWrittenFiles();
     return Status::Ok();
 }

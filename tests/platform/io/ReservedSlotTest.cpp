@@ -41,3 +41,17 @@ TEST(ReservedSlot, AReservedSlotTakesARecordOnAFullDiskAndAnUnreservedOneCannot)
     EXPECT_TRUE(platform::ClearSlot(dir.File("none")).ok());
     EXPECT_FALSE(std::filesystem::exists(dir.File("none"))) << "clearing creates nothing";
 }
+
+TEST(ReservedSlot, AFileThatIsNoSlotIsNeverWritten) {
+    TempDir dir;
+    for (const std::string& text : {std::string("my notes"), std::string(platform::kSlotBytes + 10, 'x')}) {
+        const std::string foreign = dir.File("notes.txt.pending");
+        WriteText(foreign, text);
+        EXPECT_FALSE(platform::WriteSlot(foreign, {1, 2, 3}).ok());
+        EXPECT_FALSE(platform::ClearSlot(foreign).ok());
+        EXPECT_FALSE(platform::ReserveSlot(foreign).ok());
+        EXPECT_EQ(ReadAll(foreign), std::vector<uint8_t>(text.begin(), text.end()));
+        auto read = platform::ReadSlot(foreign);
+        EXPECT_FALSE(read.ok() || read.notFound()) << "neither a record nor an empty slot";
+    }
+}
