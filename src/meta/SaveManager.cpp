@@ -23,7 +23,7 @@ void SaveManager::OnDestroyed() {
 void SaveManager::Load() {
     SaveLoadOutcome outcome = LoadSaveOutcome();
     saveBlocked_ = !outcome.writable;
-    if (saveBlocked_) ShowStorageProblem("Your save can't be read.\nProgress won't be saved.");
+    if (saveBlocked_) ShowStorageProblem("Save can't be read.\nProgress won't save.");
     // No save (or a damaged one): defaults and authored prices stay.
     if (!outcome.data) return;
     PlayerData_Storage d = *outcome.data;
@@ -84,14 +84,14 @@ void SaveManager::Save() {
     d.newerMembers = newerMembers_;
     if (saveBlocked_) {
         platform::Log::Error("Save skipped: " + SaveStorePath() + " could not be read, so it is left as it is");
-        ShowStorageProblem("Your save can't be read.\nProgress won't be saved.");
+        ShowStorageProblem("Save can't be read.\nProgress won't save.");
         return;
     }
     // A failed write keeps the values pending; the next save point, the exit or the next
     // start stores them. The player hears of it once, not at every try.
     if (!StoreSave(d)) {
         if (CanShowStorageProblem() && TakePendingSaveNotice())
-            ShowStorageProblem("Progress isn't saved yet.\nThe game will keep trying.");
+            ShowStorageProblem("Progress is waiting\nto be saved.");
         return;
     }
     platform::Log::Warning("Data Saved");

@@ -236,7 +236,7 @@ TEST(GameOverScreen, AFullDiskAtGameOverKeepsTheRunsGoldUntilItCanBeSaved) {
 
         SaveManager& save = rig.save();
         ASSERT_TRUE(save.errorPanel->activeSelf()) << "the player is told";
-        EXPECT_EQ(save.errorText->text, "Progress isn't saved yet.\nThe game will keep trying.");
+        EXPECT_EQ(save.errorText->text, "Progress is waiting\nto be saved.");
         rig.Run(6);
         ASSERT_FALSE(save.errorPanel->activeSelf());
         save.Save();  // the next save point, still full
