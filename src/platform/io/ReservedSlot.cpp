@@ -121,8 +121,8 @@ Result<std::vector<uint8_t>> ReadSlot(const std::string& path) {
 }
 
 Status ClearSlot(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return Status::Ok();
+    // Empty already (the usual case after a good save): no write, no flush.
+    if (ReadSlot(path).notFound()) return Status::Ok();
     if (int e = WriteAt(path, std::vector<uint8_t>(kSlotHeaderBytes, 0), 0))
         return Status::Fail(fmt::format("cannot empty {}: {}", path, WhyNot(e)));
     PersistWrittenFiles();
