@@ -25,6 +25,8 @@ public:
     static bool Contains(const std::string& text);
     static void Clear();
     static void SetEcho(bool echo);
+    // Nothing goes to stderr, not even errors: for fuzzers, which feed millions of inputs.
+    static void SetQuiet(bool quiet);
 };
 
 }  // namespace platform

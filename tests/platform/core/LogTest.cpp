@@ -18,4 +18,11 @@ TEST(Log, WarningsAndErrorsReachStderrDebugLinesOnlyWhenAsked) {
     Log::Debug("asked for");
     Log::SetEcho(false);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[debug] asked for\n");
+
+    Log::SetQuiet(true);
+    ::testing::internal::CaptureStderr();
+    Log::Error("for the log only");
+    Log::SetQuiet(false);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(Log::Contains("for the log only"));
 }
