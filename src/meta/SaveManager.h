@@ -58,6 +58,7 @@ public:
     static inline SaveManager* current = nullptr;
 
 private:
+    bool CanShowStorageProblem() const;
     void ShowStorageProblem(const std::string& message);
     void OpenErrorPanel();
     float StartClosingErrorPanel();  // the close clip's length

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "game/RunStats.h"
+#include "meta/SaveFile.h"
+#include "support/FullDisk.h"
+#include "scenes/MainMenuScene.h"
 #include "platform/ui/UIRect.h"
 #include "platform/render/TextCache.h"
 #include "spells/SpellLibrary.h"
@@ -254,6 +257,77 @@ TEST(GameOverScreen, CountdownRunsInRealSecondsThenEndsTheRun) {
     EXPECT_FALSE(screen.ReviveUI->activeSelf());
     EXPECT_EQ(rig.timer().timeDuration, clock) << "the clock is frozen meanwhile";
     EXPECT_EQ(platform::Log::Count("Data Saved"), 1u);
+}
+
+// A full disk at game over: the run's gold waits to be saved and is written at the next
+// chance, and the player hears of it once.
+TEST(GameOverScreen, AFullDiskAtGameOverKeepsTheRunsGoldUntilItCanBeSaved) {
+    HeroRig rig([](SaveManager& s) {
+        s.totalGold = 100;
+        s.Save();
+    });
+    const std::string path = SaveStorePath();
+    ASSERT_EQ(ReadSaveFile(path).value().totalGold, 100);
+    int32_t expected = 0;
+    {
+        testing_support::FullDisk full;
+        platform::Log::Clear();
+        rig.Run(10);
+        rig.player().PlayerTakeDamage(500);
+        rig.Run(12);  // the revive offer runs out: game over
+        auto& screen = rig.screen();
+        ASSERT_TRUE(screen.GameOverScreenObj->activeSelf());
+        expected = 100 + int32_t(screen.resultGold);
+        ASSERT_GT(expected, 100);
+        EXPECT_EQ(rig.save().totalGold, expected);
+        EXPECT_EQ(ReadSaveFile(path).value().totalGold, 100) << "the old save is intact";
+        size_t failed = 0;
+        for (const auto& l : platform::Log::Lines()) {
+            std::string lower = l.text;
+            for (char& ch : lower) ch = char(std::tolower((unsigned char)ch));
+            failed += lower.find("save failed") != std::string::npos;
+        }
+        EXPECT_EQ(failed, 1u) << "logged once";
+
+        SaveManager& save = rig.save();
+        ASSERT_TRUE(save.errorPanel->activeSelf()) << "the player is told";
+        EXPECT_EQ(save.errorText->text, "Progress is waiting\nto be saved.");
+        rig.Run(6);
+        ASSERT_FALSE(save.errorPanel->activeSelf());
+        save.Save();  // the next save point, still full
+        EXPECT_FALSE(save.errorPanel->activeSelf()) << "told once, not at every try";
+
+        // Back to the menu: the new save manager gets the run's gold, not the file's.
+        auto* menu = CreateSaveManager(rig.engine, LoadShopPrices());
+        EXPECT_EQ(menu->totalGold, expected);
+        EXPECT_FALSE(menu->errorPanel->activeSelf());
+        EXPECT_EQ(ReadSaveFile(path).value().totalGold, 100);
+        // What the next process would find on disk.
+        auto nextStart = LoadSaveWithRecovery(path);
+        EXPECT_EQ(nextStart.source, SaveSource::Pending);
+        ASSERT_TRUE(nextStart.data);
+        EXPECT_EQ(nextStart.data->totalGold, expected);
+    }
+    // Space again: the exit's retry stores it.
+    EXPECT_TRUE(RetryPendingSave());
+    EXPECT_EQ(ReadSaveFile(path).value().totalGold, expected);
+    EXPECT_EQ(LoadSaveWithRecovery(path).source, SaveSource::MainFile);
+}
+
+// Progress left waiting is stored at the next start, once there is room.
+TEST(GameOverScreen, GoldLeftWaitingIsSavedAtTheNextStart) {
+    HeroRig rig;
+    {
+        testing_support::FullDisk full;
+        rig.timer().timeDuration = 300;
+        rig.screen().ShowGameOverUI();
+    }
+    const int32_t gold = rig.save().totalGold;
+    ASSERT_GT(gold, 0);
+    EXPECT_FALSE(ReadSaveFile(SaveStorePath()).ok()) << "a first save that failed";
+    auto* next = CreateSaveManager(rig.engine, LoadShopPrices());
+    EXPECT_EQ(next->totalGold, gold);
+    EXPECT_EQ(ReadSaveFile(SaveStorePath()).value().totalGold, gold) << "written as it loaded";
 }
 
 TEST(GameOverScreen, StoppingTheCountdownAtThreeKeepsTheRunGoing) {
