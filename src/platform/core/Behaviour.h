@@ -74,6 +74,7 @@ private:
     bool started_ = false;
     bool pendingStart_ = false;
     bool inLists_ = false;
+    uint32_t pendingInvokes_ = 0;  // calls waiting in the engine's queue: a destroy scans it only when some are
     uint8_t steps_ = kAll;
     uint8_t listedSteps_ = 0;  // the step lists it sits in (steps_ when it became active)
     int32_t listIndex_[3] = {-1, -1, -1};

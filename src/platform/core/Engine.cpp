@@ -144,27 +144,50 @@ void Engine::RunDestroyQueue() {
 // Deactivates (so contacts and lists see it leave), runs the destroy steps, detaches, and moves
 // the object to the graveyard: other objects may still hold a pointer and read `destroyed()`.
 void Engine::DestroyNow(SceneObject* o) {
+    DestroyTree(o, false);
+    if (invokesOfDestroyed_) DisarmInvokesOfDestroyed();
+}
+
+// One sweep for the whole tree: scanning the queue per behaviour would make a big unload quadratic.
+void Engine::DisarmInvokesOfDestroyed() {
+    invokesOfDestroyed_ = false;
+    for (auto& inv : invokes_)
+        if (inv.target && inv.target->object_->destroyed_) {
+            inv.target->pendingInvokes_ = 0;
+            inv.target = nullptr;
+        }
+}
+
+void Engine::DestroyTree(SceneObject* o, bool parentGoing) {
     if (o->destroyed_) return;
     if (o->activeInHierarchy_) {
         o->activeSelf_ = false;
         o->PropagateActivation(false);
     }
+    // Children leave their list in one pass afterwards: one erase each would make a pool of
+    // thousands quadratic.
     auto kids = o->children_;
-    for (auto* c : kids) DestroyNow(c);
+    for (auto* c : kids) DestroyTree(c, /*parentGoing=*/c->parent_ == o);
+    if (!kids.empty())
+        o->children_.erase(std::remove_if(o->children_.begin(), o->children_.end(), [](SceneObject* c) { return c->destroyed_; }),
+                           o->children_.end());
     o->destroyed_ = true;
     for (auto& b : o->behaviours_) {
         b->StopAllRoutines();
         if (b->created_) b->OnDestroyed();
         RemoveFromLists(*b);
-        for (auto& inv : invokes_)
-            if (inv.target == b.get()) inv.target = nullptr;
-        auto it = std::find(pendingStart_.begin(), pendingStart_.end(), b.get());
-        if (it != pendingStart_.end()) *it = nullptr;
+        if (b->pendingInvokes_ > 0) invokesOfDestroyed_ = true;
+        if (b->pendingStart_) {
+            auto it = std::find(pendingStart_.begin(), pendingStart_.end(), b.get());
+            if (it != pendingStart_.end()) *it = nullptr;
+        }
     }
     if (physics_) physics_->OnObjectDestroyed(*o);
     if (o->parent_) {
-        auto& siblings = o->parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+        if (!parentGoing) {
+            auto& siblings = o->parent_->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+        }
         o->parent_ = nullptr;
     }
     int32_t idx = o->registryIndex_;
@@ -409,7 +432,9 @@ void Engine::RunDueCalls() {
         Invoke inv = std::move(invokes_.back());
         invokes_.pop_back();
         if (inv.frame >= frame_) { notYet.push_back(std::move(inv)); continue; }
-        if (inv.target) inv.call();
+        if (!inv.target) continue;
+        --inv.target->pendingInvokes_;
+        inv.call();
     }
     for (auto& inv : notYet) {
         invokes_.push_back(std::move(inv));
@@ -592,13 +617,15 @@ size_t Engine::liveRoutineCount() const {
 void Engine::ScheduleInvoke(Behaviour& target, const char* name, float delay, std::function<void()> call) {
     auto invokeLater = [](const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; };
     invokes_.push_back({scaledTime_ + double(delay < 0 ? 0 : delay), ++seq_, frame_, &target, name, std::move(call)});
+    ++target.pendingInvokes_;
     std::push_heap(invokes_.begin(), invokes_.end(), invokeLater);
 }
 
 size_t Engine::pendingInvokeCount(const Behaviour* target, const char* name) const {
     size_t n = 0;
     for (auto& inv : invokes_) {
-        if (!inv.target) continue;
+        // A tree being destroyed has its calls disarmed once it is gone; they count as gone already.
+        if (!inv.target || inv.target->object_->destroyed_) continue;
         if (target && inv.target != target) continue;
         if (name && std::string(inv.name) != name) continue;
         ++n;

@@ -189,6 +189,9 @@ private:
     void RunDueCalls();
     void RunDestroyQueue();
     void DestroyNow(SceneObject* o);
+    // parentGoing: the parent is being destroyed too and drops its destroyed children itself.
+    void DestroyTree(SceneObject* o, bool parentGoing);
+    void DisarmInvokesOfDestroyed();
     void SwitchScene(int index);
     void RunLoadSteps(double budgetMs);
     void ContinueLoading();
@@ -239,6 +242,7 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<std::pair<uint32_t, uint32_t>> frameWaiters_, physicsWaiters_;
     std::vector<Timed> scaledWaiters_, realWaiters_;  // heaps
+    bool invokesOfDestroyed_ = false;  // a destroyed behaviour still has calls queued
     std::vector<Invoke> invokes_;                    // heap by (due, seq)
     uint64_t seq_ = 0;
 

@@ -68,6 +68,32 @@ TEST_F(InvokeFixture, DroppedWhenObjectDestroyed) {
     EXPECT_TRUE(c->calledAt.empty());
 }
 
+// Calls of a destroyed tree are dropped in one sweep after it; a call of an object outside it
+// stays, and while the tree is going its calls already count as gone.
+TEST_F(InvokeFixture, DroppedWithTheirTreeOthersKept) {
+    SceneObject* pool = e.CreateObject("pool");
+    std::vector<Caller*> kids;
+    for (int i = 0; i < 50; ++i) {
+        kids.push_back(e.CreateObject("kid", pool)->AddComponent<Caller>());
+        kids.back()->Invoke(&Caller::Reactivate, "Reactivate", 0.1f);
+    }
+    c->Invoke(&Caller::Reactivate, "Reactivate", 0.1f);
+    size_t seenWhileGoing = 0;
+    struct Watch : Behaviour {
+        std::function<void()> onDestroyed;
+        void OnDestroyed() override { onDestroyed(); }
+    };
+    e.CreateObject("watch", pool)->AddComponent<Watch>()->onDestroyed = [&] { seenWhileGoing = e.pendingInvokeCount(); };
+    e.Destroy(pool);
+    e.Step(coretest::kFrame);
+    EXPECT_EQ(seenWhileGoing, 1u);
+    EXPECT_EQ(e.pendingInvokeCount(), 1u);
+    EXPECT_EQ(e.pendingInvokeCount(c, "Reactivate"), 1u);
+    Frames(e, 10);
+    EXPECT_EQ(c->calledAt.size(), 1u);
+    for (Caller* k : kids) EXPECT_TRUE(k->calledAt.empty());
+}
+
 TEST_F(InvokeFixture, HaltedAtTimeScaleZero) {
     c->Invoke(&Caller::Reactivate, "Reactivate", 0.1f);
     e.SetTimeScale(0);

@@ -305,6 +305,36 @@ TEST(EngineDestroy, EveryObjectIsDestroyedOnceAtShutdown) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(j.Count("o" + std::to_string(i) + ".destroyed"), 1u) << i;
 }
 
+// A pool's children go with it in one pass; a child destroyed alone still leaves its parent's
+// list at once, and a child moved out by a sibling's destroy step is destroyed all the same.
+TEST(EngineDestroy, ChildrenLeaveTheirParentsList) {
+    Journal j;
+    Engine e;
+    SceneObject* keep = e.CreateObject("keep");
+    SceneObject* pool = e.CreateObject("pool");
+    for (int i = 0; i < 6; ++i) e.CreateObject("kid" + std::to_string(i), pool)->AddComponent<Recorder>(j, "kid" + std::to_string(i));
+    SceneObject* lone = pool->GetChild(0);
+    e.Destroy(lone);
+    e.Step(kShort);
+    EXPECT_EQ(pool->childCount(), 5);
+    EXPECT_TRUE(lone->destroyed());
+    struct MoveSibling : Behaviour {
+        SceneObject* sibling = nullptr;
+        SceneObject* to = nullptr;
+        void OnDestroyed() override { sibling->SetParent(to); }
+    };
+    auto* mover = pool->GetChild(0)->AddComponent<MoveSibling>();
+    mover->sibling = pool->GetChild(4);
+    mover->to = keep;
+    SceneObject* moved = mover->sibling;
+    e.Destroy(pool);
+    e.Step(kShort);
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(j.Count("kid" + std::to_string(i) + ".destroyed"), 1u) << i;
+    EXPECT_TRUE(moved->destroyed());
+    EXPECT_EQ(keep->childCount(), 0);
+    EXPECT_FALSE(keep->destroyed());
+}
+
 TEST(EngineDestroy, PendingDestroySurvivesImmediateSceneLoad) {
     Journal j;
     Engine e;
