@@ -128,7 +128,7 @@ public:
                 auto t0 = std::chrono::steady_clock::now();
                 engine_.Step(dt);
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                hexfall::DebugOverlay::Report(ms, ms - renderMs_);
+                hexfall::DebugOverlay::Report(ms, ms - renderMs_, presentation_->textsRenderedLastFrame());
             }
         } catch (const platform::ContentError& e) {
             // A scene loaded later found a broken content file: say which, and stop cleanly.

@@ -18,7 +18,7 @@ DebugOverlay* DebugOverlay::Create(platform::Engine& engine) {
     rect->anchor = {0, 1};
     rect->pivot = {0, 1};
     rect->offset = {24, -24};
-    rect->size = {620, 200};
+    rect->size = {620, 250};
     rect->respectSafeArea = true;
     auto* label = panel->AddComponent<platform::TextLabel>();
     label->fontSize = 36;
@@ -37,11 +37,12 @@ void DebugOverlay::OnDestroyed() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-void DebugOverlay::Report(double frameMs, double simMs) {
+void DebugOverlay::Report(double frameMs, double simMs, int textsRendered) {
     DebugOverlay* o = instance_;
     if (!o || !o->shown) return;
     o->frameSum_ += frameMs;
     o->simSum_ += simMs;
+    o->textsSum_ += textsRendered;
     // A quarter second of frames per update keeps the numbers readable.
     if (++o->samples_ >= 15) o->Refresh();
 }
@@ -53,9 +54,10 @@ void DebugOverlay::Refresh() {
     for (auto* s : engine.FindObjectsOfType<SpellBehaviour>()) spells += s->isActiveAndEnabled() ? 1 : 0;
     double n = samples_ > 0 ? double(samples_) : 1.0;
     if (label)
-        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms\nenemies {}\nspell objects {}", frameSum_ / n,
-                                  simSum_ / n, enemies, spells);
+        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms\nenemies {}\nspell objects {}\ntexts rendered {}",
+                                  frameSum_ / n, simSum_ / n, enemies, spells, textsSum_);
     frameSum_ = simSum_ = 0;
+    textsSum_ = 0;
     samples_ = 0;
 }
 
@@ -71,6 +73,7 @@ void DebugOverlay::OnFrame() {
     if (shown) {
         samples_ = 0;
         frameSum_ = simSum_ = 0;
+        textsSum_ = 0;
         if (label) label->text = "...";
     }
 }

@@ -17,8 +17,9 @@ public:
 
     // Builds the overlay (hidden) once per engine.
     static DebugOverlay* Create(platform::Engine& engine);
-    // The main loop's timings of the frame that just ran, in milliseconds.
-    static void Report(double frameMs, double simMs);
+    // The main loop's timings of the frame that just ran, in milliseconds, and the texts the
+    // font library rendered for it.
+    static void Report(double frameMs, double simMs, int textsRendered = 0);
 
     platform::SceneObject* panel = nullptr;
     platform::TextLabel* label = nullptr;
@@ -30,6 +31,7 @@ public:
 private:
     void Refresh();
     double frameSum_ = 0, simSum_ = 0;
+    int textsSum_ = 0;
     int samples_ = 0;
     static inline DebugOverlay* instance_ = nullptr;
 };

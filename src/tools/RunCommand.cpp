@@ -229,6 +229,8 @@ uint64_t StateHash(platform::Engine& engine) {
 // Every 5 game seconds for the chart; the report keeps every sixth (30 s).
 constexpr double kSampleStep = 5;
 constexpr int kReportEvery = 6;
+// Texts made in a run's first seconds (the HUD, the first damage numbers' glyphs) do not count as play.
+constexpr double kTextWarmSeconds = 3;
 
 RunSample TakeSample(platform::Engine& engine, Bot& bot, const RunLog& log, RunPlotData& plot) {
     RunSample s;
@@ -483,6 +485,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     std::vector<double> simMs;
     simMs.reserve(size_t(std::min(opt.duration, 1e6) * 60) + 16);
     size_t peakEnemies = 0;
+    uint64_t textsInPlay = 0;
     uint64_t frames = 0;
     // A run that stops the clock for good (a panel nobody answers) still ends.
     const uint64_t frameLimit = uint64_t(opt.duration * 60.0 * 3.0) + 36000;
@@ -517,7 +520,11 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                 plot.samples.push_back(TakeSample(engine, *bot, log, plot));
                 nextSample += kSampleStep;
             }
-            if (presentation) DebugOverlay::Report(ms + renderMs, ms);
+            if (presentation && engine.onRender) {
+                DebugOverlay::Report(ms + renderMs, ms, presentation->textsRenderedLastFrame());
+                // The HUD and the first damage numbers have made their glyphs by then.
+                if (engine.time() > kTextWarmSeconds) textsInPlay += uint64_t(presentation->textsRenderedLastFrame());
+            }
             if (!opt.screenshotPath.empty() && !shotTried && presentation && engine.time() >= opt.screenshotAt) {
                 shotTried = true;  // once: a path that failed will fail again
                 shotTaken = presentation->SaveScreenshot(opt.screenshotPath);
@@ -636,6 +643,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"hit_damage\": {{\"total\": {:.1f}, \"large\": {:.1f}}},\n", log.hitAmount, log.largeHitAmount);
         rep << fmt::format("  \"frames\": {},\n", frames);
         rep << fmt::format("  \"peak_active_enemies\": {},\n", peakEnemies);
+        // Drawn frames only: null when no frame was drawn as it ran (headless).
+        rep << fmt::format("  \"texts_rendered_in_play\": {},\n", engine.onRender ? std::to_string(textsInPlay) : "null");
         rep << fmt::format("  \"state_hash\": \"{:016x}\",\n", StateHash(engine));
         if (heroShown.heroPixels)
             rep << fmt::format("  \"screenshot_hero_uncovered\": {:.4f},\n", heroShown.share());

@@ -277,6 +277,9 @@ bool Presentation::WarmSprites(double budgetMs) {
     return more;
 }
 
+int Presentation::textsRenderedLastFrame() const { return resources_ ? resources_->text().textsRenderedLastFrame() : 0; }
+uint64_t Presentation::textsRenderedTotal() const { return resources_ ? resources_->text().textsRenderedTotal() : 0; }
+
 void Presentation::Render() {
     audio_->SetGroupGains();
     bool shot = !config_.screenshotPath.empty() && !screenshotDone_ && engine_.frameCount() >= config_.screenshotFrame;

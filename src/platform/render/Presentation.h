@@ -84,6 +84,9 @@ public:
     UIInput& ui() { return *ui_; }
     AudioBackend& audio() { return *audio_; }
     const DrawList& lastWorldList() const { return world_; }
+    // Texts the font library rendered in the last drawn frame, and since the start.
+    int textsRenderedLastFrame() const;
+    uint64_t textsRenderedTotal() const;
     const DrawList& lastUIList() const { return ui2d_; }
 
 private:

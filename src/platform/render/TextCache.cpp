@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
+#include <string_view>
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 
@@ -14,6 +15,11 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextCache::~TextCache() {
     for (auto& [k, e] : entries_) SDL_DestroyTexture(e.region.texture);
+    for (auto& [k, set] : glyphSets_)
+        for (auto& [c, g] : set.glyphs) {
+            SDL_FreeSurface(g.body);
+            SDL_FreeSurface(g.rim);
+        }
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -67,7 +73,97 @@ std::string TextCache::Key(const TextStyle& s) {
     return k;
 }
 
+namespace {
+// What damage numbers, the timer and the tallies are written with.
+constexpr std::string_view kCounterCharacters = "0123456789:+-.,/%xX ";
+}  // namespace
+
+bool TextCache::IsCounterText(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (kCounterCharacters.find(c) == std::string_view::npos) return false;
+    return true;
+}
+
+// Each character of the set is rendered alone in white, fill and outline apart, the first time
+// a counter text of this size, weight and outline is asked for; colours are applied when a text
+// is laid out (the font library's blended text is its colour with the glyph's coverage as alpha).
+TextCache::GlyphSet& TextCache::GlyphsFor(const TextStyle& st) {
+    TextStyle look = st;
+    look.text.clear();
+    look.r = look.g = look.b = 255;
+    look.outlineR = look.outlineG = look.outlineB = 255;
+    GlyphSet& set = glyphSets_[Key(look)];
+    if (set.complete) return set;
+    set.complete = true;
+    TTF_Font* font = Font(std::clamp(st.pixelSize, 4, 512), st.bold);
+    if (!font) return set;
+    for (char c : kCounterCharacters) {
+        TextStyle one = look;
+        one.text = std::string(1, c);
+        one.outline = false;
+        Glyph g;
+        int minX, maxX, minY, maxY;
+        if (TTF_GlyphMetrics32(font, Uint32(c), &minX, &maxX, &minY, &maxY, &g.advance) != 0) continue;
+        g.body = Render(one);
+        if (st.outline && st.outlinePixels > 0) {
+            TTF_SetFontOutline(font, st.outlinePixels);
+            ++rendersThisFrame_;
+            ++rendersTotal_;
+            g.rim = TTF_RenderUTF8_Blended(font, one.text.c_str(), {255, 255, 255, st.outlineA});
+            TTF_SetFontOutline(font, 0);
+        }
+        if (g.body) set.glyphs[c] = g;
+    }
+    return set;
+}
+
+// The same picture as Render gives for one line: pen positions by advances, outlines of every
+// glyph first, fills on top, the fill shifted by the outline width. Null when a glyph is missing.
+SDL_Surface* TextCache::RenderCounter(const TextStyle& st) {
+    GlyphSet& set = GlyphsFor(st);
+    const bool outlined = st.outline && st.outlinePixels > 0;
+    const int o = outlined ? st.outlinePixels : 0;
+    int width = 0, height = 0, pen = 0, rimWidth = 0, rimHeight = 0;
+    for (char c : st.text) {
+        auto it = set.glyphs.find(c);
+        if (it == set.glyphs.end() || (outlined && !it->second.rim)) return nullptr;
+        const Glyph& g = it->second;
+        width = std::max(width, pen + g.body->w);
+        height = std::max(height, g.body->h);
+        if (g.rim) {
+            rimWidth = std::max(rimWidth, pen + g.rim->w);
+            rimHeight = std::max(rimHeight, g.rim->h);
+        }
+        pen += g.advance;
+    }
+    width = std::max(width, pen);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(rimWidth, width + 2 * o), std::max(rimHeight, height + 2 * o), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    auto place = [&](bool rims) {
+        int x = 0;
+        for (char c : st.text) {
+            const Glyph& g = set.glyphs.at(c);
+            SDL_Surface* src = rims ? g.rim : g.body;
+            // As the whole-line path: outlines copied, fills blended over them.
+            SDL_SetSurfaceBlendMode(src, rims || !outlined ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (rims) SDL_SetSurfaceColorMod(src, st.outlineR, st.outlineG, st.outlineB);
+            else SDL_SetSurfaceColorMod(src, st.r, st.g, st.b);
+            SDL_Rect at{x + (rims ? 0 : o), rims ? 0 : o, src->w, src->h};
+            SDL_BlitSurface(src, nullptr, out, &at);
+            x += g.advance;
+        }
+    };
+    if (outlined) place(true);
+    place(false);
+    return out;
+}
+
 SDL_Surface* TextCache::Render(const TextStyle& st) {
+    ++rendersThisFrame_;
+    ++rendersTotal_;
     TTF_Font* font = Font(std::clamp(st.pixelSize, 4, 512), st.bold);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, st.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
@@ -118,7 +214,9 @@ TexRegion TextCache::Get(const TextStyle& st, TextWait wait) {
     const uint64_t t0 = SDL_GetPerformanceCounter();
     Entry e;
     e.lastUsed = frame_;
-    if (SDL_Surface* s = Render(st)) {
+    SDL_Surface* s = IsCounterText(st.text) && st.wrapWidth <= 0 ? RenderCounter(st) : nullptr;
+    if (!s) s = Render(st);
+    if (s) {
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -137,6 +235,8 @@ TexRegion TextCache::Get(const TextStyle& st, TextWait wait) {
 
 void TextCache::EndFrame(int maxIdleFrames) {
     ++frame_;
+    rendersLastFrame_ = rendersThisFrame_;
+    rendersThisFrame_ = 0;
     msThisFrame_ = 0;
     madeThisFrame_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {

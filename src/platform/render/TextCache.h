@@ -1,7 +1,9 @@
 #pragma once
 // Text rendered with SDL_ttf into textures, one per distinct TextStyle, reused across frames and
 // dropped after a while unused (floating numbers come and go). The outline is a second pass with
-// TTF_SetFontOutline, drawn under the fill.
+// TTF_SetFontOutline, drawn under the fill. Counter texts (digits and the few signs numbers use,
+// one line) are laid out glyph by glyph from glyphs rendered once per look, so the font library
+// does no work in play frames for damage numbers, timers and tallies.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,19 +36,40 @@ public:
     // The characters of a UTF-8 text that the regular or the bold UI font has no glyph for
     // (the web build's fonts are cut to the characters the game uses), in order, once each.
     static std::string MissingGlyphs(const std::string& utf8);
+    // Whether `text` is made from the glyph set rather than by the font library.
+    static bool IsCounterText(const std::string& text);
+    // Texts the font library rendered: in the frame being drawn, in the last finished frame,
+    // and since the cache was made (glyph sets count once per glyph).
+    int textsRenderedThisFrame() const { return rendersThisFrame_; }
+    int textsRenderedLastFrame() const { return rendersLastFrame_; }
+    uint64_t textsRenderedTotal() const { return rendersTotal_; }
 
 private:
     struct Entry {
         TexRegion region;
         uint64_t lastUsed = 0;
     };
+    struct Glyph {
+        SDL_Surface* body = nullptr;
+        SDL_Surface* rim = nullptr;  // with an outline
+        int advance = 0;
+    };
+    struct GlyphSet {
+        std::map<char, Glyph> glyphs;
+        bool complete = false;  // every counter character rendered (some may be missing in the font)
+    };
     TTF_Font* Font(int pixelSize, bool bold);
     SDL_Surface* Render(const TextStyle& st);
+    SDL_Surface* RenderCounter(const TextStyle& st);
+    GlyphSet& GlyphsFor(const TextStyle& st);
     static std::string Key(const TextStyle& st);
 
     SDL_Renderer* renderer_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
+    std::map<std::string, GlyphSet> glyphSets_;  // by look (the key of an empty text)
+    int rendersThisFrame_ = 0, rendersLastFrame_ = 0;
+    uint64_t rendersTotal_ = 0;
     uint64_t frame_ = 0;
     double msThisFrame_ = 0;
     int madeThisFrame_ = 0;

@@ -51,3 +51,77 @@ TEST(TextCache, TheNativeFontsHoldThePopUpsArrows) {
         TTF_CloseFont(font);
     }
 }
+
+namespace {
+// The texture drawn over black into the 64x64 target, as ARGB pixels.
+std::vector<uint32_t> DrawnPixels(testsupport::SoftwareTarget& target, SDL_Texture* texture) {
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer);
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    SDL_Rect at{0, 0, w, h};
+    SDL_RenderCopy(target.renderer, texture, nullptr, &at);
+    SDL_RenderPresent(target.renderer);
+    auto* p = static_cast<const uint32_t*>(target.surface->pixels);
+    return {p, p + 64 * 64};
+}
+}  // namespace
+
+// Damage numbers and tallies are laid out from glyphs rendered once per look: new numbers of a
+// look cost the font library nothing, other texts are rendered as before, and the numbers look
+// as the font library draws the whole line.
+TEST(TextCache, CounterTextsComeFromGlyphsRenderedOnce) {
+    testsupport::SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr);
+    TextCache cache(target.renderer);
+    ASSERT_TRUE(cache.fontsAvailable());
+    TextStyle number;
+    number.pixelSize = 20;
+    number.outline = true;
+    number.outlinePixels = 2;
+    number.text = "12";
+    ASSERT_TRUE(cache.Get(number));
+    const uint64_t afterGlyphs = cache.textsRenderedTotal();
+    EXPECT_GT(afterGlyphs, 0u) << "the look's glyphs";
+    for (const char* text : {"345", "0:59", "+17", "99/100", "1,250", "x2"}) {
+        number.text = text;
+        EXPECT_TRUE(cache.Get(number)) << text;
+    }
+    EXPECT_EQ(cache.textsRenderedTotal(), afterGlyphs) << "numbers of a known look";
+    number.text = "LEVEL UP";
+    EXPECT_TRUE(cache.Get(number));
+    EXPECT_EQ(cache.textsRenderedTotal(), afterGlyphs + 1) << "words go to the font library";
+    EXPECT_EQ(cache.textsRenderedThisFrame(), int(afterGlyphs + 1));
+    cache.EndFrame();
+    EXPECT_EQ(cache.textsRenderedLastFrame(), int(afterGlyphs + 1));
+    EXPECT_EQ(cache.textsRenderedThisFrame(), 0);
+
+    // Against the font library's own line, both over black.
+    TextStyle plain;
+    plain.pixelSize = 20;
+    plain.r = 255, plain.g = 220, plain.b = 40;
+    plain.text = "1234";
+    TexRegion composed = cache.Get(plain);
+    ASSERT_TRUE(composed);
+    TTF_Font* font = TTF_OpenFont((platform::GameDataDir() + "/fonts/DejaVuSans-Bold.ttf").c_str(), 20);
+    ASSERT_NE(font, nullptr);
+    SDL_Surface* line = TTF_RenderUTF8_Blended(font, "1234", {255, 220, 40, 255});
+    TTF_CloseFont(font);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(composed.width, line->w);
+    EXPECT_EQ(composed.height, line->h);
+    SDL_Texture* reference = SDL_CreateTextureFromSurface(target.renderer, line);
+    SDL_SetTextureBlendMode(reference, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(line);
+    std::vector<uint32_t> ours = DrawnPixels(target, composed.texture), theirs = DrawnPixels(target, reference);
+    SDL_DestroyTexture(reference);
+    int lit = 0, differing = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        lit += (theirs[i] & 0xffffff) != 0;
+        int worst = 0;
+        for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((ours[i] >> shift) & 255) - int((theirs[i] >> shift) & 255)));
+        differing += worst > 24;
+    }
+    EXPECT_GT(lit, 100);
+    EXPECT_LE(differing, lit / 50) << "of " << lit << " lit pixels";
+}
