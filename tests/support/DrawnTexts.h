@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderResources.h"
 #include "platform/ui/UIRenderer.h"
@@ -22,7 +23,7 @@ public:
     platform::TexRegion RoundedRect(float& cornerTexels) override { return resources_.RoundedRect(cornerTexels); }
     platform::TexRegion Text(const platform::TextStyle& style, platform::TextWait wait) override {
         platform::TexRegion t = resources_.Text(style, wait);
-        if (t) textOf_[t.texture] = style.text;
+        if (t) textOf_[{t.texture, t.u0, t.v0}] = style.text;
         return t;
     }
 
@@ -34,15 +35,20 @@ public:
         platform::DrawList out;
         platform::UIRenderer::Build(w, h, *this, out);
         std::multiset<std::string> shown;
+        // Texts may share a texture page: a quad's top-left texture corner says which it shows.
         for (const auto& run : out.runs())
-            if (auto it = textOf_.find(run.texture); it != textOf_.end()) shown.insert(it->second);
+            for (int q = 0; q < run.vertexCount; q += 4) {
+                const SDL_Vertex& corner = out.vertices()[size_t(run.firstVertex + q)];
+                if (auto it = textOf_.find({run.texture, corner.tex_coord.x, corner.tex_coord.y}); it != textOf_.end())
+                    shown.insert(it->second);
+            }
         resources_.EndFrame();
         return shown;
     }
 
 private:
     platform::RenderResources resources_;
-    std::map<SDL_Texture*, std::string> textOf_;
+    std::map<std::tuple<SDL_Texture*, float, float>, std::string> textOf_;
 };
 
 }  // namespace testsupport

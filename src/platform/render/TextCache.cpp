@@ -14,7 +14,9 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, e] : entries_) SDL_DestroyTexture(e.region.texture);
+    for (auto& [k, e] : entries_)
+        if (e.page < 0) SDL_DestroyTexture(e.region.texture);
+    for (auto& p : pages_) SDL_DestroyTexture(p.texture);
     for (auto& [k, set] : glyphSets_)
         for (auto& [c, g] : set.glyphs) {
             SDL_FreeSurface(g.body);
@@ -198,6 +200,63 @@ SDL_Surface* TextCache::Render(const TextStyle& st) {
     return out;
 }
 
+bool TextCache::Fits(const Page& p, int w, int h) const {
+    int y = p.shelfY, x = p.penX;
+    if (x + w > kPageSize) {
+        y += p.shelfHeight + kPagePadding;
+        x = 0;
+    }
+    return x + w <= kPageSize && y + h <= kPageSize;
+}
+
+// Copies a counter text onto a page with room, emptying pages nothing is left on; false when
+// it is too big for a page or no page can be made (it then gets its own texture).
+bool TextCache::PlaceOnPage(SDL_Surface* s, Entry& e) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w > kPageSize || s->h > kPageSize) return false;
+    int chosen = -1;
+    for (size_t i = 0; i < pages_.size() && chosen < 0; ++i)
+        if (Fits(pages_[i], s->w, s->h)) chosen = int(i);
+    for (size_t i = 0; i < pages_.size() && chosen < 0; ++i)
+        if (pages_[i].live == 0) {
+            Page& p = pages_[i];
+            p.shelfY = p.shelfHeight = p.penX = 0;
+            std::vector<uint32_t> clear(size_t(kPageSize) * kPageSize, 0);
+            SDL_UpdateTexture(p.texture, nullptr, clear.data(), kPageSize * 4);
+            chosen = int(i);
+        }
+    if (chosen < 0) {
+        Page p;
+        p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+        if (!p.texture) return false;
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        std::vector<uint32_t> clear(size_t(kPageSize) * kPageSize, 0);
+        SDL_UpdateTexture(p.texture, nullptr, clear.data(), kPageSize * 4);
+        pages_.push_back(p);
+        chosen = int(pages_.size() - 1);
+    }
+    Page& p = pages_[size_t(chosen)];
+    if (p.penX + s->w > kPageSize) {
+        p.shelfY += p.shelfHeight + kPagePadding;
+        p.penX = 0;
+        p.shelfHeight = 0;
+    }
+    SDL_Rect at{p.penX, p.shelfY, s->w, s->h};
+    if (SDL_UpdateTexture(p.texture, &at, s->pixels, s->pitch) != 0) return false;
+    p.penX += s->w + kPagePadding;
+    p.shelfHeight = std::max(p.shelfHeight, s->h);
+    ++p.live;
+    e.page = chosen;
+    e.region.texture = p.texture;
+    e.region.u0 = float(at.x) / kPageSize;
+    e.region.v0 = float(at.y) / kPageSize;
+    e.region.u1 = float(at.x + at.w) / kPageSize;
+    e.region.v1 = float(at.y + at.h) / kPageSize;
+    e.region.width = e.region.nativeWidth = s->w;
+    e.region.height = s->h;
+    e.region.nativeHeight = float(s->h);
+    return true;
+}
+
 TexRegion TextCache::Get(const TextStyle& st, TextWait wait) {
     if (!ttfReady_ || !renderer_ || st.text.empty()) return {};
     std::string key = Key(st);
@@ -215,8 +274,11 @@ TexRegion TextCache::Get(const TextStyle& st, TextWait wait) {
     Entry e;
     e.lastUsed = frame_;
     SDL_Surface* s = IsCounterText(st.text) && st.wrapWidth <= 0 ? RenderCounter(st) : nullptr;
+    const bool counter = s != nullptr;
     if (!s) s = Render(st);
-    if (s) {
+    if (s && counter && PlaceOnPage(s, e)) {
+        SDL_FreeSurface(s);
+    } else if (s) {
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -241,7 +303,8 @@ void TextCache::EndFrame(int maxIdleFrames) {
     madeThisFrame_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > uint64_t(maxIdleFrames)) {
-            if (it->second.region.texture) SDL_DestroyTexture(it->second.region.texture);
+            if (it->second.page >= 0) --pages_[size_t(it->second.page)].live;
+            else if (it->second.region.texture) SDL_DestroyTexture(it->second.region.texture);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -3,11 +3,13 @@
 // dropped after a while unused (floating numbers come and go). The outline is a second pass with
 // TTF_SetFontOutline, drawn under the fill. Counter texts (digits and the few signs numbers use,
 // one line) are laid out glyph by glyph from glyphs rendered once per look, so the font library
-// does no work in play frames for damage numbers, timers and tallies.
+// does no work in play frames for damage numbers, timers and tallies. Those counter texts share
+// texture pages, so a crowd of damage numbers is drawn in one batch rather than one per number.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include "platform/render/TextureSource.h"
 
 struct SDL_Renderer;
@@ -48,7 +50,18 @@ private:
     struct Entry {
         TexRegion region;
         uint64_t lastUsed = 0;
+        int page = -1;  // a shared page, or its own texture
     };
+    // Shelves, left to right, top to bottom; emptied for reuse once no text on it is left.
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        int shelfY = 0, shelfHeight = 0, penX = 0;
+        int live = 0;
+    };
+    static constexpr int kPageSize = 2048;  // as the sprite pages: a crowd's numbers fit on one
+    static constexpr int kPagePadding = 1;  // transparent texels between texts
+    bool PlaceOnPage(SDL_Surface* s, Entry& e);
+    bool Fits(const Page& p, int w, int h) const;
     struct Glyph {
         SDL_Surface* body = nullptr;
         SDL_Surface* rim = nullptr;  // with an outline
@@ -68,6 +81,7 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
     std::map<std::string, GlyphSet> glyphSets_;  // by look (the key of an empty text)
+    std::vector<Page> pages_;
     int rendersThisFrame_ = 0, rendersLastFrame_ = 0;
     uint64_t rendersTotal_ = 0;
     uint64_t frame_ = 0;

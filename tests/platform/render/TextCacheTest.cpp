@@ -53,14 +53,15 @@ TEST(TextCache, TheNativeFontsHoldThePopUpsArrows) {
 }
 
 namespace {
-// The texture drawn over black into the 64x64 target, as ARGB pixels.
-std::vector<uint32_t> DrawnPixels(testsupport::SoftwareTarget& target, SDL_Texture* texture) {
+// The region drawn over black into the 64x64 target, as ARGB pixels.
+std::vector<uint32_t> DrawnPixels(testsupport::SoftwareTarget& target, const TexRegion& region) {
     SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
     SDL_RenderClear(target.renderer);
     int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    SDL_Rect at{0, 0, w, h};
-    SDL_RenderCopy(target.renderer, texture, nullptr, &at);
+    SDL_QueryTexture(region.texture, nullptr, nullptr, &w, &h);
+    SDL_Rect from{int(region.u0 * float(w)), int(region.v0 * float(h)), region.width, region.height};
+    SDL_Rect at{0, 0, region.width, region.height};
+    SDL_RenderCopy(target.renderer, region.texture, &from, &at);
     SDL_RenderPresent(target.renderer);
     auto* p = static_cast<const uint32_t*>(target.surface->pixels);
     return {p, p + 64 * 64};
@@ -88,6 +89,12 @@ TEST(TextCache, CounterTextsComeFromGlyphsRenderedOnce) {
         EXPECT_TRUE(cache.Get(number)) << text;
     }
     EXPECT_EQ(cache.textsRenderedTotal(), afterGlyphs) << "numbers of a known look";
+    number.text = "345";
+    TexRegion first = cache.Get(number);
+    number.text = "0:59";
+    TexRegion second = cache.Get(number);
+    EXPECT_EQ(first.texture, second.texture) << "numbers share a page, so they draw in one batch";
+    EXPECT_NE(first.u0, second.u0);
     number.text = "LEVEL UP";
     EXPECT_TRUE(cache.Get(number));
     EXPECT_EQ(cache.textsRenderedTotal(), afterGlyphs + 1) << "words go to the font library";
@@ -113,7 +120,11 @@ TEST(TextCache, CounterTextsComeFromGlyphsRenderedOnce) {
     SDL_Texture* reference = SDL_CreateTextureFromSurface(target.renderer, line);
     SDL_SetTextureBlendMode(reference, SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(line);
-    std::vector<uint32_t> ours = DrawnPixels(target, composed.texture), theirs = DrawnPixels(target, reference);
+    TexRegion whole;
+    whole.texture = reference;
+    whole.width = composed.width;
+    whole.height = composed.height;
+    std::vector<uint32_t> ours = DrawnPixels(target, composed), theirs = DrawnPixels(target, whole);
     SDL_DestroyTexture(reference);
     int lit = 0, differing = 0;
     for (size_t i = 0; i < ours.size(); ++i) {
