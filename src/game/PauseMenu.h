@@ -22,6 +22,8 @@ public:
 
     void Pause();
     void ShowSkillTree();
+    // Back to the pause panel when the tree was opened from it, else back into the game.
+    void CloseSkillTree();
     void Resume();
     void MainMenuLoad();
     void ShowOptions();
@@ -31,8 +33,7 @@ public:
     void OnFrame() override;  // Escape / Back
 
 private:
-    void NoteHold();
-    bool heldBeforePause_ = false;  // something else had stopped the game when the pause began
+    bool treeOverPause_ = false;  // the skill tree was opened from the pause panel
 };
 
 }  // namespace hexfall

@@ -174,13 +174,13 @@ void BuildGameFrame(GameSceneContext& ctx) {
 
     platform::SceneObject* skillTree = ctx.skillTreePanel ? ctx.skillTreePanel : PlaceholderSkillTree(e, popup);
     if (ctx.skillTreePanel) {
-        // The tree's own close button also ends the pause it was opened from.
+        // The tree's own close button goes back where the tree was opened from.
         if (auto* close = ctx.skillTreePanel->FindChild("SkillTreeClose"))
-            if (auto* b = close->GetComponent<platform::Button>()) b->AddListener([pause] { pause->Resume(); });
+            if (auto* b = close->GetComponent<platform::Button>()) b->AddListener([pause] { pause->CloseSkillTree(); });
     } else {
         auto* back = TextButton(e, "BackButton", skillTree->GetChild(0), {0.5f, 0}, {0, 130}, {520, 150},
                                 kSecondarySprite, "BACK", 64);
-        back->AddListener([pause] { pause->Resume(); });
+        back->AddListener([pause] { pause->CloseSkillTree(); });
         ctx.skillTreePanel = skillTree;
     }
 

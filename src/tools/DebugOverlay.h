@@ -1,7 +1,9 @@
 #pragma once
 // A small readout over the game in a window: frame time, simulation time, active enemies and
-// spell objects. F3 (or a tap in the hidden zone at the top-left corner on phones) toggles it.
+// spell objects, and the holds that stop the game. F3 (or a tap in the hidden zone at the
+// top-left corner on phones) toggles it.
 // Lives on a carried object so it stays across scene loads.
+#include <string>
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -19,6 +21,7 @@ public:
     static DebugOverlay* Create(platform::Engine& engine);
     // The main loop's timings of the frame that just ran, in milliseconds.
     static void Report(double frameMs, double simMs);
+    static std::string HoldsLine(const platform::Holds& holds);
 
     platform::SceneObject* panel = nullptr;
     platform::TextLabel* label = nullptr;

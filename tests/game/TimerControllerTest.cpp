@@ -30,13 +30,13 @@ TEST(TimerController, CountsScaledTimeOnly) {
     rig.Run(61);
     EXPECT_NEAR(timer.timeDuration, 61 + test::kFrame, 1e-3f);
     EXPECT_EQ(timer.timeText->text, "01:01");
-    platform::Time::SetTimeScale(0);
+    platform::Time::holds().Take("frozen");
     float frozen = timer.timeDuration;
     rig.Run(5);
     EXPECT_EQ(timer.timeDuration, frozen);
-    platform::Time::SetTimeScale(0.5f);
+    platform::Time::holds().Release("frozen");
     rig.Run(2);
-    EXPECT_NEAR(timer.timeDuration, frozen + 1, 1e-3f);
+    EXPECT_NEAR(timer.timeDuration, frozen + 2, 1e-3f);
 }
 
 }  // namespace

@@ -320,7 +320,8 @@ void Engine::Step(float realDt) {
     ++frame_;
     unscaledDeltaTime_ = realDt;
     realTime_ += realDt;
-    deltaTime_ = realDt * timeScale_;
+    deltaTime_ = realDt * timeScale();
+    holds_.Tick(realTime_);
     scaledTime_ += deltaTime_;
     accumulator_ += deltaTime_;
 
@@ -363,11 +364,14 @@ void Engine::Step(float realDt) {
         pendingScene_ = -1;
         SwitchScene(idx);
         loadingWorkLeft_ = bool(loadingWork);
+        if (sceneLoading()) holds_.TakeAcrossScenes(kLoadingHold);
     }
     if (onRender) onRender();
 }
 
 void Engine::ApplicationPause(bool paused) {
+    // Going: the behaviours look at the game as it was; coming back: as it is now.
+    if (!paused) holds_.Release(kBackgroundHold);
     // Each behaviour once, from the first step list it is in; index loops, since a handler may
     // add behaviours.
     for (int l = 0; l < 3; ++l) {
@@ -379,6 +383,7 @@ void Engine::ApplicationPause(bool paused) {
         }
     }
     CompactLists();
+    if (paused) holds_.TakeAcrossScenes(kBackgroundHold);
 }
 
 void Engine::RunPhysicsStep() {
@@ -636,6 +641,8 @@ void Engine::UnloadScene() {
                         destroyQueue_.end());
     graveyard_.clear();
     ++unloads_;
+    // The scene's holds went with what took them.
+    holds_.ReleaseSceneHolds();
     // Templates belong to the scene that built them.
     templates_.clear();
     templateBuilders_.clear();
@@ -668,6 +675,7 @@ void Engine::AddLoadStep(std::function<void()> step) { loadSteps_.push_back(std:
 void Engine::ContinueLoading() {
     if (loadStepsLeft()) RunLoadSteps(loadSliceMs);
     else loadingWorkLeft_ = loadingWork && loadingWork(loadSliceMs);
+    if (!sceneLoading()) holds_.Release(kLoadingHold);
 }
 
 void Engine::RunLoadSteps(double budgetMs) {
