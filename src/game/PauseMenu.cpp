@@ -16,13 +16,17 @@ bool Up(const platform::SceneObject* o) { return o && o->activeSelf(); }
 void PauseMenu::OnCreate() { GameIsPaused = false; }
 
 // Escape and Back do what the visible buttons would, the panel on top first: close the
-// options, close the skill tree, resume from the pause panel, pause a
+// options or the leave question, close the skill tree, resume from the pause panel, pause a
 // running game. While something else holds the game (level-up, revive, game over) the key
 // does nothing.
 void PauseMenu::OnFrame() {
     if (!platform::Input::PausePressedThisFrame()) return;
     if (Up(optionsUI)) {
         CloseOptions();
+        return;
+    }
+    if (Up(leaveQuestionUI)) {
+        CancelLeave();
         return;
     }
     if (Up(skillTreeUI)) {
@@ -78,6 +82,7 @@ void PauseMenu::CloseOptions() { Show(optionsUI, false); }
 
 void PauseMenu::Resume() {
     Show(optionsUI, false);
+    Show(leaveQuestionUI, false);
     Show(pauseMenuUI, false);
     Show(skillTreeUI, false);
     Show(pauseButton, true);
@@ -88,8 +93,13 @@ void PauseMenu::Resume() {
     GameIsPaused = false;
 }
 
+void PauseMenu::AskToLeave() { Show(leaveQuestionUI, true); }
+
+void PauseMenu::CancelLeave() { Show(leaveQuestionUI, false); }
+
 // The run's holds go with its scene; the menu runs free.
 void PauseMenu::MainMenuLoad() {
+    Show(leaveQuestionUI, false);
     object().engine().LoadScene(kMainMenuScene);
 }
 

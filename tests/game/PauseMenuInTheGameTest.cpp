@@ -1,5 +1,7 @@
 // The pause panel on the real game scene, with the player's taps and keys: the skill tree
-// opened from it closes back to it.
+// opened from it closes back to it, and MAIN MENU asks before it ends the run.
+#include "meta/SaveManager.h"
+#include "platform/ui/TextLabel.h"
 #include "support/GameSceneRig.h"
 
 namespace hexfall::test {
@@ -37,6 +39,7 @@ TEST(PauseMenuInTheGame, TheSkillTreeOpenedFromThePausePanelClosesBackToIt) {
         EXPECT_FALSE(p.skillTreeButton->activeSelf());
         rig.Run(1.0f);
         EXPECT_EQ(rig.timer().timeDuration, clock);
+        ASSERT_NE(rig.Named("ResumeButton"), nullptr);
         rig.Tap(rig.Named("ResumeButton"));
         rig.Run(0.5f);
         EXPECT_GT(rig.timer().timeDuration, clock);
@@ -49,6 +52,38 @@ TEST(PauseMenuInTheGame, TheSkillTreeOpenedFromThePausePanelClosesBackToIt) {
         EXPECT_FALSE(PauseMenu::GameIsPaused);
         EXPECT_EQ(rig.engine.timeScale(), 1.0f);
     }
+}
+
+// MAIN MENU opens "Leave this run?"; CANCEL, Escape and Back go back to the pause panel with
+// the run as it was; LEAVE goes to the main menu.
+TEST(PauseMenuInTheGame, MainMenuAsksBeforeTheRunIsLeft) {
+    GameSceneRig rig;
+    PauseMenu& p = rig.pause();
+    rig.Run(2.0f);
+    rig.Tap(rig.Named("PauseButton"));
+    const float clock = rig.timer().timeDuration;
+    platform::SceneObject* question = nullptr;
+    for (auto cancel : {+[](GameSceneRig& r) { r.Tap(r.Named("CancelButton")); },
+                        +[](GameSceneRig& r) { r.PressKey(SDL_SCANCODE_ESCAPE); },
+                        +[](GameSceneRig& r) { r.PressKey(SDL_SCANCODE_AC_BACK); }}) {
+        rig.Tap(PausePanelButton(rig, "MainMenuButton"));
+        question = rig.Named("LeaveQuestionUI");
+        ASSERT_NE(question, nullptr) << "no question";
+        EXPECT_EQ(question->GetComponentInChildren<platform::TextLabel>()->text, "Leave this run?");
+        rig.Run(0.5f);
+        EXPECT_EQ(rig.engine.activeSceneIndex(), kGameScene);
+        cancel(rig);
+        EXPECT_FALSE(question->activeSelf());
+        EXPECT_TRUE(p.pauseMenuUI->activeSelf()) << "cancel goes back to the pause panel";
+        EXPECT_TRUE(PauseMenu::GameIsPaused);
+        EXPECT_EQ(rig.timer().timeDuration, clock);
+    }
+    rig.Tap(PausePanelButton(rig, "MainMenuButton"));
+    ASSERT_NE(rig.Named("LeaveButton"), nullptr);
+    rig.Tap(rig.Named("LeaveButton"));
+    rig.Frame();
+    EXPECT_EQ(rig.engine.activeSceneIndex(), kMainMenuScene);
+    EXPECT_NE(rig.Named("MenuMarker"), nullptr);
 }
 
 }  // namespace

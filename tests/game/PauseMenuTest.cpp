@@ -42,12 +42,16 @@ TEST(PauseMenu, PauseSkillTreeAndResumeTable) {
     }
 }
 
-// The run's pause stays behind with its scene.
-TEST(PauseMenu, MainMenuLoadLeavesThePauseBehind) {
+// MAIN MENU asks first; LEAVE goes, and the run's pause stays behind with its scene.
+TEST(PauseMenu, MainMenuAsksThenLeavesWithoutThePause) {
     FrameRig rig;
     rig.engine.Step(kFrame);
     rig.pause().Pause();
     rig.pause().mainMenuButton->GetComponent<platform::Button>()->Click();
+    ASSERT_TRUE(rig.pause().leaveQuestionUI->activeSelf());
+    rig.engine.Step(kFrame);
+    EXPECT_EQ(rig.engine.activeSceneIndex(), kGameScene) << "only asked so far";
+    ASSERT_TRUE(rig.pause().leaveQuestionUI->FindChild("Panel")->FindChild("LeaveButton")->GetComponent<platform::Button>()->Click());
     EXPECT_EQ(rig.engine.activeSceneIndex(), kGameScene) << "switches at the end of the frame";
     rig.engine.Step(kFrame);
     EXPECT_EQ(rig.engine.activeSceneIndex(), kMainMenuScene);
