@@ -21,15 +21,19 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // An empty region for a text put off for time (see renderBudgetMs).
-    TexRegion Get(const TextStyle& style);
+    // An empty, provisional region for a text put off for time (see renderBudgetMs).
+    TexRegion Get(const TextStyle& style, TextWait wait = TextWait::MayWait);
     // Milliseconds of text making allowed in this frame (negative: no limit). Past it, a text not
-    // made yet is left out of this frame and made in a later one; each frame makes one at least.
+    // made yet that may wait is left out of this frame and made in a later one; each frame makes
+    // one at least.
     double renderBudgetMs = -1;
     // Frees what was not used for `maxIdleFrames` frames.
     void EndFrame(int maxIdleFrames = 120);
     size_t size() const { return entries_.size(); }
     bool fontsAvailable() const { return !fontMissing_; }
+    // The characters of a UTF-8 text that the regular or the bold UI font has no glyph for
+    // (the web build's fonts are cut to the characters the game uses), in order, once each.
+    static std::string MissingGlyphs(const std::string& utf8);
 
 private:
     struct Entry {
