@@ -118,7 +118,8 @@ public:
         return -1;
     }
 
-    // One frame; false when the game is over (exitCode() says how).
+    // One display frame, in the window and in the browser alike; false when the game is over
+    // (exitCode() says how).
     bool Frame() {
         if (engine_.quitRequested || !presentation_->PumpEvents()) return Finish();
         float dt = presentation_->FrameDelta(engine_.targetFrameRate);
@@ -126,9 +127,9 @@ public:
             if (!presentation_->paused()) {
                 renderMs_ = 0;
                 auto t0 = std::chrono::steady_clock::now();
-                engine_.Step(dt);
+                int ran = engine_.Advance(dt, [this] { presentation_->BeginSimulationFrame(); });
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                hexfall::DebugOverlay::Report(ms, ms - renderMs_);
+                hexfall::DebugOverlay::Report(ms, ms - renderMs_, ran);
             }
         } catch (const platform::ContentError& e) {
             // A scene loaded later found a broken content file: say which, and stop cleanly.
