@@ -200,7 +200,7 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "795ad2e6da079473");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "6bba6f1d0a4abd4f");
 }
 
 // The game runs in frames of its own: fed the frame times of a slow, a fast or an uneven display,

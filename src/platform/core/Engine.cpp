@@ -343,6 +343,8 @@ void Engine::RunFrame(float realDt) {
     unscaledDeltaTime_ = realDt;
     realTime_ += realDt;
     deltaTime_ = realDt * timeScale_;
+    const double frames = realDt == kFrameSeconds ? 1.0 : double(realDt) * FrameClock::kFramesPerSecond;
+    frameGameFrames_ = frames * double(timeScale_);
     scaledTime_ += deltaTime_;
     accumulator_ += deltaTime_;
 

@@ -145,6 +145,10 @@ public:
     float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
+    // This frame's game time counted in frames of kFrameSeconds: its time scale in a frame of
+    // that length. Sums of it are exact (whole numbers while the scale is 0 or 1), unlike sums of
+    // deltaTime.
+    double frameGameFrames() const { return frameGameFrames_; }
     double time() const { return scaledTime_; }
     double realtimeSinceStartup() const { return realTime_; }
     uint64_t frameCount() const { return frame_; }
@@ -283,6 +287,7 @@ private:
     float timeScale_ = 1;
     uint64_t timeScaleWrites_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    double frameGameFrames_ = 0;
     float fixedDeltaTime_ = 0.02f;
     double scaledTime_ = 0, realTime_ = 0, accumulator_ = 0;
     uint64_t frame_ = 0, physicsSteps_ = 0;
