@@ -18,7 +18,7 @@ DebugOverlay* DebugOverlay::Create(platform::Engine& engine) {
     rect->anchor = {0, 1};
     rect->pivot = {0, 1};
     rect->offset = {24, -24};
-    rect->size = {620, 200};
+    rect->size = {620, 240};
     rect->respectSafeArea = true;
     auto* label = panel->AddComponent<platform::TextLabel>();
     label->fontSize = 36;
@@ -56,7 +56,7 @@ void DebugOverlay::Refresh() {
     double n = samples_ > 0 ? double(samples_) : 1.0;
     double perSim = simulationFrames_ > 0 ? simSum_ / double(simulationFrames_) : 0.0;
     if (label)
-        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms a step, {:.2f} steps a frame\nenemies {}\nspell objects {}",
+        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms a step\nsteps {:.2f} a frame\nenemies {}\nspell objects {}",
                                   frameSum_ / n, perSim, double(simulationFrames_) / n, enemies, spells);
     frameSum_ = simSum_ = 0;
     samples_ = simulationFrames_ = 0;
