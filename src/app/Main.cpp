@@ -128,9 +128,9 @@ public:
                 renderMs_ = 0;
                 if (engine_.sceneLoading()) ++loadingFrames_;
                 auto t0 = std::chrono::steady_clock::now();
-                int ran = engine_.Advance(dt, [this] { presentation_->BeginSimulationFrame(); });
+                int framesRun = engine_.Advance(dt, [this] { presentation_->BeginSimulationFrame(); });
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                hexfall::DebugOverlay::Report(ms, ms - renderMs_, ran);
+                hexfall::DebugOverlay::Report(ms, ms - renderMs_, framesRun);
             }
         } catch (const platform::ContentError& e) {
             // A scene loaded later found a broken content file: say which, and stop cleanly.
@@ -140,14 +140,14 @@ public:
         }
         // Counted in the game's frames (and loading frames), not the display's: a display frame
         // may run none or several.
-        const uint64_t ran = engine_.frameCount() + loadingFrames_;
-        if (panel_ && panelSteps_ < 2 && ran >= openAt_ + 30 * uint64_t(panelSteps_)) {
+        const uint64_t played = engine_.frameCount() + loadingFrames_;
+        if (panel_ && panelSteps_ < 2 && played >= openAt_ + 30 * uint64_t(panelSteps_)) {
             if (!hexfall::OpenDevPanel(engine_, *panel_, panelSteps_))
                 std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel_->name.c_str());
             ++panelSteps_;
         }
         if (presentation_->screenshotDone()) return Finish();
-        if (cl_.frames && ran >= uint64_t(*cl_.frames)) return Finish();
+        if (cl_.frames && played >= uint64_t(*cl_.frames)) return Finish();
         return true;
     }
 

@@ -13,7 +13,7 @@ public:
     platform::TextLabel* timeText = nullptr;
     float timeDuration = 0;
     // The run's game time in frames (see Engine::frameGameFrames): counted, not summed in
-    // seconds, so that 7,200 s of play show 7,200.0 and not a float sum's 7,183.2.
+    // seconds, so that 7,200 s of play show 7,200.0 and not a float sum's 7,183.1.
     double gameFrames = 0;
     std::string finalTextScore;
     float minutes = 0;
