@@ -220,6 +220,10 @@ TEST(RunCommand, EveryDisplayRateGivesTheSameRun) {
         ASSERT_EQ(r.exitCode, 0) << display << ": " << r.err;
         std::string text = WithoutWallClock(Slurp(report));
         EXPECT_GT(Field(text, "level"), 3) << display;
+        std::smatch survival, game;
+        ASSERT_TRUE(std::regex_search(text, survival, std::regex("\"survival_time\": ([0-9.]+)")));
+        ASSERT_TRUE(std::regex_search(text, game, std::regex("\"game_time\": ([0-9.]+)")));
+        EXPECT_EQ(survival[1], game[1]) << display << ": the run's clock keeps the game's time";
         if (at60.empty()) at60 = text;
         else EXPECT_EQ(text, at60) << display;
     }
