@@ -3,6 +3,7 @@
 #include "meta/SaveStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/io/FileSync.h"
 
 namespace hexfall {
 
@@ -14,6 +15,15 @@ void SaveManager::OnCreate() {
     current = this;
     engine.DontDestroyOnLoad(&object());
     Load();
+}
+
+void SaveManager::OnFrame() {
+    // The browser refused to store our files: said once, when the panel is free to say it. The
+    // values stay in memory and the page tries the copy again at the next save.
+    if (!platform::StoreRefusedPending() || !errorPanel || errorPanel->activeSelf() || !object().activeInHierarchy())
+        return;
+    platform::TakeStoreRefused();
+    ShowStorageProblem("Progress can't be saved on this device right now");
 }
 
 void SaveManager::OnDestroyed() {

@@ -52,6 +52,7 @@ public:
     bool canSave() const { return !saveBlocked_; }
 
     void OnCreate() override;
+    void OnFrame() override;
     void OnDestroyed() override;
 
     static inline SaveManager* current = nullptr;

@@ -5,6 +5,7 @@
 #include "meta/SaveManager.h"
 #include "meta/SaveStore.h"
 #include "platform/core/Log.h"
+#include "platform/io/FileSync.h"
 #include "scenes/HeroContent.h"
 #include "scenes/MainMenuScene.h"
 #include "support/HeroRig.h"
@@ -199,6 +200,33 @@ TEST(SaveManager, ErrorPanelShowsOnceAndClosesAfterTimerPlusCloseClip) {
     EXPECT_EQ(s->errorCloseAnim->currentClip(), "ErrorClose_Anim");
     engine.Step(1);
     EXPECT_FALSE(panel->activeSelf()) << "the second request did not keep it open";
+}
+
+TEST(SaveManager, ARefusedStoreIsToldOnceInThePanelAndTheValuesStay) {
+    test::ResetGlobals();
+    platform::Engine engine;
+    auto* s = CreateSaveManager(engine, LoadShopPrices());
+    s->totalGold = 4900;
+    platform::ReportStoreRefused();  // what the page reports when the browser refuses the copy
+    engine.Step(test::kFrame);
+    ASSERT_TRUE(s->errorPanel->activeSelf());
+    EXPECT_EQ(s->errorText->text, "Progress can't be saved on this device right now");
+    EXPECT_EQ(s->totalGold, 4900);
+    for (int i = 0; i < 60 * 6; ++i) engine.Step(test::kFrame);
+    EXPECT_FALSE(s->errorPanel->activeSelf());
+    EXPECT_FALSE(platform::StoreRefusedPending());
+    for (int i = 0; i < 60; ++i) engine.Step(test::kFrame);
+    EXPECT_FALSE(s->errorPanel->activeSelf()) << "told a second time";
+
+    // A refusal while another message is up waits for it, and is not lost.
+    s->StartRoutine(s->StorageErrorPanel("Progress could not be saved.", 1));
+    platform::ReportStoreRefused();
+    engine.Step(test::kFrame);
+    EXPECT_EQ(s->errorText->text, "Progress could not be saved.");
+    while (engine.time() < 20 && s->errorText->text != "Progress can't be saved on this device right now")
+        engine.Step(test::kFrame);
+    EXPECT_TRUE(s->errorPanel->activeSelf());
+    EXPECT_EQ(s->errorText->text, "Progress can't be saved on this device right now");
 }
 
 }  // namespace
