@@ -19,7 +19,7 @@ TEST(DebugOverlay, ListsTheHoldsHeld) {
     platform::Input::BeginFrame();
     ASSERT_TRUE(overlay->shown);
     auto refresh = [] {
-        for (int i = 0; i < 15; ++i) DebugOverlay::Report(16, 1);
+        for (int i = 0; i < 15; ++i) DebugOverlay::Report(16, 1, 1);
     };
     refresh();
     EXPECT_NE(overlay->label->text.find("holds: none"), std::string::npos) << overlay->label->text;

@@ -308,11 +308,33 @@ void Engine::RunPendingStarts() {
 
 // ---------------------------------------------------------------- frame
 
-void Engine::Step(float realDt) {
+int Engine::Advance(double realSeconds, const std::function<void()>& beforeFrame) {
+    if (sceneLoading()) {
+        // Loading frames pass no game time, and what the display spent on them is not made up
+        // afterwards: the new scene starts with one frame.
+        RunFrame();
+        frameClock_.Restart();
+        Render();
+        return 0;
+    }
+    const int due = FramesDue(realSeconds);
+    int ran = 0;
+    while (ran < due && !sceneLoading()) {
+        if (beforeFrame) beforeFrame();
+        RunFrame();
+        ++ran;
+    }
+    if (sceneLoading()) frameClock_.Restart();
+    Render();
+    return ran;
+}
+
+int Engine::FramesDue(double realSeconds) { return frameClock_.FramesDue(realSeconds); }
+
+void Engine::RunFrame(float realDt) {
     if (sceneLoading()) {
         // The frame's time is not counted: the scene's first frame sees one frame's time only.
         ContinueLoading();
-        if (onRender) onRender();
         return;
     }
     if (!(realDt > 0)) realDt = 0;  // also NaN
@@ -320,7 +342,10 @@ void Engine::Step(float realDt) {
     ++frame_;
     unscaledDeltaTime_ = realDt;
     realTime_ += realDt;
-    deltaTime_ = realDt * timeScale();
+    const float timeScale = this->timeScale();
+    deltaTime_ = realDt * timeScale;
+    const double frames = realDt == kFrameSeconds ? 1.0 : double(realDt) * FrameClock::kFramesPerSecond;
+    frameGameFrames_ = frames * double(timeScale);
     holds_.Tick(realTime_);
     scaledTime_ += deltaTime_;
     accumulator_ += deltaTime_;
@@ -366,7 +391,6 @@ void Engine::Step(float realDt) {
         loadingWorkLeft_ = bool(loadingWork);
         if (sceneLoading()) holds_.TakeAcrossScenes(kLoadingHold);
     }
-    if (onRender) onRender();
 }
 
 void Engine::ApplicationPause(bool paused) {
