@@ -202,7 +202,9 @@ int main(int argc, char** argv) {
         try {
             known = hexfall::SpellTemplateNames(ContentFile::Load("spell_templates.toml").root());
         } catch (const platform::ContentError& e) {
-            return Fail(e.what());
+            // Broken content, not a bad flag: the same exit as the content check's.
+            std::fprintf(stderr, "hexfall: %s\n", e.what());
+            return 1;
         }
         if (!hexfall::RunSettings::ParseStartSpells(cl.spells, known, hexfall::RunSettings::Current().startSpells, why))
             return Fail("option '--spells': " + why);

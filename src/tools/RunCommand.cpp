@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <fmt/format.h>
 #include "enemies/Enemy.h"
 #include "enemies/TimedSpawner.h"
@@ -300,6 +301,10 @@ std::string RunUsage() {
 
 // About four months of game time: far beyond any run, and the frame counts stay small.
 constexpr double kMaxRunSeconds = 1e7;
+// The most enemies a stress run keeps alive. The crowd's cost grows faster than its size: on
+// the development machine (Release) 20,000 ran 3 game seconds in 8.8 s of stepping, 40,000 in
+// 26 s, 100,000 in 142 s. The cap keeps a run above a game second per ten wall seconds with room.
+constexpr uint64_t kMaxStress = 20000;
 
 RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaults) {
     RunParse r;
@@ -309,6 +314,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         r.error = std::move(m);
         return r;
     };
+    std::set<std::string> upgradesGiven;  // over every --upgrades: one level per name
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help") { r.help = true; continue; }
@@ -337,7 +343,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
             if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
             o.waves = v == "waves";
         } else if (a == "--stress") {
-            if (!ParseCount(v, 100000, n) || n == 0) return fail(fmt::format("run: --stress '{}' must be 1 to 100000", v));
+            if (!ParseCount(v, kMaxStress, n) || n == 0) return fail(fmt::format("run: --stress '{}' must be 1 to {}", v, kMaxStress));
             o.stress = int32_t(n);
         } else if (a == "--report") {
             o.reportPath = v;
@@ -367,6 +373,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
                     return fail(fmt::format("run: --upgrades: '{}' is not name=level with a known name", item));
                 if (!ParseCount(item.substr(eq + 1), 5, n))
                     return fail(fmt::format("run: --upgrades: level of '{}' must be 0 to 5", name));
+                if (!upgradesGiven.insert(name).second) return fail(fmt::format("run: --upgrades: '{}' is given twice", name));
                 o.upgrades[name] = int32_t(n);
                 if (comma == std::string::npos) break;
                 at = comma + 1;

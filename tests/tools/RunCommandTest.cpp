@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include "scenes/HeroContent.h"
+#include "support/ContentCopy.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,9 +26,10 @@ std::string Slurp(const std::string& p) {
     return ss.str();
 }
 
-Result Hexfall(const testing_support::TempDir& dir, const std::string& args) {
+// `env`: assignments put before the command ("NAME='value' ").
+Result Hexfall(const testing_support::TempDir& dir, const std::string& args, const std::string& env = "") {
     std::string out = dir.path() + "/out.txt", err = dir.path() + "/err.txt";
-    std::string cmd = std::string("'") + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    std::string cmd = env + "'" + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
 }
@@ -67,13 +69,29 @@ TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
     testing_support::TempDir dir;
     for (const char* args : {"run --bogus", "run --seed x", "run --seed", "run --duration 0", "run --duration -5",
                              "run --duration ten", "run --bot nobody", "run --upgrades damage=6", "run --upgrades speed=1",
-                             "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report", "run --mode sideways", "run --plot chart.png",
+                             "run --upgrades damage", "run --upgrades damage=1,",
+                             "run --duration 1 --upgrades damage=1,exp=2,damage=3", "run --duration 1 --upgrades exp=1 --upgrades exp=1", "run --stress 0", "run --duration 1 --stress 20001", "run --report", "run --mode sideways", "run --plot chart.png",
                              "bench", "bench sprint", "bench chase --enemies 0"}) {
         Result r = Hexfall(dir, std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.err.find("hexfall: "), std::string::npos) << args;
         EXPECT_NE(r.err.find("Usage: hexfall"), std::string::npos) << args;
     }
+}
+
+// --spells reads the templates before anything else: broken content there is not a bad flag and
+// stops with the content error and exit 1 like every other start; a spell named twice is.
+TEST(RunCommand, SpellsFlagTellsBrokenContentFromABadList) {
+    testing_support::TempDir dir;
+    testing_support::ContentCopy copy;
+    copy.Replace("spell_templates.toml", "[[template]]", "[[template]");
+    const std::string data = "--data-dir '" + dir.path() + "' ";
+    Result broken = Hexfall(dir, data + "--spells Meteor=2 --headless --frames 1", "HEXFALL_DATA='" + copy.path() + "' ");
+    EXPECT_EQ(broken.exitCode, 1) << broken.err;
+    EXPECT_EQ(broken.err.rfind("hexfall: content/spell_templates.toml:", 0), 0u) << broken.err;
+    Result twice = Hexfall(dir, data + "--spells Meteor=2,Tornado=1,Meteor=3 --headless --frames 1");
+    EXPECT_EQ(twice.exitCode, 2);
+    EXPECT_NE(twice.err.find("option '--spells': 'Meteor' is given twice"), std::string::npos) << twice.err;
 }
 
 TEST(RunCommand, DurationAndAtNameTheirLimit) {
