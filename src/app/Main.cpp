@@ -151,8 +151,11 @@ private:
     // The end of the run: a screenshot asked for and not written is a failure.
     bool Finish() {
         if (exitCode_ == 0 && !cl_.screenshot.empty() && (!presentation_->screenshotDone() || presentation_->screenshotFailed())) {
-            std::fprintf(stderr, "hexfall: option '--screenshot': %s '%s'\n",
-                         presentation_->screenshotFailed() ? "could not write" : "the game ended before taking", cl_.screenshot.c_str());
+            if (presentation_->screenshotFailed())
+                std::fprintf(stderr, "hexfall: option '--screenshot': could not write '%s': %s\n", cl_.screenshot.c_str(),
+                             presentation_->screenshotError().c_str());
+            else
+                std::fprintf(stderr, "hexfall: option '--screenshot': the game ended before taking '%s'\n", cl_.screenshot.c_str());
             exitCode_ = 1;
         }
         return false;

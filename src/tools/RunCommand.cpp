@@ -645,7 +645,9 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         }
     }
     if (!opt.screenshotPath.empty() && !shotTaken) {
-        if (shotTried) err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "'\n";
+        if (shotTried)
+            err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "': "
+                << (presentation ? presentation->screenshotError() : std::string("no picture")) << "\n";
         else err << fmt::format("hexfall: run: --screenshot: the run ended at {:.1f} s, before --at {} s\n", engine.time(), opt.screenshotAt);
         return 1;
     }

@@ -1,6 +1,7 @@
 // `hexfall run` through the built binary: flags, repeatability, and a report that agrees with
 // its own event log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
@@ -121,6 +122,41 @@ TEST(RunCommand, ScreenshotThatCannotBeWrittenExitsOne) {
     Result ok = Hexfall(dir, "--data-dir '" + dir.path() + "' run --headless --duration 2 --screenshot '" + dir.path() + "/shot.png'");
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "/shot.png"));
+}
+
+// A screenshot is written whole or not at all, by `run` and by the game alike, and one that
+// cannot be written exits 1 with the cause: a full disk (here a file size limit) leaves the old
+// picture as it was and no temporary file, and a device, a kernel file or a FIFO is refused
+// without opening it (a FIFO would wait for a reader for ever).
+TEST(RunCommand, ScreenshotsAreWrittenWholeOrNotAtAll) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    const std::string fifo = dir.path() + "/fifo.png", old = dir.path() + "/old.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    struct Case { std::string limit, path, message; };
+    const Case cases[] = {
+        {"trap '' XFSZ; ulimit -f 8; ", old, "File too large"},
+        {"", "/dev/full", "it is a device, not a regular file"},
+        {"", "/proc/self/status", "no file can be made in '/proc/self'"},
+        {"", fifo, "it is a FIFO, not a regular file"},
+    };
+    for (const char* how : {"run --headless --duration 1 --screenshot", "--headless --frames 2 --screenshot"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(how) + " " + c.path);
+            std::ofstream(old, std::ios::trunc) << "the old picture";
+            Result r = Hexfall(dir, "--data-dir '" + dir.path() + "' " + how + " '" + c.path + "'", c.limit + "timeout 30 ");
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("'" + c.path + "': "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_EQ(Slurp(old), "the old picture");
+            for (const auto& f : fs::directory_iterator(dir.path()))
+                EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << f.path();
+        }
+        Result ok = Hexfall(dir, "--data-dir '" + dir.path() + "' " + how + " '" + old + "'");
+        EXPECT_EQ(ok.exitCode, 0) << ok.err;
+        EXPECT_EQ(Slurp(old).rfind("\x89PNG", 0), 0u) << "the new picture replaced the old";
+    }
 }
 
 TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
