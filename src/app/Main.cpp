@@ -61,7 +61,12 @@ public:
         if (!cl.panel.empty()) {
             panel_ = hexfall::FindDevPanel(cl.panel);
             if (!panel_) return Fail("unknown panel '" + cl.panel + "' (--panel list names them)");
-            hexfall::PrepareDevPanel(*panel_);
+            std::string why;
+            panelData_ = hexfall::PrepareDevPanel(*panel_, why);
+            if (!panelData_) {
+                std::fprintf(stderr, "hexfall: --panel: %s\n", why.c_str());
+                return 1;
+            }
         }
 
         // One game per data folder: a second one (or a save command) would overwrite its saves.
@@ -162,6 +167,8 @@ private:
     }
 
     hexfall::CommandLine cl_;
+    // The copies a panel plays on; first, so it goes last, after whatever the scene writes.
+    std::unique_ptr<hexfall::ScratchFolder> panelData_;
     platform::Engine engine_;
     platform::PhysicsWorld physics_;
     std::unique_ptr<platform::FolderLock> dataLock_;

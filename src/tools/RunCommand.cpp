@@ -38,6 +38,7 @@
 #include "tools/Bot.h"
 #include "tools/DebugOverlay.h"
 #include "tools/RunPlot.h"
+#include "tools/ScratchFolder.h"
 #include "tools/StressDriver.h"
 
 namespace hexfall {
@@ -138,21 +139,6 @@ struct InstallGuard {
 struct ModeGuard {
     explicit ModeGuard(RunMode m) { SetRunMode(m); }
     ~ModeGuard() { SetRunMode(RunMode::Timed); }
-};
-
-// A scratch data folder: the run reads no save and leaves none behind.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hexfall-run-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) path = buf.data();
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
 };
 
 void ApplyUpgrades(SaveManager& s, const std::map<std::string, int32_t>& ups) {
@@ -416,12 +402,12 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             return 1;
         }
     }
-    ScratchFolder scratch;
-    if (scratch.path.empty()) {
+    ScratchFolder scratch;  // the run reads no save and leaves none behind
+    if (scratch.path().empty()) {
         err << "hexfall: run: cannot make a scratch data folder\n";
         return 1;
     }
-    platform::SetDataFolder(scratch.path.string());
+    platform::SetDataFolder(scratch.path());
     ModeGuard mode(opt.waves ? RunMode::Waves : RunMode::Timed);
     InstallGuard guard(&log);
 
