@@ -37,6 +37,7 @@
 #include "spells/SpellManager.h"
 #include "tools/Bot.h"
 #include "tools/DebugOverlay.h"
+#include "tools/FrameTimes.h"
 #include "tools/RunPlot.h"
 #include "tools/ScratchFolder.h"
 #include "tools/StressDriver.h"
@@ -236,19 +237,6 @@ RunSample TakeSample(platform::Engine& engine, Bot& bot, RunPlotData& plot) {
         }
     }
     return s;
-}
-
-double Percentile(std::vector<double> sorted, double q) {
-    if (sorted.empty()) return 0;
-    size_t rank = size_t(std::ceil(q * double(sorted.size())));
-    rank = std::clamp<size_t>(rank, 1, sorted.size());
-    return sorted[rank - 1];
-}
-
-double Median(const std::vector<double>& sorted) {
-    if (sorted.empty()) return 0;
-    size_t n = sorted.size();
-    return n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
 }
 
 double PeakRssMb() {
@@ -457,8 +445,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
 
-    std::vector<double> simMs;
-    simMs.reserve(size_t(std::min(opt.duration, 1e6) * 60) + 16);
+    FrameTimes simMs;
     size_t peakEnemies = 0;
     uint64_t frames = 0;
     // A run that stops the clock for good (a panel nobody answers) still ends.
@@ -481,7 +468,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             auto t0 = Clock::now();
             engine.Step(dt);
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - renderMs;
-            simMs.push_back(ms);
+            simMs.Add(ms);
             ++frames;
             size_t alive = 0;
             for (Enemy* e : bot->enemies(engine))
@@ -518,9 +505,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     TimerController* timer = TimerController::Instance();
     LevelSystem* levels = LevelSystem::Instance();
     SpellManager* spells = SpellManager::Instance();
-    std::vector<double> sorted = simMs;
-    std::sort(sorted.begin(), sorted.end());
-    double median = Median(sorted), p99 = Percentile(sorted, 0.99), worst = sorted.empty() ? 0 : sorted.back();
+    double median = simMs.Median(), p99 = simMs.Quantile(0.99), worst = simMs.max();
     int64_t killsTotal = 0;
     for (auto& [t, n] : log.kills) killsTotal += n;
 
