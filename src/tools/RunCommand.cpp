@@ -253,6 +253,11 @@ const std::vector<std::string>& RunUpgradeNames() {
     return names;
 }
 
+// The most enemies a stress run keeps alive. The crowd's cost grows faster than its size: on
+// the development machine (Release) 20,000 ran 3 game seconds in 8.8 s of stepping, 40,000 in
+// 26 s, 100,000 in 142 s. The cap keeps a run above a game second per ten wall seconds with room.
+constexpr uint64_t kMaxStress = 20000;
+
 std::string RunUsage() {
     return "Usage: hexfall [global options] run [options]\n"
            "\n"
@@ -268,17 +273,13 @@ std::string RunUsage() {
            "  --report FILE          write a JSON report at the end\n"
            "  --events FILE          write one JSON line per game event\n"
            "  --plot FILE.svg        draw the run's timeline (enemies, health, level-ups, bosses, damage)\n"
-           "  --stress N             keep N enemies alive and own every spell at level 5\n"
+           "  --stress N             keep N enemies alive (at most " + std::to_string(kMaxStress) + ") and own every spell at level 5\n"
            "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too)\n"
            "  --at SECONDS           game second of the screenshot (default 0)\n";
 }
 
 // About four months of game time: far beyond any run, and the frame counts stay small.
 constexpr double kMaxRunSeconds = 1e7;
-// The most enemies a stress run keeps alive. The crowd's cost grows faster than its size: on
-// the development machine (Release) 20,000 ran 3 game seconds in 8.8 s of stepping, 40,000 in
-// 26 s, 100,000 in 142 s. The cap keeps a run above a game second per ten wall seconds with room.
-constexpr uint64_t kMaxStress = 20000;
 
 RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaults) {
     RunParse r;
