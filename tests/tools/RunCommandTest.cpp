@@ -72,6 +72,7 @@ TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
                              "run --duration ten", "run --bot nobody", "run --upgrades damage=6", "run --upgrades speed=1",
                              "run --upgrades damage", "run --upgrades damage=1,",
                              "run --duration 1 --upgrades damage=1,exp=2,damage=3", "run --duration 1 --upgrades exp=1 --upgrades exp=1", "run --stress 0", "run --duration 1 --stress 20001", "run --report", "run --mode sideways", "run --plot chart.png",
+                             "run --display 0", "run --display fast", "run --display 1001",
                              "bench", "bench sprint", "bench chase --enemies 0"}) {
         Result r = Hexfall(dir, std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args;
@@ -258,7 +259,47 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "795ad2e6da079473");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "674209890973e165");
+}
+
+// The game runs in frames of its own: fed the frame times of a slow, a fast or an uneven display,
+// a seeded run (level-ups, their real-time half second and ramp, the revive offer) ends the same.
+TEST(RunCommand, EveryDisplayRateGivesTheSameRun) {
+    testing_support::TempDir dir;
+    std::string at60;
+    for (const char* display : {"60", "30", "144", "uneven"}) {
+        std::string report = dir.File(std::string("r") + display + ".json");
+        Result r = Hexfall(dir, "run --headless --seed 4 --duration 60 --bot kite --display " + std::string(display) +
+                                    " --report '" + report + "'");
+        ASSERT_EQ(r.exitCode, 0) << display << ": " << r.err;
+        std::string text = WithoutWallClock(Slurp(report));
+        EXPECT_GT(Field(text, "level"), 3) << display;
+        std::smatch survival, game;
+        ASSERT_TRUE(std::regex_search(text, survival, std::regex("\"survival_time\": ([0-9.]+)")));
+        ASSERT_TRUE(std::regex_search(text, game, std::regex("\"game_time\": ([0-9.]+)")));
+        EXPECT_EQ(survival[1], game[1]) << display << ": the run's clock keeps the game's time";
+        if (at60.empty()) at60 = text;
+        else EXPECT_EQ(text, at60) << display;
+    }
+    Result windowed = Hexfall(dir, "run --display 30 --duration 1");
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_NE(windowed.err.find("--display needs --headless"), std::string::npos) << windowed.err;
+}
+
+// A dense fight at minute five with every damage number on (a run's setting): on the rendered
+// frame the hero and its health bar are in plain view, nothing of the crowd, the spells or the
+// numbers drawn over them.
+TEST(RunCommand, TheHeroAndItsBarStayInViewInADenseFight) {
+    testing_support::TempDir dir;
+    Result r = Hexfall(dir, "--data-dir '" + dir.path() + "' run --headless --invulnerable --seed 3 --duration 300.5 --at 300 "
+                            "--screenshot '" + dir.File("at300.png") + "' --report '" + dir.File("r.json") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string report = Slurp(dir.File("r.json"));
+    EXPECT_GT(Field(report, "peak_active_enemies"), 250) << "a dense fight";
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(report, m, std::regex("\"screenshot_hero_uncovered\": ([0-9.]+)"))) << report;
+    EXPECT_GE(std::stod(m[1]), 0.95);
+    EXPECT_NE(r.out.find("the hero and its health bar"), std::string::npos) << r.out;
 }
 
 // The idle hero is overrun: the bot turns the revive offer down and the run ends at game over;

@@ -14,6 +14,9 @@ public:
     // Uniform in [min, max); returns min when max <= min.
     int Range(int min, int max);
     uint64_t seed() const { return seed_; }
+    // A generator of its own, started from this one's present state: drawing from it leaves
+    // this one's sequence as it is. Different streams give unrelated sequences.
+    RandomGenerator Branch(uint64_t stream) const;
 
 private:
     uint64_t state_ = 0, inc_ = 0, seed_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Presentation.h"
@@ -216,6 +217,32 @@ TEST(Presentation, SameSceneGivesTheSameBytes) {
     }
 }
 
+// Only the given objects, over the given background, without the screen's canvases: the red
+// square under the blue one shows whole, and nothing else is drawn; the next full frame is as before.
+TEST(Presentation, CaptureOnlyDrawsJustTheGivenObjects) {
+    Scene sc;
+    BuildTestScene(sc);
+    PresentationConfig cfg;
+    cfg.headless = true;
+    cfg.width = kW;
+    cfg.height = kH;
+    Presentation p(sc.engine, cfg);
+    const SceneObject* red = sc.engine.Find("red");
+    ASSERT_NE(red, nullptr);
+    SDL_Surface* only = p.CaptureOnly({red}, Color::White());
+    ASSERT_NE(only, nullptr);
+    EXPECT_TRUE(Near(At(only, -1.35f, 1), {255, 0, 0})) << "under the blue square in a full frame";
+    EXPECT_TRUE(Near(At(only, -1.5f, 4), {255, 255, 255})) << "another sprite";
+    EXPECT_TRUE(Near(At(only, 0, -3), {255, 255, 255})) << "the world label";
+    EXPECT_EQ(CountDifferent(only, 0, kH * 3 / 4, kW, kH, {255, 255, 255}), 0) << "the UI panel";
+    SDL_FreeSurface(only);
+    SDL_Surface* full = p.Capture();
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(Near(At(full, -1.35f, 1), {0, 0, 255}));
+    EXPECT_TRUE(Near(At(full, -1.5f, 4), {128, 0, 0}, 3));
+    SDL_FreeSurface(full);
+}
+
 TEST(Presentation, ScreenshotOnTheConfiguredFrame) {
     Scene sc;
     sc.Sprite("red", "sprites/test/white.svg", {0, 0}, {1, 0, 0, 1});
@@ -299,4 +326,49 @@ TEST(Presentation, WindowQuitsAndPausesOnLifecycleEvents) {
     EXPECT_FALSE(p.paused());
     push(SDL_QUIT);
     EXPECT_FALSE(p.PumpEvents());
+}
+
+namespace {
+
+class PauseWatcher : public Behaviour {
+public:
+    std::vector<bool> seen;
+    void OnFrame() override { seen.push_back(Input::PausePressedThisFrame()); }
+};
+
+}  // namespace
+
+// A display frame runs none, one or several frames: a key pressed in it reaches exactly one frame,
+// the next to run, whichever display frame that falls in.
+TEST(Presentation, AKeyPressReachesExactlyTheNextFrame) {
+    Scene sc;
+    auto* watcher = sc.engine.CreateObject("watcher")->AddComponent<PauseWatcher>();
+    PresentationConfig cfg;
+    cfg.width = 90;
+    cfg.height = 160;
+    cfg.audio = false;
+    Presentation p(sc.engine, cfg);
+    if (!p.hasWindow()) GTEST_SKIP() << "no dummy video driver";
+    auto displayFrame = [&](double seconds) {
+        p.PumpEvents();
+        return sc.engine.Advance(seconds, [&] { p.BeginSimulationFrame(); });
+    };
+    auto pressEscape = [] {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&e);
+        }
+    };
+    EXPECT_EQ(displayFrame(1.0 / 60), 1);
+    pressEscape();
+    EXPECT_EQ(displayFrame(1.0 / 240), 0) << "a fast display's frame with no frame due";
+    EXPECT_EQ(displayFrame(3.0 / 60), 3);
+    EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true, false, false}));
+    pressEscape();
+    EXPECT_EQ(displayFrame(2.0 / 60), 2);
+    EXPECT_EQ(displayFrame(1.0 / 60), 1);
+    EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true, false, false, true, false, false}));
 }
