@@ -61,7 +61,12 @@ public:
         if (!cl.panel.empty()) {
             panel_ = hexfall::FindDevPanel(cl.panel);
             if (!panel_) return Fail("unknown panel '" + cl.panel + "' (--panel list names them)");
-            hexfall::PrepareDevPanel(*panel_);
+            std::string why;
+            panelData_ = hexfall::PrepareDevPanel(*panel_, why);
+            if (!panelData_) {
+                std::fprintf(stderr, "hexfall: --panel: %s\n", why.c_str());
+                return 1;
+            }
         }
 
         // One game per data folder: a second one (or a save command) would overwrite its saves.
@@ -118,17 +123,19 @@ public:
         return -1;
     }
 
-    // One frame; false when the game is over (exitCode() says how).
+    // One display frame, in the window and in the browser alike; false when the game is over
+    // (exitCode() says how).
     bool Frame() {
         if (engine_.quitRequested || !presentation_->PumpEvents()) return Finish();
         float dt = presentation_->FrameDelta(engine_.targetFrameRate);
         try {
             if (!presentation_->paused()) {
                 renderMs_ = 0;
+                if (engine_.sceneLoading()) ++loadingFrames_;
                 auto t0 = std::chrono::steady_clock::now();
-                engine_.Step(dt);
+                int framesRun = engine_.Advance(dt, [this] { presentation_->BeginSimulationFrame(); });
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                hexfall::DebugOverlay::Report(ms, ms - renderMs_, presentation_->textsRenderedLastFrame());
+                hexfall::DebugOverlay::Report(ms, ms - renderMs_, framesRun, presentation_->textsRenderedLastFrame());
             }
         } catch (const platform::ContentError& e) {
             // A scene loaded later found a broken content file: say which, and stop cleanly.
@@ -136,12 +143,16 @@ public:
             exitCode_ = 1;
             return Finish();
         }
-        ++frames_;
-        bool opening = panel_ && (frames_ == openAt_ || frames_ == openAt_ + 30);
-        if (opening && !hexfall::OpenDevPanel(engine_, *panel_, frames_ == openAt_ ? 0 : 1))
-            std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel_->name.c_str());
+        // Counted in the game's frames (and loading frames), not the display's: a display frame
+        // may run none or several.
+        const uint64_t played = engine_.frameCount() + loadingFrames_;
+        if (panel_ && panelSteps_ < 2 && played >= openAt_ + 30 * uint64_t(panelSteps_)) {
+            if (!hexfall::OpenDevPanel(engine_, *panel_, panelSteps_))
+                std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel_->name.c_str());
+            ++panelSteps_;
+        }
         if (presentation_->screenshotDone()) return Finish();
-        if (cl_.frames && frames_ >= uint64_t(*cl_.frames)) return Finish();
+        if (cl_.frames && played >= uint64_t(*cl_.frames)) return Finish();
         return true;
     }
 
@@ -151,21 +162,28 @@ private:
     // The end of the run: a screenshot asked for and not written is a failure.
     bool Finish() {
         if (exitCode_ == 0 && !cl_.screenshot.empty() && (!presentation_->screenshotDone() || presentation_->screenshotFailed())) {
-            std::fprintf(stderr, "hexfall: option '--screenshot': %s '%s'\n",
-                         presentation_->screenshotFailed() ? "could not write" : "the game ended before taking", cl_.screenshot.c_str());
+            if (presentation_->screenshotFailed())
+                std::fprintf(stderr, "hexfall: option '--screenshot': could not write '%s': %s\n", cl_.screenshot.c_str(),
+                             presentation_->screenshotError().c_str());
+            else
+                std::fprintf(stderr, "hexfall: option '--screenshot': the game ended before taking '%s'\n", cl_.screenshot.c_str());
             exitCode_ = 1;
         }
         return false;
     }
 
     hexfall::CommandLine cl_;
+    // The copies a panel plays on; first, so it goes last, after whatever the scene writes.
+    std::unique_ptr<hexfall::ScratchFolder> panelData_;
     platform::Engine engine_;
     platform::PhysicsWorld physics_;
     std::unique_ptr<platform::FolderLock> dataLock_;
     std::unique_ptr<platform::Presentation> presentation_;
     const hexfall::DevPanel* panel_ = nullptr;
     double renderMs_ = 0;
-    uint64_t openAt_ = 30, frames_ = 0;
+    uint64_t openAt_ = 30;
+    int panelSteps_ = 0;  // of the two that open the panel, those done
+    uint64_t loadingFrames_ = 0;
     int exitCode_ = 0;
 };
 
@@ -204,7 +222,9 @@ int main(int argc, char** argv) {
         try {
             known = hexfall::SpellTemplateNames(ContentFile::Load("spell_templates.toml").root());
         } catch (const platform::ContentError& e) {
-            return Fail(e.what());
+            // Broken content, not a bad flag: the same exit as the content check's.
+            std::fprintf(stderr, "hexfall: %s\n", e.what());
+            return 1;
         }
         if (!hexfall::RunSettings::ParseStartSpells(cl.spells, known, hexfall::RunSettings::Current().startSpells, why))
             return Fail("option '--spells': " + why);

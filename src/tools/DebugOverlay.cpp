@@ -1,5 +1,6 @@
 #include "tools/DebugOverlay.h"
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include "enemies/Enemy.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -18,7 +19,7 @@ DebugOverlay* DebugOverlay::Create(platform::Engine& engine) {
     rect->anchor = {0, 1};
     rect->pivot = {0, 1};
     rect->offset = {24, -24};
-    rect->size = {620, 250};
+    rect->size = {620, 330};
     rect->respectSafeArea = true;
     auto* label = panel->AddComponent<platform::TextLabel>();
     label->fontSize = 36;
@@ -37,14 +38,22 @@ void DebugOverlay::OnDestroyed() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-void DebugOverlay::Report(double frameMs, double simMs, int textsRendered) {
+void DebugOverlay::Report(double frameMs, double simMs, int simulationFrames, int textsRendered) {
     DebugOverlay* o = instance_;
     if (!o || !o->shown) return;
     o->frameSum_ += frameMs;
     o->simSum_ += simMs;
+    o->simulationFrames_ += simulationFrames;
     o->textsSum_ += textsRendered;
-    // A quarter second of frames per update keeps the numbers readable.
+    // A quarter second of display frames per update keeps the numbers readable.
     if (++o->samples_ >= 15) o->Refresh();
+}
+
+// What stops the game, oldest first: "holds: pause, skill tree", or "holds: none".
+std::string DebugOverlay::HoldsLine(const platform::Holds& holds) {
+    std::vector<std::string> names = holds.Names();
+    if (names.empty()) return "holds: none";
+    return fmt::format("holds: {}", fmt::join(names, ", "));
 }
 
 void DebugOverlay::Refresh() {
@@ -52,13 +61,17 @@ void DebugOverlay::Refresh() {
     auto& engine = object().engine();
     for (auto* e : engine.FindObjectsOfType<Enemy>()) enemies += e->isActiveAndEnabled() ? 1 : 0;
     for (auto* s : engine.FindObjectsOfType<SpellBehaviour>()) spells += s->isActiveAndEnabled() ? 1 : 0;
+    // Per display frame, and per simulation frame: a 120 Hz display runs one every other frame.
     double n = samples_ > 0 ? double(samples_) : 1.0;
+    double perSim = simulationFrames_ > 0 ? simSum_ / double(simulationFrames_) : 0.0;
     if (label)
-        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms\nenemies {}\nspell objects {}\ntexts rendered {}",
-                                  frameSum_ / n, simSum_ / n, enemies, spells, textsSum_);
+        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms a step\nsteps {:.2f} a frame\nenemies {}\nspell objects {}\n"
+                                  "texts rendered {}\n{}",
+                                  frameSum_ / n, perSim, double(simulationFrames_) / n, enemies, spells, textsSum_,
+                                  HoldsLine(engine.holds()));
     frameSum_ = simSum_ = 0;
+    samples_ = simulationFrames_ = 0;
     textsSum_ = 0;
-    samples_ = 0;
 }
 
 void DebugOverlay::OnFrame() {
@@ -71,7 +84,7 @@ void DebugOverlay::OnFrame() {
     shown = !shown;
     if (panel) panel->SetActive(shown);
     if (shown) {
-        samples_ = 0;
+        samples_ = simulationFrames_ = 0;
         frameSum_ = simSum_ = 0;
         textsSum_ = 0;
         if (label) label->text = "...";

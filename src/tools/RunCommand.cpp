@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <fmt/format.h>
 #include "enemies/Enemy.h"
 #include "enemies/TimedSpawner.h"
@@ -36,8 +37,11 @@
 #include "spells/SpellManager.h"
 #include "tools/Bot.h"
 #include "tools/DebugOverlay.h"
+#include "tools/FrameTimes.h"
+#include "tools/DisplayFeed.h"
 #include "tools/HeroVisibility.h"
 #include "tools/RunPlot.h"
+#include "tools/ScratchFolder.h"
 #include "tools/StressDriver.h"
 
 namespace hexfall {
@@ -151,21 +155,6 @@ struct ModeGuard {
     ~ModeGuard() { SetRunMode(RunMode::Timed); }
 };
 
-// A scratch data folder: the run reads no save and leaves none behind.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hexfall-run-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) path = buf.data();
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 void ApplyUpgrades(SaveManager& s, const std::map<std::string, int32_t>& ups) {
     for (auto& [name, level] : ups) {
         if (name == "damage") s.damageUpgradeLevel = level;
@@ -267,19 +256,6 @@ RunSample TakeSample(platform::Engine& engine, Bot& bot, const RunLog& log, RunP
     return s;
 }
 
-double Percentile(std::vector<double> sorted, double q) {
-    if (sorted.empty()) return 0;
-    size_t rank = size_t(std::ceil(q * double(sorted.size())));
-    rank = std::clamp<size_t>(rank, 1, sorted.size());
-    return sorted[rank - 1];
-}
-
-double Median(const std::vector<double>& sorted) {
-    if (sorted.empty()) return 0;
-    size_t n = sorted.size();
-    return n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
-}
-
 double PeakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -293,6 +269,11 @@ const std::vector<std::string>& RunUpgradeNames() {
                                                    "goldIncome", "exp", "luck", "revive"};
     return names;
 }
+
+// The most enemies a stress run keeps alive. The crowd's cost grows faster than its size: on
+// the development machine (Release) 20,000 ran 3 game seconds in 8.8 s of stepping, 40,000 in
+// 26 s, 100,000 in 142 s. The cap keeps a run above a game second per ten wall seconds with room.
+constexpr uint64_t kMaxStress = 20000;
 
 std::string RunUsage() {
     return "Usage: hexfall [global options] run [options]\n"
@@ -310,10 +291,12 @@ std::string RunUsage() {
            "  --report FILE          write a JSON report at the end\n"
            "  --events FILE          write one JSON line per game event\n"
            "  --plot FILE.svg        draw the run's timeline (enemies, health, level-ups, bosses, damage)\n"
-           "  --stress N             keep N enemies alive and own every spell at level 5\n"
+           "  --stress N             keep N enemies alive (at most " + std::to_string(kMaxStress) + ") and own every spell at level 5\n"
            "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too) and\n"
            "                         say how much of the hero and its health bar it shows uncovered\n"
-           "  --at SECONDS           game second of the screenshot (default 0)\n";
+           "  --at SECONDS           game second of the screenshot (default 0)\n"
+           "  --display HZ           headless: feed the frame times of an HZ display (default 60), or\n"
+           "                         'uneven' ones; the game runs in 1/60 s frames whatever it is fed\n";
 }
 
 // About four months of game time: far beyond any run, and the frame counts stay small.
@@ -327,13 +310,15 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         r.error = std::move(m);
         return r;
     };
+    std::set<std::string> upgradesGiven;  // over every --upgrades: one level per name
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help") { r.help = true; continue; }
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--invulnerable") { o.invulnerable = true; continue; }
         bool takes = a == "--seed" || a == "--duration" || a == "--bot" || a == "--upgrades" || a == "--report" ||
-                     a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at" || a == "--mode" || a == "--plot";
+                     a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at" || a == "--mode" || a == "--plot" ||
+                     a == "--display";
         if (!takes) return fail(fmt::format("run: unknown option '{}'", a));
         if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
             return fail(fmt::format("run: option '{}' needs a value", a));
@@ -354,8 +339,12 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         } else if (a == "--mode") {
             if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
             o.waves = v == "waves";
+        } else if (a == "--display") {
+            if (v == "uneven") o.displayHz = DisplayFeed::kUneven;
+            else if (ParseCount(v, 1000, n) && n > 0) o.displayHz = int32_t(n);
+            else return fail(fmt::format("run: --display '{}' must be a rate of 1 to 1000 frames a second, or uneven", v));
         } else if (a == "--stress") {
-            if (!ParseCount(v, 100000, n) || n == 0) return fail(fmt::format("run: --stress '{}' must be 1 to 100000", v));
+            if (!ParseCount(v, kMaxStress, n) || n == 0) return fail(fmt::format("run: --stress '{}' must be 1 to {}", v, kMaxStress));
             o.stress = int32_t(n);
         } else if (a == "--report") {
             o.reportPath = v;
@@ -385,12 +374,14 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
                     return fail(fmt::format("run: --upgrades: '{}' is not name=level with a known name", item));
                 if (!ParseCount(item.substr(eq + 1), 5, n))
                     return fail(fmt::format("run: --upgrades: level of '{}' must be 0 to 5", name));
+                if (!upgradesGiven.insert(name).second) return fail(fmt::format("run: --upgrades: '{}' is given twice", name));
                 o.upgrades[name] = int32_t(n);
                 if (comma == std::string::npos) break;
                 at = comma + 1;
             }
         }
     }
+    if (!o.headless && o.displayHz != 60) return fail("run: --display needs --headless (a window's display gives its own frame times)");
     return r;
 }
 
@@ -427,12 +418,12 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             return 1;
         }
     }
-    ScratchFolder scratch;
-    if (scratch.path.empty()) {
+    ScratchFolder scratch;  // the run reads no save and leaves none behind
+    if (scratch.path().empty()) {
         err << "hexfall: run: cannot make a scratch data folder\n";
         return 1;
     }
-    platform::SetDataFolder(scratch.path.string());
+    platform::SetDataFolder(scratch.path());
     ModeGuard mode(opt.waves ? RunMode::Waves : RunMode::Timed);
     InstallGuard guard(&log);
 
@@ -482,8 +473,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
 
-    std::vector<double> simMs;
-    simMs.reserve(size_t(std::min(opt.duration, 1e6) * 60) + 16);
+    FrameTimes simMs;
     size_t peakEnemies = 0;
     uint64_t textsInPlay = 0;
     uint64_t frames = 0;
@@ -494,46 +484,56 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     HeroVisibility heroShown;  // in the screenshot
     RunPlotData plot;
     double nextSample = 0;  // the first after the first frame, when the hero is up
+    DisplayFeed display(opt.displayHz);
+    bool over = false;
     try {
-        while (true) {
-            float dt = 1.0f / 60.0f;
+        while (!over) {
+            double dt = display.NextFrameSeconds();
             if (presentation) {
                 if (!presentation->PumpEvents()) { ended = "window_closed"; break; }
-                dt = presentation->FrameDelta(engine.targetFrameRate);
+                if (!opt.headless) dt = presentation->FrameDelta(engine.targetFrameRate);
                 if (presentation->paused()) continue;
             }
-            bot->Tick(engine);
-            if (stress) stress->Tick(engine, *bot);
+            // The frames this display frame makes due, each with the bot's input and the checks
+            // after it, as if each were a display frame of its own.
+            const int due = engine.FramesDue(dt);
+            double displaySimMs = 0;
+            for (int i = 0; i < due && !over; ++i) {
+                if (presentation) presentation->BeginSimulationFrame();
+                bot->Tick(engine);
+                if (stress) stress->Tick(engine, *bot);
+                auto t0 = Clock::now();
+                engine.RunFrame();
+                double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                simMs.Add(ms);
+                displaySimMs += ms;
+                ++frames;
+                size_t alive = 0;
+                for (Enemy* e : bot->enemies(engine))
+                    if (e->object().activeInHierarchy()) ++alive;
+                peakEnemies = std::max(peakEnemies, alive);
+                if (plot.levelCap < 0)
+                    if (LevelSystem* l = LevelSystem::Registered(); l && l->maxLevel) plot.levelCap = engine.time();
+                if (engine.time() >= nextSample) {
+                    plot.samples.push_back(TakeSample(engine, *bot, log, plot));
+                    nextSample += kSampleStep;
+                }
+                if (log.gameOver) { ended = "game_over"; over = true; }
+                else if (engine.time() >= opt.duration) over = true;
+                else if (frames >= frameLimit) { ended = "frame_limit"; over = true; }
+            }
             renderMs = 0;
-            auto t0 = Clock::now();
-            engine.Step(dt);
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - renderMs;
-            simMs.push_back(ms);
-            ++frames;
-            size_t alive = 0;
-            for (Enemy* e : bot->enemies(engine))
-                if (e->object().activeInHierarchy()) ++alive;
-            peakEnemies = std::max(peakEnemies, alive);
-            if (plot.levelCap < 0)
-                if (LevelSystem* l = LevelSystem::Registered(); l && l->maxLevel) plot.levelCap = engine.time();
-            if (engine.time() >= nextSample) {
-                plot.samples.push_back(TakeSample(engine, *bot, log, plot));
-                nextSample += kSampleStep;
-            }
-            if (presentation && engine.onRender) {
-                DebugOverlay::Report(ms + renderMs, ms, presentation->textsRenderedLastFrame());
-                // The HUD and the first damage numbers have made their glyphs by then.
-                if (engine.time() > kTextWarmSeconds) textsInPlay += uint64_t(presentation->textsRenderedLastFrame());
-            }
+            engine.Render();
+            if (presentation) DebugOverlay::Report(displaySimMs + renderMs, displaySimMs, due, presentation->textsRenderedLastFrame());
+            // The HUD and the first damage numbers have made their glyphs by then.
+            if (presentation && engine.onRender && engine.time() > kTextWarmSeconds)
+                textsInPlay += uint64_t(presentation->textsRenderedLastFrame());
             if (!opt.screenshotPath.empty() && !shotTried && presentation && engine.time() >= opt.screenshotAt) {
                 shotTried = true;  // once: a path that failed will fail again
                 shotTaken = presentation->SaveScreenshot(opt.screenshotPath);
                 if (Player* hero = Player::Instance(); shotTaken && hero && hero->object().activeInHierarchy())
                     heroShown = MeasureHeroVisibility(*presentation, *hero);
             }
-            if (log.gameOver) { ended = "game_over"; break; }
-            if (engine.time() >= opt.duration) break;
-            if (frames >= frameLimit) { ended = "frame_limit"; break; }
         }
         // Out of time while alive: the run is settled the way a death would settle it.
         if (!log.gameOver && ended != "window_closed")
@@ -553,9 +553,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     TimerController* timer = TimerController::Instance();
     LevelSystem* levels = LevelSystem::Instance();
     SpellManager* spells = SpellManager::Instance();
-    std::vector<double> sorted = simMs;
-    std::sort(sorted.begin(), sorted.end());
-    double median = Median(sorted), p99 = Percentile(sorted, 0.99), worst = sorted.empty() ? 0 : sorted.back();
+    double median = simMs.Median(), p99 = simMs.Quantile(0.99), worst = simMs.max();
     int64_t killsTotal = 0;
     for (auto& [t, n] : log.kills) killsTotal += n;
 
@@ -680,7 +678,9 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         }
     }
     if (!opt.screenshotPath.empty() && !shotTaken) {
-        if (shotTried) err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "'\n";
+        if (shotTried)
+            err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "': "
+                << (presentation ? presentation->screenshotError() : std::string("no picture")) << "\n";
         else err << fmt::format("hexfall: run: --screenshot: the run ended at {:.1f} s, before --at {} s\n", engine.time(), opt.screenshotAt);
         return 1;
     }

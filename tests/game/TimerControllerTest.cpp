@@ -30,13 +30,36 @@ TEST(TimerController, CountsScaledTimeOnly) {
     rig.Run(61);
     EXPECT_NEAR(timer.timeDuration, 61 + test::kFrame, 1e-3f);
     EXPECT_EQ(timer.timeText->text, "01:01");
-    platform::Time::SetTimeScale(0);
+    platform::Time::holds().Take("frozen");
     float frozen = timer.timeDuration;
     rig.Run(5);
     EXPECT_EQ(timer.timeDuration, frozen);
-    platform::Time::SetTimeScale(0.5f);
+    platform::Time::holds().Release("frozen");
     rig.Run(2);
-    EXPECT_NEAR(timer.timeDuration, frozen + 1, 1e-3f);
+    EXPECT_NEAR(timer.timeDuration, frozen + 2, 1e-3f);
+}
+
+// Two hours of frames show two hours: the clock counts frames instead of summing float frame
+// times (which showed 7,183.2 s here), and the best time and the reward read it.
+TEST(TimerController, TwoHoursOfFramesShowExactlyTwoHours) {
+    platform::Engine engine;
+    auto* timer = TimerController::Instance();
+    timer->timeText = timer->object().AddComponent<platform::TextLabel>();
+    const int frames = 7200 * 60;
+    for (int i = 0; i < frames; ++i) engine.Step(platform::Engine::kFrameSeconds);
+    EXPECT_EQ(timer->timeDuration, 7200.0f);
+    EXPECT_EQ(timer->timeText->text, "120:00");
+    EXPECT_EQ(timer->finalTextScore, "120:00");
+
+    // Held frames add nothing.
+    engine.holds().Take("pause");
+    for (int i = 0; i < 600; ++i) engine.Step(platform::Engine::kFrameSeconds);
+    EXPECT_EQ(timer->timeDuration, 7200.0f);
+    // A time set from outside is where the count goes on from.
+    timer->timeDuration = 300;
+    engine.holds().Release("pause");
+    for (int i = 0; i < 60; ++i) engine.Step(platform::Engine::kFrameSeconds);
+    EXPECT_EQ(timer->timeDuration, 301.0f);
 }
 
 }  // namespace

@@ -331,11 +331,33 @@ void Engine::RunPendingStarts() {
 
 // ---------------------------------------------------------------- frame
 
-void Engine::Step(float realDt) {
+int Engine::Advance(double realSeconds, const std::function<void()>& beforeFrame) {
+    if (sceneLoading()) {
+        // Loading frames pass no game time, and what the display spent on them is not made up
+        // afterwards: the new scene starts with one frame.
+        RunFrame();
+        frameClock_.Restart();
+        Render();
+        return 0;
+    }
+    const int due = FramesDue(realSeconds);
+    int ran = 0;
+    while (ran < due && !sceneLoading()) {
+        if (beforeFrame) beforeFrame();
+        RunFrame();
+        ++ran;
+    }
+    if (sceneLoading()) frameClock_.Restart();
+    Render();
+    return ran;
+}
+
+int Engine::FramesDue(double realSeconds) { return frameClock_.FramesDue(realSeconds); }
+
+void Engine::RunFrame(float realDt) {
     if (sceneLoading()) {
         // The frame's time is not counted: the scene's first frame sees one frame's time only.
         ContinueLoading();
-        if (onRender) onRender();
         return;
     }
     if (!(realDt > 0)) realDt = 0;  // also NaN
@@ -343,7 +365,11 @@ void Engine::Step(float realDt) {
     ++frame_;
     unscaledDeltaTime_ = realDt;
     realTime_ += realDt;
-    deltaTime_ = realDt * timeScale_;
+    const float timeScale = this->timeScale();
+    deltaTime_ = realDt * timeScale;
+    const double frames = realDt == kFrameSeconds ? 1.0 : double(realDt) * FrameClock::kFramesPerSecond;
+    frameGameFrames_ = frames * double(timeScale);
+    holds_.Tick(realTime_);
     scaledTime_ += deltaTime_;
     accumulator_ += deltaTime_;
 
@@ -386,11 +412,13 @@ void Engine::Step(float realDt) {
         pendingScene_ = -1;
         SwitchScene(idx);
         loadingWorkLeft_ = bool(loadingWork);
+        if (sceneLoading()) holds_.TakeAcrossScenes(kLoadingHold);
     }
-    if (onRender) onRender();
 }
 
 void Engine::ApplicationPause(bool paused) {
+    // Going: the behaviours look at the game as it was; coming back: as it is now.
+    if (!paused) holds_.Release(kBackgroundHold);
     // Each behaviour once, from the first step list it is in; index loops, since a handler may
     // add behaviours.
     for (int l = 0; l < 3; ++l) {
@@ -402,6 +430,7 @@ void Engine::ApplicationPause(bool paused) {
         }
     }
     CompactLists();
+    if (paused) holds_.TakeAcrossScenes(kBackgroundHold);
 }
 
 void Engine::RunPhysicsStep() {
@@ -663,6 +692,8 @@ void Engine::UnloadScene() {
                         destroyQueue_.end());
     graveyard_.clear();
     ++unloads_;
+    // The scene's holds went with what took them.
+    holds_.ReleaseSceneHolds();
     // Templates belong to the scene that built them.
     templates_.clear();
     templateBuilders_.clear();
@@ -695,6 +726,7 @@ void Engine::AddLoadStep(std::function<void()> step) { loadSteps_.push_back(std:
 void Engine::ContinueLoading() {
     if (loadStepsLeft()) RunLoadSteps(loadSliceMs);
     else loadingWorkLeft_ = loadingWork && loadingWork(loadSliceMs);
+    if (!sceneLoading()) holds_.Release(kLoadingHold);
 }
 
 void Engine::RunLoadSteps(double budgetMs) {
