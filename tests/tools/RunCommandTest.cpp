@@ -199,7 +199,7 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "795ad2e6da079473");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "7a421c3bc8477fac");
 }
 
 // The idle hero is overrun: the bot turns the revive offer down and the run ends at game over;

@@ -14,6 +14,8 @@ public:
     // Uniform in [min, max); returns min when max <= min.
     int Range(int min, int max);
     uint64_t seed() const { return seed_; }
+    // Where the sequence stands: equal states, equal draws from here on.
+    uint64_t state() const { return state_; }
 
 private:
     uint64_t state_ = 0, inc_ = 0, seed_ = 0;
