@@ -27,7 +27,7 @@ public:
         c = 24;
         return region_;
     }
-    TexRegion Text(const TextStyle&) override { return {}; }
+    TexRegion Text(const TextStyle&, TextWait) override { return {}; }
 
 private:
     TexRegion region_{reinterpret_cast<SDL_Texture*>(0x1), 0, 0, 1, 1, 64, 64, 64, 64};

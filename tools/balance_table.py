@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Plays bot runs over a range of seeds and prints the balance targets as a table.
 
-    tools/balance_table.py BUILD/hexfall [--seeds 1-20] [--jobs 4] [--out DIR] [--plots]
+    tools/balance_table.py BUILD/hexfall [--seeds 1-20,101-130] [--jobs 4] [--out DIR] [--plots]
 
-Four sets of runs: kite (no upgrades), idle, kite with every shop upgrade at 5, and kite
-invulnerable for 15 minutes. Each run writes a JSON report (and with --plots an SVG chart)
-into DIR. Standard library only.
+Sets of runs: kite (no upgrades), idle, kite with typical upgrades and with every shop upgrade
+at 5, kite invulnerable for 15 minutes; and the human bot (plays like a person) without
+upgrades, with every upgrade at 5, invulnerable for 15 and for 30 minutes. Each run writes a
+JSON report (and with --plots an SVG chart) into DIR. Standard library only.
 """
 import argparse
 import json
@@ -20,17 +21,27 @@ ALL_UPGRADES = "damage=5,cooldown=5,health=5,movingSpeed=5,goldIncome=5,exp=5,lu
 TYPICAL_UPGRADES = "damage=2,cooldown=2,health=2,movingSpeed=2,exp=2,luck=2"
 SETS = {
     "kite": ["--bot", "kite", "--duration", "1200"],
-    "idle": ["--bot", "idle", "--duration", "300"],
+    "idle": ["--bot", "idle", "--duration", "1200"],
     "typical": ["--bot", "kite", "--duration", "1200", "--upgrades", TYPICAL_UPGRADES],
     "maxed": ["--bot", "kite", "--duration", "1800", "--upgrades", ALL_UPGRADES],
     "immortal": ["--bot", "kite", "--duration", "900", "--invulnerable"],
+    "human": ["--bot", "human", "--duration", "1800"],
+    "human-maxed": ["--bot", "human", "--duration", "1800", "--upgrades", ALL_UPGRADES],
+    "human-immortal": ["--bot", "human", "--duration", "900", "--invulnerable"],
+    "human-long": ["--bot", "human", "--duration", "1800", "--invulnerable"],
 }
+# Spells that deal no damage, left out of the damage comparisons.
+NO_DAMAGE_SPELLS = {"Earth Shield"}
 SPELL_COUNT = 16
 
 
 def parse_seeds(text):
-    lo, _, hi = text.partition("-")
-    return list(range(int(lo), int(hi or lo) + 1))
+    """'1-20' or '1-20,101-130'."""
+    seeds = []
+    for part in text.split(","):
+        lo, _, hi = part.partition("-")
+        seeds += range(int(lo), int(hi or lo) + 1)
+    return seeds
 
 
 def run(binary, out, name, seed, plots):
@@ -64,6 +75,70 @@ def gaps_first_five(report):
     return [b - a for a, b in zip(ups, ups[1:])]
 
 
+def fifth_level_up(report):
+    ups = report["level_ups"]
+    return ups[4] if len(ups) >= 5 else None
+
+
+def on_screen(report, lo, hi):
+    return [s["on_screen"] for s in report["timeline"] if lo <= s["t"] <= hi + 0.5]
+
+
+def human_rows(runs, row):
+    """The targets of a bot that plays like a person."""
+    hum = runs.get("human")
+    if hum:
+        surv = [r["survival_time"] for r in hum]
+        row("human survival, median 6-9 min", spread_time(surv), 360 <= statistics.median(surv) <= 540)
+        dark = [r["survival_time"] for r in hum if "Dark Hand" in r.get("unique_spells", [])]
+        light = [r["survival_time"] for r in hum if "Dark Hand" not in r.get("unique_spells", [])]
+        if dark and light:
+            a, b = statistics.median(dark), statistics.median(light)
+            row("human: medians with and without Dark Hand within 30 %",
+                f"with {spread_time(dark)} ({len(dark)} runs), without {spread_time(light)}",
+                max(a, b) <= 1.3 * min(a, b))
+        else:
+            row("human: medians with and without Dark Hand within 30 %",
+                f"{len(dark)} runs with, {len(light)} without", bool(light) and not dark)
+        total = sum(r["hit_damage"]["total"] for r in hum)
+        large = sum(r["hit_damage"]["large"] for r in hum)
+        share = large / total if total else 0
+        row("human: >= 1/3 of damage taken in hits of >= 5 % max health", f"{100 * share:.0f} %", share >= 1 / 3)
+        met = [r for r in hum if r["boss_arrivals"]]
+        killed = [r for r in met if r["boss_deaths"]]
+        times = [r["boss_deaths"][0] - r["boss_arrivals"][0] for r in killed]
+        row("human kills the first boss in >= 60 % of runs that meet it; median arrival-to-kill <= 2 min",
+            f"{len(killed)}/{len(met)}, {spread(times)} s",
+            bool(met) and len(killed) >= 0.6 * len(met) and bool(times) and statistics.median(times) <= 120)
+        gaps = [g for r in hum for g in gaps_first_five(r)]
+        inside = sum(1 for g in gaps if 10 <= g <= 45)
+        row("human: >= 90 % of level-up gaps in the first 5 min within 10-45 s",
+            f"{100 * inside / max(1, len(gaps)):.0f} % of {len(gaps)} (median {spread(gaps, '{:.1f}')} s)",
+            bool(gaps) and inside >= 0.9 * len(gaps))
+        if "idle" in runs:
+            idle = [r["survival_time"] for r in runs["idle"]]
+            row("idle survival <= half the human median", f"idle {spread_time(idle)}",
+                statistics.median(idle) <= 0.5 * statistics.median(surv))
+            fh = [t for t in map(fifth_level_up, hum) if t is not None]
+            fi = [t for t in map(fifth_level_up, runs["idle"]) if t is not None]
+            ok = bool(fh) and (len(fi) < len(runs["idle"]) or statistics.median(fi) >= 1.3 * statistics.median(fh))
+            row("idle's fifth level-up >= 30 % later than human's",
+                f"human {spread(fh, '{:.1f}')} s, idle {spread(fi, '{:.1f}')} s ({len(fi)}/{len(runs['idle'])} reached it)", ok)
+    if runs.get("human-maxed"):
+        surv = [r["survival_time"] for r in runs["human-maxed"]]
+        row("human, every upgrade at 5: median >= 15 min", spread_time(surv), statistics.median(surv) >= 900)
+    if runs.get("human-immortal"):
+        imm = runs["human-immortal"]
+        at30 = [min(on_screen(r, 29, 31) or [0]) for r in imm]
+        lows = [min(on_screen(r, 60, 900) or [0]) for r in imm]
+        row(">= 15 in view at 0:30 and >= 40 at every sample 1:00-15:00 (human, invulnerable; per-run minimum)",
+            f"0:30 {spread(at30)}, 1-15 min {spread(lows)}", min(at30) >= 15 and min(lows) >= 40)
+    if runs.get("human-long"):
+        lows = [min(on_screen(r, 120, 1800) or [0]) for r in runs["human-long"]]
+        row(">= 80 in view at every sample 2:00-30:00 (human, invulnerable 30 min; per-run minimum)", spread(lows),
+            min(lows) >= 80)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("binary")
@@ -72,6 +147,7 @@ def main():
     ap.add_argument("--out", default=None)
     ap.add_argument("--plots", action="store_true")
     ap.add_argument("--sets", default=",".join(SETS))
+    ap.add_argument("--json", default=None, help="also write the rows to this JSON file")
     a = ap.parse_args()
     seeds = parse_seeds(a.seeds)
     out = a.out or tempfile.mkdtemp(prefix="hexfall-balance-")
@@ -101,6 +177,7 @@ def main():
     if "idle" in runs:
         surv = [r["survival_time"] for r in runs["idle"]]
         row("idle survival >= 45 s", spread(surv, "{:.1f}") + " s", min(surv) >= 45)
+    human_rows(runs, row)
     if "maxed" in runs:
         surv = [r["survival_time"] for r in runs["maxed"]]
         row("kite, every upgrade at 5: median >= 15 min", spread_time(surv), statistics.median(surv) >= 900)
@@ -150,11 +227,20 @@ def main():
         text = ", ".join(f"{k} {100 * f:.0f}%" for f, k in weak)
         row(f"each spell at 5 (uniques: owned) >= 1/5 of the best DPS ({len(med)} dealt damage)", text,
             len(med) >= SPELL_COUNT and weak[0][0] >= 0.2)
+        dealing = {k: v for k, v in med.items() if k not in NO_DAMAGE_SPELLS}
+        if dealing:
+            mid = statistics.median(dealing.values())
+            far = sorted((v / mid, k) for k, v in dealing.items())
+            row("no damage spell at 5 over 3x or under 1/3 of the median spell's DPS",
+                ", ".join(f"{k} {f:.2f}x" for f, k in far), far[0][0] >= 1 / 3 and far[-1][0] <= 3)
     width = max(len(t) for t, _, _ in rows)
     print(f"{'target'.ljust(width)}  result  measured (median (range), seeds {a.seeds})")
     for t, m, ok in rows:
         print(f"{t.ljust(width)}  {ok.ljust(6)}  {m}")
     print(f"reports: {out}")
+    if a.json:
+        with open(a.json, "w") as f:
+            json.dump([{"target": t, "result": ok, "measured": m} for t, m, ok in rows], f, indent=1)
     return 0
 
 

@@ -43,7 +43,7 @@ std::string Usage() {
            "Commands:\n"
            "  save show [--file PATH]            print the save file's members\n"
            "  save set [--file PATH] name=value  change members of the save file\n"
-           "  run [--headless] [--seed N] [--duration S] [--bot idle|kite] [--invulnerable]\n"
+           "  run [--headless] [--seed N] [--duration S] [--bot idle|kite|human] [--invulnerable]\n"
            "      [--upgrades name=level,...] [--report FILE] [--events FILE] [--stress N]\n"
            "                                     play the game scene with a bot (run --help for more)\n"
            "  bench chase [--enemies N]          the chase benchmark\n";

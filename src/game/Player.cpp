@@ -1,4 +1,5 @@
 #include "game/Player.h"
+#include "game/RunEvents.h"
 #include "game/RunStats.h"
 #include "game/GameSounds.h"
 #include <algorithm>
@@ -98,8 +99,10 @@ void Player::PlayerTakeHeal(float Damage) {
     // A heal landing in the frame of the killing blow must not stand a downed hero back up:
     // the next hit would then run the death step a second time.
     if (playerHealth > 0 && playerHealth < maxHealth) {
+        float before = playerHealth;
         playerHealth += Damage;
         if (playerHealth > maxHealth) playerHealth = maxHealth;
+        RunEvents::HeroHeal(playerHealth - before);
     }
     if (playerHealthBar) playerHealthBar->SetHealth(playerHealth);
 }

@@ -62,6 +62,13 @@ void RunEvents::HeroHit(HitSource source, float amount, bool ignored) {
     Emit(std::move(e));
 }
 
+void RunEvents::HeroHeal(float amount) {
+    if (!recorder_) return;
+    RunEvent e{RunEvent::Kind::HeroHeal};
+    e.amount = amount;
+    Emit(std::move(e));
+}
+
 const char* RunEvents::Name(RunEvent::Kind kind) {
     switch (kind) {
         case RunEvent::Kind::Spawn: return "spawn";
@@ -76,6 +83,7 @@ const char* RunEvents::Name(RunEvent::Kind kind) {
         case RunEvent::Kind::GameOver: return "game_over";
         case RunEvent::Kind::HeroHit: return "hero_hit";
         case RunEvent::Kind::TierEnded: return "tier_ended";
+        case RunEvent::Kind::HeroHeal: return "hero_heal";
     }
     return "?";
 }

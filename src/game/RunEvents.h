@@ -20,7 +20,7 @@ struct HitSource {
 struct RunEvent {
     enum class Kind {
         Spawn, BossSpawn, Death, LevelUp, SpellLearned, SpellUpgraded, UniqueUnlocked, ReviveOffer, Revive, GameOver,
-        HeroHit, TierEnded
+        HeroHit, TierEnded, HeroHeal
     };
     Kind kind = Kind::Spawn;
     double t = 0;          // scaled game time
@@ -31,7 +31,7 @@ struct RunEvent {
     float time = 0;        // game_over: the run's clock
     int32_t gold = 0;      // game_over
     HitSource source{};    // hero_hit
-    float amount = 0;      // hero_hit: health taken, or that would have been taken
+    float amount = 0;      // hero_hit: health taken, or that would have been taken; hero_heal: health given back
     bool ignored = false;  // hero_hit: the hero is invulnerable
 };
 
@@ -60,6 +60,7 @@ public:
     static void Revive() { if (recorder_) Emit(Of(RunEvent::Kind::Revive)); }
     static void GameOver(float time, int32_t gold);
     static void HeroHit(HitSource source, float amount, bool ignored);
+    static void HeroHeal(float amount);
 
     static const char* Name(RunEvent::Kind kind);
 

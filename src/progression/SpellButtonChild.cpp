@@ -38,7 +38,19 @@ void SpellButtonChild::OnActivate() {
         platform::TryParseHtmlColor(record->colorCode, skillLevelText->color);
     }
     if (skillNameText) skillNameText->text = record->abilityName;
-    if (skillDescriptionText && !record->Description.empty()) skillDescriptionText->text = record->Description.front();
+    const auto& owned = abilityManagerRef->unlockedAbilities;
+    const bool isOwned = std::find(owned.begin(), owned.end(), buttonAbility) != owned.end();
+    if (skillDescriptionText) skillDescriptionText->text = OfferText(*record, isOwned, abilityManagerRef->LevelOf(record));
+}
+
+const std::string& SpellButtonChild::OfferText(const SpellRecord& record, bool owned, int32_t level) {
+    static const std::string kNone;
+    const auto& texts = record.Description;
+    if (!owned) return texts.empty() ? kNone : texts.front();
+    // Entry k (from 1) says what level k + 1 adds.
+    if (level >= 1 && size_t(level) < texts.size()) return texts[size_t(level)];
+    if (!record.upgradeDescription.empty()) return record.upgradeDescription;
+    return texts.empty() ? kNone : texts.front();
 }
 
 void SpellButtonChild::ClickedButton() {

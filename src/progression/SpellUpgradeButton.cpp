@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "game/GameManager.h"
 #include "game/RunEvents.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
 #include "progression/ItemInfoUI.h"
 #include "progression/LevelSystem.h"
 #include "spells/SpellRecord.h"
@@ -35,12 +37,29 @@ void SpellUpgradeButton::OnActivate() {
     if (skillUpgradeText) skillUpgradeText->text = record->upgradeDescription;
     const int32_t n = abilityManagerRef->LevelOf(record);
     if (beforeSkillLevel) beforeSkillLevel->text = "LEVEL " + std::to_string(n);
+    // The level the choice surely gives; the advertisement's button says what it adds.
+    if (afterSkillLevel) afterSkillLevel->text = "LEVEL " + std::to_string(n + 1);
     // Two levels would pass the top from level 4 on, so only the single step is offered there.
     const bool twoLevels = n < 4;
-    if (afterSkillLevel) afterSkillLevel->text = "LEVEL " + std::to_string(n + (twoLevels ? 2 : 1));
+    if (ADUpgradeCaption) ADUpgradeCaption->text = StepCaption(n, n + 2);
+    for (platform::TextLabel* caption : {upgradeCaption, noThanksCaption})
+        if (caption) caption->text = StepCaption(n, n + 1);
     SetShown(ADUpgradeButton, twoLevels);
     SetShown(noThanksButton, twoLevels);
     SetShown(upgradeButton, !twoLevels);
+    FitHeight(twoLevels);
+}
+
+std::string SpellUpgradeButton::StepCaption(int32_t from, int32_t to) {
+    return "LV " + std::to_string(from) + " \u2192 " + std::to_string(to);
+}
+
+void SpellUpgradeButton::FitHeight(bool withAdOffer) {
+    const float height = withAdOffer ? heightWithAdOffer : heightAlone;
+    auto* rect = object().GetComponent<platform::UIRect>();
+    if (height <= 0 || !rect || rect->size.y == height) return;
+    rect->size.y = height;
+    if (auto* canvas = platform::Canvas::FindFor(object())) canvas->Layout();
 }
 
 void SpellUpgradeButton::Raise(int32_t levels) {

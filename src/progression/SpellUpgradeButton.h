@@ -1,6 +1,7 @@
 #pragma once
 // The upgrade pop-up of an owned spell: one level for free, two for a rewarded advertisement
 // while the spell is below level 4.
+#include <string>
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -29,6 +30,15 @@ public:
     platform::Button* ADUpgradeButton = nullptr;
     platform::Button* upgradeButton = nullptr;
     platform::Button* noThanksButton = nullptr;
+    // The buttons' captions say what each gives: "LV 1 → 3" for the advertisement, "LV 1 → 2"
+    // for the free step.
+    platform::TextLabel* ADUpgradeCaption = nullptr;
+    platform::TextLabel* upgradeCaption = nullptr;
+    platform::TextLabel* noThanksCaption = nullptr;
+    // Heights of the pop-up with the advertisement's row and with the free step alone (canvas
+    // units; 0 keeps the authored height), so a lone button does not sit under an empty row.
+    float heightWithAdOffer = 0;
+    float heightAlone = 0;
     SpellManager* abilityManagerRef = nullptr;
     GameManager* gameManagerRef = nullptr;
     // Shown instead of an advertisement while no game manager is there to show one.
@@ -45,8 +55,12 @@ public:
 
     void OnActivate() override;
 
+    // "LV 1 → 3": a button's caption for the step from `from` to `to`.
+    static std::string StepCaption(int32_t from, int32_t to);
+
 private:
     void Raise(int32_t levels);
+    void FitHeight(bool withAdOffer);
 };
 
 }  // namespace hexfall

@@ -301,16 +301,25 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     up->skillUpgradeText = b.Label("UpgradeText", popup, "", kBodyText, {0.5f, 1}, {0, -700}, {840, 260});
     up->skillUpgradeText->wrap = true;
     up->skillUpgradeText->bold = false;
-    // The free upgrade and the advertisement share a spot: only one of them is ever shown.
-    out.upgradeButton = b.MakeButton("UpgradeButton", popup, "UPGRADE", "sprites/ui/button_primary.svg", {0.5f, 0},
-                                     {0, 330}, {620, kButtonHeight});
+    // Each button says what it gives. The free step sits at the foot, the advertisement's two
+    // levels above it; from level 4 the free step is alone and the pop-up drops the empty row.
+    constexpr float kAdRowHeight = 190;
+    up->heightWithAdOffer = 1320;
+    up->heightAlone = 1320 - kAdRowHeight;
+    auto captionOf = [](Button* button) {
+        return button->object().FindChild(button->object().name + "Label")->GetComponent<TextLabel>();
+    };
+    out.upgradeButton = b.MakeButton("UpgradeButton", popup, "LV 4 \u2192 5", "sprites/ui/button_primary.svg",
+                                     {0.5f, 0}, {0, 140}, {620, kButtonHeight});
+    up->upgradeCaption = captionOf(out.upgradeButton);
     out.adUpgradeButton = b.MakeButton("AdUpgradeButton", popup, "", "sprites/ui/button_primary.svg", {0.5f, 0},
-                                       {0, 330}, {680, kButtonHeight});
+                                       {0, 140 + kAdRowHeight}, {680, kButtonHeight});
     b.Picture("AdUpgradeIcon", &out.adUpgradeButton->object(), "sprites/icons/ad_video.svg", {0, 0.5f}, {80, 0}, {96, 96});
-    b.Label("AdUpgradeLabel", &out.adUpgradeButton->object(), "X2 WATCH AD", kLabelText, {0.5f, 0.5f}, {50, 0},
-            {500, 100});
-    out.noThanksButton = b.MakeButton("NoThanksButton", popup, "NO THANKS", "sprites/ui/button_secondary.svg",
-                                      {0.5f, 0}, {0, 140}, {520, kButtonHeight});
+    up->ADUpgradeCaption = b.Label("AdUpgradeLabel", &out.adUpgradeButton->object(), "LV 1 \u2192 3", kLabelText,
+                                   {0.5f, 0.5f}, {50, 0}, {500, 100});
+    out.noThanksButton = b.MakeButton("NoThanksButton", popup, "LV 1 \u2192 2", "sprites/ui/button_secondary.svg",
+                                      {0.5f, 0}, {0, 140}, {620, kButtonHeight});
+    up->noThanksCaption = captionOf(out.noThanksButton);
     for (Button* choice : {out.upgradeButton, out.adUpgradeButton, out.noThanksButton})
         choice->ignorePressesOnShow = kPressHoldOff;
     up->upgradeButton = out.upgradeButton;

@@ -52,8 +52,13 @@ void ReadRecord(const platform::ContentTable& t, SpellRecord& a) {
     a.rng = RNG(t.Choice("rng", kYesNo));
     a.isProNumberIncreases = IsProNumberIncreases(t.Choice("copies_per_level", kYesNo));
     a.Description = t.Strings("description");
-    // Offer cards show the first entry; a record without one cannot be offered.
+    // Offer cards show the first entry; a record without one cannot be offered. The optional
+    // rest say what each level from 2 to the top adds, all of them or none.
     if (a.Description.empty()) t.Fail("description", "needs at least one entry");
+    if (a.Description.size() != 1 && a.Description.size() != size_t(kMaxSpellLevel))
+        t.Fail("description", fmt::format("holds the spell's text and, optionally, what each of levels 2 to {} adds: "
+                                          "1 or {} entries, not {}",
+                                          kMaxSpellLevel, kMaxSpellLevel, a.Description.size()));
     a.upgradeDescription = t.String("upgrade_description");
 }
 

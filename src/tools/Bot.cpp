@@ -12,6 +12,7 @@
 #include "progression/SpellUpgradeButton.h"
 #include "spells/SpellRecord.h"
 #include "spells/SpellManager.h"
+#include "tools/BotHuman.h"
 #include "tools/BotIdle.h"
 #include "tools/BotKite.h"
 
@@ -42,9 +43,10 @@ std::vector<std::vector<SceneObject*>> Groups(const SpellManager& m) {
 
 }  // namespace
 
-std::unique_ptr<Bot> MakeBot(const std::string& name) {
+std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed) {
     if (name == "idle") return std::make_unique<BotIdle>();
     if (name == "kite") return std::make_unique<BotKite>();
+    if (name == "human") return std::make_unique<BotHuman>(seed);
     return nullptr;
 }
 

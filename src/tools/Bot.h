@@ -50,7 +50,8 @@ private:
     bool pointerDown_ = false;
 };
 
-// "idle" or "kite"; null for any other name.
-std::unique_ptr<Bot> MakeBot(const std::string& name);
+// "idle", "kite" or "human" (whose aim and card ties draw from its own generator, seeded from
+// the run's seed); null for any other name.
+std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed = 0);
 
 }  // namespace hexfall

@@ -21,11 +21,11 @@ Vec2 BotKite::Steer(platform::Engine& engine, Vec2 hero) {
         if (!e->object().activeInHierarchy() || e->enemyHealth <= 0) continue;
         Vec2 d = e->object().position().xy() - hero;
         float d2 = d.x * d.x + d.y * d.y;
-        if (d2 > r2 || d2 < 1e-6f) continue;
+        if (d2 > r2 || d2 < 1e-6f || !Sees(hero, e->object().position().xy())) continue;
         threats.push_back({d.Normalized(), 1.0f / (d2 + 1.0f)});
     }
     for (Flower* f : flowers(engine)) {
-        if (!f->object().activeInHierarchy()) continue;
+        if (!f->object().activeInHierarchy() || !Sees(hero, f->object().position().xy())) continue;
         Vec2 d = f->object().position().xy() - hero;
         float dist = std::sqrt(d.x * d.x + d.y * d.y);
         if (dist < flowerRadius && dist > 1e-4f) threats.push_back({d * (1.0f / dist), 4.0f / (dist * dist)});

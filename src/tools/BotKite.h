@@ -17,6 +17,8 @@ public:
 
 protected:
     platform::Vec2 Steer(platform::Engine& engine, platform::Vec2 hero) override;
+    // Whether an enemy or flower at this spot is noticed at all.
+    virtual bool Sees(platform::Vec2, platform::Vec2) const { return true; }
 
 private:
     platform::Vec2 heading_{1, 0};

@@ -78,14 +78,17 @@ public:
     int64_t bossKills = 0;
     bool gameOver = false;
     int32_t gold = 0;
-    std::vector<double> levelUps, bosses;
+    std::vector<double> levelUps, bosses, bossDeaths;
     std::map<int32_t, double> tierEnded;  // tier -> game seconds
     std::map<std::string, double> learnedAt, maxedAt;  // spell -> game seconds
-
+    // Health the hero lost (or would have), in all and in hits of at least 5 % of its maximum:
+    // threats rather than attrition.
+    double hitAmount = 0, largeHitAmount = 0, healed = 0;
+    std::vector<RunMark> uniques;
 
     void Record(const RunEvent& e) override {
         if (e.kind == RunEvent::Kind::Death) {
-            if (e.boss) ++bossKills;
+            if (e.boss) ++bossKills, bossDeaths.push_back(e.t);
             else ++kills[e.tier];
         }
         if (e.kind == RunEvent::Kind::LevelUp) levelUps.push_back(e.t);
@@ -94,6 +97,13 @@ public:
         if (e.kind == RunEvent::Kind::SpellLearned || e.kind == RunEvent::Kind::UniqueUnlocked) learnedAt.emplace(e.spell, e.t);
         if ((e.kind == RunEvent::Kind::SpellLearned || e.kind == RunEvent::Kind::SpellUpgraded) && e.level >= 5)
             maxedAt.emplace(e.spell, e.t);
+        if (e.kind == RunEvent::Kind::HeroHeal) healed += e.amount;
+        if (e.kind == RunEvent::Kind::UniqueUnlocked) uniques.push_back({e.t, e.spell});
+        if (e.kind == RunEvent::Kind::HeroHit) {
+            hitAmount += e.amount;
+            Player* hero = Player::Instance();
+            if (hero && e.amount >= 0.05f * hero->EffectiveMaxHealth()) largeHitAmount += e.amount;
+        }
         if (e.kind == RunEvent::Kind::GameOver) {
             gameOver = true;
             gold = e.gold;
@@ -113,6 +123,7 @@ public:
             case RunEvent::Kind::SpellUpgraded: line += fmt::format(",\"spell\":{},\"level\":{}", JsonString(e.spell), e.level); break;
             case RunEvent::Kind::UniqueUnlocked: line += fmt::format(",\"spell\":{}", JsonString(e.spell)); break;
             case RunEvent::Kind::GameOver: line += fmt::format(",\"time\":{:.4f},\"gold\":{}", e.time, e.gold); break;
+            case RunEvent::Kind::HeroHeal: line += fmt::format(",\"amount\":{:.4f}", e.amount); break;
             case RunEvent::Kind::HeroHit:
                 switch (e.source.kind) {
                     case HitSource::Kind::Tier: line += fmt::format(",\"source\":\"tier\",\"tier\":{}", e.source.index); break;
@@ -172,9 +183,11 @@ void ApplyUpgrades(SaveManager& s, const std::map<std::string, int32_t>& ups) {
 constexpr double kSampleStep = 5;
 constexpr int kReportEvery = 6;
 
-RunSample TakeSample(platform::Engine& engine, Bot& bot, RunPlotData& plot) {
+RunSample TakeSample(platform::Engine& engine, Bot& bot, const RunLog& log, RunPlotData& plot) {
     RunSample s;
     s.t = engine.time();
+    s.taken = log.hitAmount;
+    s.healed = log.healed;
     platform::Vec2 eye{0, 0}, half{0, 0};
     if (platform::Camera* cam = platform::Camera::main) {
         eye = cam->object().position().xy();
@@ -239,7 +252,8 @@ std::string RunUsage() {
            "  --headless             no window or sound, fixed 1/60 s frames, as fast as possible\n"
            "  --seed N               random seed (default 1); equal seeds and flags give equal runs\n"
            "  --duration SECONDS     game seconds to play (default 900); the run also ends at game over\n"
-           "  --bot NAME             idle (never moves) or kite (runs from the crowd; default)\n"
+           "  --bot NAME             idle (never moves), kite (runs from the crowd; default) or human\n"
+           "                         (sees the screen only, reacts in 0.25 s, aims 20 deg off, no recipes)\n"
            "  --mode MODE            timed (the tier schedule; default) or waves\n"
            "  --invulnerable         the hero takes no damage\n"
            "  --upgrades LIST        shop upgrade levels for this run, e.g. damage=3,luck=1 (0 to 5);\n"
@@ -285,7 +299,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
                 return fail(fmt::format("run: --duration '{}' must be a number of seconds above 0 and at most {}", v, kMaxRunSeconds));
             o.duration = d;
         } else if (a == "--bot") {
-            if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite)", v));
+            if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite, human)", v));
             o.bot = v;
         } else if (a == "--mode") {
             if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
@@ -372,7 +386,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     ModeGuard mode(opt.waves ? RunMode::Waves : RunMode::Timed);
     InstallGuard guard(&log);
 
-    std::unique_ptr<Bot> bot = MakeBot(opt.bot);
+    std::unique_ptr<Bot> bot = MakeBot(opt.bot, opt.seed);
     std::unique_ptr<StressDriver> stress;
     if (opt.stress > 0) stress = std::make_unique<StressDriver>(opt.stress);
 
@@ -448,8 +462,10 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             for (Enemy* e : bot->enemies(engine))
                 if (e->object().activeInHierarchy()) ++alive;
             peakEnemies = std::max(peakEnemies, alive);
+            if (plot.levelCap < 0)
+                if (LevelSystem* l = LevelSystem::Registered(); l && l->maxLevel) plot.levelCap = engine.time();
             if (engine.time() >= nextSample) {
-                plot.samples.push_back(TakeSample(engine, *bot, plot));
+                plot.samples.push_back(TakeSample(engine, *bot, log, plot));
                 nextSample += kSampleStep;
             }
             if (presentation) DebugOverlay::Report(ms + renderMs, ms);
@@ -469,7 +485,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    if (plot.samples.empty() || plot.samples.back().t < engine.time()) plot.samples.push_back(TakeSample(engine, *bot, plot));
+    if (plot.samples.empty() || plot.samples.back().t < engine.time()) plot.samples.push_back(TakeSample(engine, *bot, log, plot));
     RunStats* stats = RunStats::Registered();
     // Wave runs: the wave reached (the endless mode counts as the last).
     int32_t wave = 0;
@@ -525,11 +541,15 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"unique_spells\": [{}],\n", uniques);
         rep << fmt::format("  \"first_level_up\": {},\n",
                            stats && stats->firstLevelUpTime >= 0 ? fmt::format("{:.4f}", stats->firstLevelUpTime) : "null");
-        std::string levelUps, bosses;
-        for (double t : log.levelUps) levelUps += fmt::format("{}{:.2f}", levelUps.empty() ? "" : ",", t);
-        for (double t : log.bosses) bosses += fmt::format("{}{:.2f}", bosses.empty() ? "" : ",", t);
-        rep << fmt::format("  \"level_ups\": [{}],\n", levelUps);
-        rep << fmt::format("  \"boss_arrivals\": [{}],\n", bosses);
+        auto times = [](const std::vector<double>& ts) {
+            std::string list;
+            for (double t : ts) list += fmt::format("{}{:.2f}", list.empty() ? "" : ",", t);
+            return list;
+        };
+        rep << fmt::format("  \"level_ups\": [{}],\n", times(log.levelUps));
+        rep << fmt::format("  \"boss_arrivals\": [{}],\n", times(log.bosses));
+        rep << fmt::format("  \"boss_deaths\": [{}],\n", times(log.bossDeaths));
+        rep << fmt::format("  \"level_cap\": {},\n", plot.levelCap >= 0 ? fmt::format("{:.2f}", plot.levelCap) : "null");
         std::string ended;
         for (auto& [tier, t] : log.tierEnded) ended += fmt::format("{}\"{}\": {:.2f}", ended.empty() ? "" : ", ", tier, t);
         rep << fmt::format("  \"tiers_ended\": {{{}}},\n", ended);
@@ -562,6 +582,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                 hits += fmt::format("{}{}: {{\"count\": {}, \"amount\": {:.1f}}}", hits.empty() ? "" : ", ",
                                     JsonString(RunStats::SourceName(h.source)), h.count, h.amount);
         rep << fmt::format("  \"hits_taken\": {{{}}},\n", hits);
+        rep << fmt::format("  \"hit_damage\": {{\"total\": {:.1f}, \"large\": {:.1f}}},\n", log.hitAmount, log.largeHitAmount);
         rep << fmt::format("  \"frames\": {},\n", frames);
         rep << fmt::format("  \"peak_active_enemies\": {},\n", peakEnemies);
         rep << fmt::format("  \"state_hash\": \"{:016x}\",\n", StateHash(engine));
@@ -584,6 +605,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                                  levels ? levels->currentLevel : 0, killsTotal, log.bossKills);
         plot.levelUps = log.levelUps;
         plot.bosses = log.bosses;
+        plot.bossDeaths = log.bossDeaths;
+        plot.uniques = log.uniques;
         plot.end = engine.time();
         if (svg) WriteRunPlot(plot, svg);
         if (!svg) {

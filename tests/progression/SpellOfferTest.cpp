@@ -159,4 +159,36 @@ TEST_F(SpellOfferTest, OwnedSpellCardOpensThePopUpAndChangesNothingYet) {
     EXPECT_EQ(engine.timeScale(), 0.0f);
 }
 
+// A card offering a spell not owned yet shows the spell's own text; one offering an owned
+// spell's next level says what that level adds, not the base text again.
+TEST_F(SpellOfferTest, AnOwnedSpellsCardSaysWhatItsNextLevelAdds) {
+    SpellRecord& meteor = records[2];
+    meteor.Description = {"Calls a meteor", "wider at 2", "wider at 3", "wider at 4", "a second meteor at 5"};
+    meteor.upgradeDescription = "Bigger craters";
+    struct Case { bool owned; int32_t level; size_t entries; const char* text; };
+    const Case cases[] = {
+        {false, 0, 5, "Calls a meteor"},
+        {true, 1, 5, "wider at 2"},
+        {true, 3, 5, "wider at 4"},
+        {true, 4, 5, "a second meteor at 5"},
+        {true, 2, 1, "Bigger craters"},  // no text per level: the upgrade text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        meteor.Description.resize(c.entries);
+        if (c.owned) Own({{base[0], 1}, {base[2], c.level}});
+        else Own({{base[0], 1}});
+        OpenLevelUp();
+        refs.cards[1]->buttonAbility = base[2];
+        refs.spellButton->AbilityButtonsParent->SetActive(false);
+        refs.spellButton->AbilityButtonsParent->SetActive(true);
+        EXPECT_EQ(CardLabel(1, "description")->text, c.text);
+        EXPECT_EQ(CardLabel(1, "Level")->text, "LEVEL " + std::to_string(c.level));
+        refs.levelUpPanel->SetActive(false);
+        levels->ResumeGame();
+        Frames(61);
+        meteor.Description = {"Calls a meteor", "wider at 2", "wider at 3", "wider at 4", "a second meteor at 5"};
+    }
+}
+
 }  // namespace hexfall::test

@@ -33,10 +33,14 @@ protected:
     }
 };
 
+// Each button says what it gives; the level shown after the arrow is the one the choice surely
+// gives (the free step).
 TEST_F(UpgradeFlow, ButtonsAndLabelsFollowTheLevel) {
-    struct Case { int32_t level; bool twoLevels; const char* after; };
-    for (Case c : {Case{1, true, "LEVEL 3"}, Case{2, true, "LEVEL 4"}, Case{3, true, "LEVEL 5"},
-                   Case{4, false, "LEVEL 5"}}) {
+    struct Case { int32_t level; bool twoLevels; const char* after; const char* free; const char* ad; };
+    for (Case c : {Case{1, true, "LEVEL 2", "LV 1 \u2192 2", "LV 1 \u2192 3"},
+                   Case{2, true, "LEVEL 3", "LV 2 \u2192 3", "LV 2 \u2192 4"},
+                   Case{3, true, "LEVEL 4", "LV 3 \u2192 4", "LV 3 \u2192 5"},
+                   Case{4, false, "LEVEL 5", "LV 4 \u2192 5", nullptr}}) {
         SCOPED_TRACE(c.level);
         OpenPopUp(base[0], c.level);
         SpellUpgradeButton* up = refs.upgradePopup;
@@ -45,6 +49,16 @@ TEST_F(UpgradeFlow, ButtonsAndLabelsFollowTheLevel) {
         EXPECT_EQ(refs.adUpgradeButton->object().activeSelf(), c.twoLevels);
         EXPECT_EQ(refs.noThanksButton->object().activeSelf(), c.twoLevels);
         EXPECT_EQ(refs.upgradeButton->object().activeSelf(), !c.twoLevels);
+        platform::Button* freeStep = c.twoLevels ? refs.noThanksButton : refs.upgradeButton;
+        EXPECT_EQ(up->StepCaption(c.level, c.level + 1), c.free);
+        EXPECT_EQ((c.twoLevels ? up->noThanksCaption : up->upgradeCaption)->text, c.free);
+        EXPECT_TRUE(up->noThanksCaption->object().IsChildOf(&refs.noThanksButton->object()));
+        EXPECT_TRUE(up->upgradeCaption->object().IsChildOf(&refs.upgradeButton->object()));
+        EXPECT_TRUE(freeStep->object().activeInHierarchy());
+        if (c.ad) {
+            EXPECT_EQ(up->ADUpgradeCaption->text, c.ad);
+            EXPECT_TRUE(up->ADUpgradeCaption->object().IsChildOf(&refs.adUpgradeButton->object()));
+        }
         EXPECT_EQ(up->skillName->text, "Fireball");
         EXPECT_EQ(up->skillUpgradeText->text, "Fireball grows");
         EXPECT_EQ(up->afterSkillIcon->sprite, Rec(base[0])->aSprite);
@@ -53,6 +67,37 @@ TEST_F(UpgradeFlow, ButtonsAndLabelsFollowTheLevel) {
         levels->ResumeGame();
         Frames(61);
     }
+}
+
+// From level 4 the free step is alone: the pop-up loses the advertisement's row, so the button
+// keeps the same room above and below it as the pair has, with no empty row over it.
+TEST_F(UpgradeFlow, TheLoneButtonAtLevelFourHasNoEmptyRowAboveIt) {
+    struct Room { float aboveButtons, belowButtons, popupHeight; };
+    auto roomAt = [&](int32_t level) {
+        OpenPopUp(base[0], level);
+        auto rectOf = [](platform::SceneObject* o) { return o->GetComponent<platform::UIRect>(); };
+        platform::UIRect* popup = rectOf(&refs.upgradePopup->object());
+        platform::UIRect* text = rectOf(&refs.upgradePopup->skillUpgradeText->object());
+        float top = -1e9f, bottom = 1e9f;
+        for (platform::Button* b : {refs.upgradeButton, refs.adUpgradeButton, refs.noThanksButton}) {
+            if (!b->object().activeSelf()) continue;
+            platform::UIRect* r = rectOf(&b->object());
+            top = std::max(top, r->rectMin.y + r->rectSize.y);
+            bottom = std::min(bottom, r->rectMin.y);
+        }
+        Room room{text->rectMin.y - top, bottom - popup->rectMin.y, popup->rectSize.y};
+        refs.upgradePopup->DisableUI();
+        levels->ResumeGame();
+        Frames(61);
+        return room;
+    };
+    const Room pair = roomAt(2), alone = roomAt(4);
+    EXPECT_GT(pair.aboveButtons, 0.0f) << "the text stays clear of the buttons";
+    EXPECT_FLOAT_EQ(alone.aboveButtons, pair.aboveButtons);
+    EXPECT_FLOAT_EQ(alone.belowButtons, pair.belowButtons);
+    EXPECT_LT(alone.popupHeight, pair.popupHeight);
+    // Opening it for a lower level again brings the row back.
+    EXPECT_FLOAT_EQ(roomAt(1).popupHeight, pair.popupHeight);
 }
 
 TEST_F(UpgradeFlow, UpgradeButtonRaisesOneLevelToFiveAndRunsTheUniqueCheck) {

@@ -25,7 +25,7 @@ damage = 12
 type = "Aura"
 rng = "Yes"
 copies_per_level = "Yes"
-description = ["first", "second"]
+description = ["first", "at 2", "at 3", "at 4", "at 5"]
 upgrade_description = "more"
 )";
 
@@ -60,7 +60,7 @@ TEST(SpellLibrary, ReadsEveryFieldAndTheEnumerationsByName) {
     EXPECT_EQ(int(a->abilityType), 2);
     EXPECT_EQ(int(a->rng), 0);  // Yes is 0
     EXPECT_EQ(int(a->isProNumberIncreases), 0);
-    EXPECT_EQ(a->Description, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(a->Description, (std::vector<std::string>{"first", "at 2", "at 3", "at 4", "at 5"}));
     EXPECT_EQ(a->upgradeDescription, "more");
     EXPECT_EQ(a->skillAudio, nullptr);
     EXPECT_EQ(lib.SoundName(a), "fireball");
@@ -69,10 +69,12 @@ TEST(SpellLibrary, ReadsEveryFieldAndTheEnumerationsByName) {
 
 TEST(SpellLibrary, AuthoredFileHoldsTheRecordsTheGameNeeds) {
     auto lib = SpellLibrary::Load();
-    for (const char* name : {"Fireball", "Blizzard", "EarthShield"}) {
+    // Every spell a level-up card offers says what each of its levels adds.
+    for (const char* name : {"Fireball", "FireOrbit", "Meteor", "IceLance", "Blizzard", "IceBomb", "EarthStomp",
+                             "EarthQuake", "EarthShield", "ChainLightning", "Tornado", "LightningShield"}) {
         const SpellRecord* a = lib.Find(name);
         ASSERT_NE(a, nullptr) << name;
-        EXPECT_FALSE(a->Description.empty()) << name;
+        EXPECT_EQ(a->Description.size(), 5u) << name;
     }
     EXPECT_EQ(lib.Find("EarthShield")->abilityType, AbilityType::Aura);
     EXPECT_EQ(lib.Find("Fireball")->rng, RNG::No);
@@ -88,6 +90,7 @@ TEST(SpellLibrary, BrokenRecordsNameFileLineAndKey) {
         {With("rng", "rng = 0"), "spells.toml:18: key 'spell[0].rng': expected a text"},
         {With("description", "description = []"), "key 'spell[0].description': needs at least one entry"},
         {With("description", "description = \"one\""), "key 'spell[0].description': expected a list of texts"},
+        {With("description", "description = [\"first\", \"at 2\"]"), "key 'spell[0].description': holds the spell's text and, optionally, what each of levels 2 to 5 adds: 1 or 5 entries, not 2"},
         {With("cooldown", "cooldown = 0"), "key 'spell[0].cooldown': must be greater than 0"},
         {With("upgrade_description", "upgradeDescriptoin = \"x\""), "key 'spell[0].upgradeDescriptoin': is not a field"},
         {With("asset", "asset = \"\""), "key 'spell[0].asset': must not be empty"},

@@ -170,6 +170,7 @@ TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
     // The tallies agree with the events too: first level-up, hits by source, a sample each 30 s.
     double firstLevelUp = -1;
     std::map<std::string, long> hits;
+    double hitAmount = 0;
     for (const std::string& line : Lines(eventsA)) {
         std::string kind = Text(line, "event");
         if (kind == "level_up" && firstLevelUp < 0)
@@ -177,6 +178,7 @@ TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
         if (kind == "hero_hit") {
             std::string source = Text(line, "source");
             ++hits[source == "tier" ? "tier " + std::to_string(Field(line, "tier")) : source];
+            hitAmount += std::stod(std::regex_replace(line, std::regex("^.*\"amount\":([0-9.]+).*$"), "$1"));
         }
     }
     std::smatch m;
@@ -187,6 +189,9 @@ TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {
         EXPECT_TRUE(std::regex_search(reportA, std::regex("\"" + source + "\": \\{\"count\": " + std::to_string(count) + ",")))
             << source;
     EXPECT_EQ(hits.empty(), reportA.find("\"hits_taken\": {}") != std::string::npos);
+    ASSERT_TRUE(std::regex_search(reportA, m, std::regex("\"hit_damage\": \\{\"total\": ([0-9.]+), \"large\": ([0-9.]+)\\}")));
+    EXPECT_NEAR(std::stod(m[1]), hitAmount, 0.1 + 1e-4 * hitAmount);
+    EXPECT_LE(std::stod(m[2]), std::stod(m[1]));
     size_t samples = 0;
     for (size_t at = reportA.find("{\"t\": "); at != std::string::npos; at = reportA.find("{\"t\": ", at + 1)) ++samples;
     EXPECT_EQ(samples, 2u) << "at the start and at 30 s of a 45 s run";

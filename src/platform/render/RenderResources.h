@@ -17,7 +17,7 @@ public:
         cornerTexels = kCorner;
         return rounded_;
     }
-    TexRegion Text(const TextStyle& style) override { return text_.Get(style); }
+    TexRegion Text(const TextStyle& style, TextWait wait) override { return text_.Get(style, wait); }
     void EndFrame() {
         text_.EndFrame();
         atlas_.EndFrame();

@@ -80,7 +80,7 @@ SDL_Surface* TextCache::Render(const TextStyle& st) {
     return out;
 }
 
-TexRegion TextCache::Get(const TextStyle& st) {
+TexRegion TextCache::Get(const TextStyle& st, TextWait wait) {
     if (!ttfReady_ || !renderer_ || st.text.empty()) return {};
     std::string key = Key(st);
     auto it = entries_.find(key);
@@ -88,7 +88,11 @@ TexRegion TextCache::Get(const TextStyle& st) {
         it->second.lastUsed = frame_;
         return it->second.region;
     }
-    if (renderBudgetMs >= 0 && madeThisFrame_ > 0 && msThisFrame_ >= renderBudgetMs) return {};
+    if (wait == TextWait::MayWait && renderBudgetMs >= 0 && madeThisFrame_ > 0 && msThisFrame_ >= renderBudgetMs) {
+        TexRegion putOff;
+        putOff.provisional = true;
+        return putOff;
+    }
     const uint64_t t0 = SDL_GetPerformanceCounter();
     Entry e;
     e.lastUsed = frame_;

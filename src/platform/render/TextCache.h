@@ -21,10 +21,11 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // An empty region for a text put off for time (see renderBudgetMs).
-    TexRegion Get(const TextStyle& style);
+    // An empty, provisional region for a text put off for time (see renderBudgetMs).
+    TexRegion Get(const TextStyle& style, TextWait wait = TextWait::MayWait);
     // Milliseconds of text making allowed in this frame (negative: no limit). Past it, a text not
-    // made yet is left out of this frame and made in a later one; each frame makes one at least.
+    // made yet that may wait is left out of this frame and made in a later one; each frame makes
+    // one at least.
     double renderBudgetMs = -1;
     // Frees what was not used for `maxIdleFrames` frames.
     void EndFrame(int maxIdleFrames = 120);

@@ -34,6 +34,9 @@ struct TextStyle {
     bool operator==(const TextStyle&) const = default;
 };
 
+// Whether a text not made yet may wait for a frame with time to make it.
+enum class TextWait { MayWait, MakeNow };
+
 // Raster sizes are rounded up to these steps (powers of two and the halves between), so a
 // sprite that grows or shrinks a little is not rasterised again.
 inline int RasterBucket(float pixelSize) {
@@ -53,7 +56,8 @@ public:
     virtual TexRegion SoftDot() = 0;                 // white radial falloff
     // A white rounded rectangle for nine-slicing; `cornerTexels` gets its corner radius.
     virtual TexRegion RoundedRect(float& cornerTexels) = 0;
-    virtual TexRegion Text(const TextStyle& style) = 0;
+    // A text that may wait is put off in a frame out of time (an empty, provisional region).
+    virtual TexRegion Text(const TextStyle& style, TextWait wait) = 0;
 };
 
 }  // namespace platform

@@ -262,7 +262,7 @@ void WorldRenderer::EmitLabel(const TextLabel& l, const View& v, TextureSource& 
     map.sx = map.sy = v.ppu;
     // World labels size their font in world units x 100.
     map.unit = std::fabs(l.object().lossyScale().y) / 100.0f;
-    UIRenderer::DrawLabel(l, map, nullptr, t, out);
+    UIRenderer::DrawLabel(l, map, nullptr, t, out, /*transient=*/true);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/render/ActiveList.h"
+#include "platform/render/TextureSource.h"
 
 namespace platform {
 
@@ -31,8 +32,16 @@ public:
 
 private:
     friend class ActiveList<TextLabel>;
+    friend class UIRenderer;
     int32_t drawSlot_ = -1;
     uint32_t drawSeq_ = NextDrawSeq();
+    // The look last drawn: shown while a changed text waits for a frame with time to make it.
+    struct Drawn {
+        TextStyle style;
+        bool any = false;
+        int framesWaiting = 0;
+    };
+    mutable Drawn drawn_;
 };
 
 }  // namespace platform

@@ -78,6 +78,13 @@ SliceAxis SliceOneAxis(float a, float b, float native, int texels, float scale, 
     return s;
 }
 
+// A label on a button (or inside one): the button is not to be seen without it.
+bool IsCaption(const TextLabel& label) {
+    for (const SceneObject* o = &label.object(); o; o = o->parent())
+        if (o->GetComponent<Button>()) return true;
+    return false;
+}
+
 }  // namespace
 
 UIMapping UIRenderer::ScreenMapping(const Canvas& canvas, int windowHeight) {
@@ -234,9 +241,39 @@ void UIRenderer::DrawImage(const Image& img, const UIRect& rect, const Canvas& c
     out.Rect(t.texture, p.x0, p.y0, x1, p.y1, t.u0, t.v0, u1, t.v1, c);
 }
 
+TexRegion UIRenderer::LabelTexture(const TextLabel& label, const TextStyle& st, bool transient,
+                                   TextureSource& textures) {
+    if (transient) return textures.Text(st, TextWait::MayWait);
+    TextLabel::Drawn& drawn = label.drawn_;
+    auto made = [&](const TexRegion& t) {
+        if (t) {
+            drawn.style = st;
+            drawn.any = true;
+        }
+        drawn.framesWaiting = 0;
+        return t;
+    };
+    const bool waitedEnough = drawn.framesWaiting >= kMaxFramesWaiting;
+    TexRegion t = textures.Text(st, waitedEnough ? TextWait::MakeNow : TextWait::MayWait);
+    if (t || !t.provisional) return made(t);
+    // Put off: the previous look stays up meanwhile, if the cache still has it.
+    if (drawn.any)
+        if (TexRegion before = textures.Text(drawn.style, TextWait::MayWait)) {
+            ++drawn.framesWaiting;
+            return before;
+        }
+    // Nothing of this label on screen yet; a button is not shown without its caption.
+    if (IsCaption(label)) return made(textures.Text(st, TextWait::MakeNow));
+    ++drawn.framesWaiting;
+    return t;
+}
+
 void UIRenderer::DrawLabel(const TextLabel& label, const UIMapping& map, const UIRect* rect, TextureSource& textures,
-                           DrawList& out) {
-    if (label.text.empty()) return;
+                           DrawList& out, bool transient) {
+    if (label.text.empty()) {
+        label.drawn_.any = false;  // a cleared label shows nothing of its old text later
+        return;
+    }
     Color col = label.color.Saturated();
     if (col.a <= 0) return;
     float px = label.fontSize * map.unit * map.sy;
@@ -262,7 +299,7 @@ void UIRenderer::DrawLabel(const TextLabel& label, const UIMapping& map, const U
         r = RectOf(*rect, map);
         if (label.wrap && r.w() >= 1) st.wrapWidth = int(r.w());
     }
-    TexRegion t = textures.Text(st);
+    TexRegion t = LabelTexture(label, st, transient, textures);
     if (!t) return;
     float w = float(t.width), h = float(t.height);
     float x, y;

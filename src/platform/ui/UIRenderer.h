@@ -38,15 +38,23 @@ public:
     // shown at, hidden parts too, and draws nothing: their rasters are ready before they open.
     // Labels are left out (their text is often set only when shown).
     static void Warm(int pixelWidth, int pixelHeight, TextureSource& textures);
-    // A label anchored at its object's position, or placed inside `rect` when given.
+    // A label anchored at its object's position, or placed inside `rect` when given. A label
+    // whose text changed in a frame out of time shows its previous text until the new one is
+    // made, a few frames at most; a button's caption with nothing to show is made at once. A
+    // `transient` label (a damage number in the world) is new each time and never shown stale:
+    // it is left out until made.
     static void DrawLabel(const TextLabel& label, const UIMapping& map, const UIRect* rect, TextureSource& textures,
-                          DrawList& out);
+                          DrawList& out, bool transient = false);
+    // Frames a changed label may show its previous text before its new one is made regardless.
+    static constexpr int kMaxFramesWaiting = 3;
     // Corner radius of colour-only images, in canvas units.
     static constexpr float kCornerRadius = 12.0f;
 
 private:
     static void DrawTree(SceneObject& o, const Canvas& canvas, const UIMapping& map, TextureSource& textures,
                          DrawList& out, bool warming = false);
+    static TexRegion LabelTexture(const TextLabel& label, const TextStyle& style, bool transient,
+                                  TextureSource& textures);
     static void DrawImage(const Image& image, const UIRect& rect, const Canvas& canvas, const UIMapping& map,
                           TextureSource& textures, DrawList& out);
 };

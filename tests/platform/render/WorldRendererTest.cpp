@@ -23,7 +23,7 @@ public:
         c = 1;
         return region;
     }
-    TexRegion Text(const TextStyle&) override { return {}; }
+    TexRegion Text(const TextStyle&, TextWait) override { return {}; }
     TexRegion region{reinterpret_cast<SDL_Texture*>(0x10), 0, 0, 1, 1, 8, 8, 8, 8};
 };
 
