@@ -173,6 +173,8 @@ int RunGame(const hexfall::CommandLine& cl) {
     auto run = std::make_shared<GameRun>(cl);
     if (int code = run->Start(); code >= 0) return code;
     platform::RunMainLoop([run] { return run->Frame(); });
+    // A save that failed during the game gets one more try while the data folder is still ours.
+    hexfall::RetryPendingSave();
     return run->exitCode();
 }
 

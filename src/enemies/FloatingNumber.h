@@ -1,5 +1,6 @@
 #pragma once
-// One floating number: offset when shown, returns itself to the pool after destroyTime.
+// One floating number: offset when shown, returns itself to the pool after destroyTime. While
+// shown it keeps off the hero and its health bar.
 #include "platform/core/Engine.h"
 
 namespace hexfall {
@@ -16,9 +17,17 @@ public:
     float total = 0;
     float shownAt = 0;
 
+    // World units between a number and the hero's box.
+    static constexpr float kHeroClearance = 0.05f;
+
     void SetDeactive();
     void OnCreate() override;
     void OnActivate() override;
+    // After the float-up animation has placed the label for this frame.
+    void OnAfterFrame() override;
+
+private:
+    void KeepOffTheHero();
 };
 
 }  // namespace hexfall

@@ -24,6 +24,7 @@ void GameOverScreen::OnCreate() {
     if (!instance || instance->object().destroyed()) instance = this;
     timerControllerRef = TimerController::Instance();
     saveManagerRef = SaveManager::instance();
+    payoutFactor = DrawPayoutFactor(object().engine().random());
 }
 
 void GameOverScreen::OnFirstFrame() {
@@ -63,37 +64,41 @@ platform::Routine GameOverScreen::CountDown() {
 void GameOverScreen::ShowGameOverUI() {
     if (runEnded) return;  // paid once
     runEnded = true;
-    float raw = CalculateReward();
-    // Cut towards zero; a reward beyond the int range would only come from a broken clock.
-    int32_t reward = raw >= float(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
-                     : raw <= float(std::numeric_limits<int32_t>::min()) ? std::numeric_limits<int32_t>::min()
-                                                                        : int32_t(raw);
+    CalculateReward();
+    TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
+    int32_t reward = GoldFor(timer->timeDuration);
     StopCountDown();
     if (UICanvasObj) UICanvasObj->SetActive(false);
     if (ReviveUI) ReviveUI->SetActive(false);
     if (GameOverScreenObj) GameOverScreenObj->SetActive(true);
-    TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
     if (scoreText) scoreText->text = timer->finalTextScore;
-    ShowSummary();
     if (rewardText) rewardText->text = std::to_string(reward);
     RunEvents::GameOver(timer->timeDuration, reward);
     GameSounds::Play("game_over");
     SaveManager* save = saveManagerRef ? saveManagerRef : SaveManager::instance();
+    if (save) ShowBestTime(timer->timeDuration, save->bestScore);
+    ShowSummary();
     if (!save) return;
-    // The best time before this run; a new best is recorded after.
-    bool newBest = timer->timeDuration > save->bestScore;
-    std::string previous = CalculateBestTime(save->bestScore);
-    if (bestCaptionText) {
-        bestCaptionText->text = newBest ? "NEW BEST!" : "Best time";
-        bestCaptionText->color = newBest ? platform::Color{1.0f, 0.84f, 0.25f, 1} : platform::Color{0.85f, 0.85f, 0.92f, 1};
-    }
-    // A first run has no best to beat: nothing to call "previous".
-    bool hadBest = save->bestScore > 0;
-    if (bestScoreText) bestScoreText->text = !hadBest ? (newBest ? "" : "--:--") : newBest ? "previous " + previous : previous;
     // Gold near the top sticks there; a wrap would take it all away.
     save->totalGold = std::max(0, platform::SaturatingAdd(save->totalGold, reward));
     if (timer->timeDuration > save->bestScore) save->bestScore = timer->timeDuration;
     save->Save();
+}
+
+// The best time before this run; a new best is recorded after. A first run has no best to
+// beat: nothing to call "previous", and the line goes.
+void GameOverScreen::ShowBestTime(float runTime, float bestBefore) {
+    bool newBest = runTime > bestBefore;
+    std::string previous = CalculateBestTime(bestBefore);
+    if (bestCaptionText) {
+        bestCaptionText->text = newBest ? "NEW BEST!" : "Best time";
+        bestCaptionText->color = newBest ? platform::Color{1.0f, 0.84f, 0.25f, 1} : platform::Color{0.85f, 0.85f, 0.92f, 1};
+    }
+    bool hadBest = bestBefore > 0;
+    if (bestScoreText) {
+        bestScoreText->text = !hadBest ? (newBest ? "" : "--:--") : newBest ? "previous " + previous : previous;
+        bestScoreText->object().SetActive(!bestScoreText->text.empty());
+    }
 }
 
 void GameOverScreen::StopCountDown() {
@@ -134,9 +139,18 @@ void GameOverScreen::ShowSummary() {
                                            total > 0 ? 100.0 * damage[i].amount / total : 0.0);
     }
     if (damageCaption) damageCaption->SetActive(!damage.empty());
+    // Without a best-time line the rows under it move up into its place.
+    const float lift = bestScoreText && !bestScoreText->object().activeSelf() ? kBestTimeLineStep : 0.0f;
+    if (rowsBelowBestTime_.empty()) {
+        std::vector<platform::SceneObject*> rows{summaryText ? &summaryText->object() : nullptr, goldRow, damageCaption};
+        for (auto& line : damageLines) rows.push_back(line.row);
+        for (auto* row : rows)
+            if (auto* rect = row ? row->GetComponent<platform::UIRect>() : nullptr) rowsBelowBestTime_.push_back({rect, rect->offset.y});
+    }
+    for (auto& [rect, y] : rowsBelowBestTime_) rect->offset.y = y + lift;
     // Height to fit: the rows in use, then the two buttons (420 units from the panel's foot).
     if (panel) {
-        float contentBottom = damage.empty() ? 750.0f : 878.0f + float(damage.size() - 1) * kDamageLineStep;
+        float contentBottom = (damage.empty() ? 750.0f : 878.0f + float(damage.size() - 1) * kDamageLineStep) - lift;
         if (auto* rect = panel->GetComponent<platform::UIRect>()) rect->size.y = contentBottom + 60.0f + 420.0f;
         if (auto* canvas = platform::Canvas::FindFor(*panel)) canvas->Layout();
     }
@@ -150,10 +164,22 @@ std::string GameOverScreen::ShortNumber(double value) {
 
 float GameOverScreen::CalculateReward() {
     TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
-    float t = timer->timeDuration;
-    float r = platform::Random::Range(t * 0.88f, t * 1.12f);
-    resultGold = r * goldMultiplier;
+    resultGold = timer->timeDuration * payoutFactor * goldMultiplier;
     return resultGold;
+}
+
+int32_t GameOverScreen::GoldFor(float seconds) const {
+    float raw = seconds * payoutFactor * goldMultiplier;
+    // Cut towards zero; a reward beyond the int range would only come from a broken clock.
+    return raw >= float(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+           : raw <= float(std::numeric_limits<int32_t>::min()) ? std::numeric_limits<int32_t>::min()
+                                                              : int32_t(raw);
+}
+
+float GameOverScreen::DrawPayoutFactor(const platform::RandomGenerator& shared) {
+    constexpr uint64_t kPayoutStream = 0x676f6c64;  // "gold"
+    platform::RandomGenerator payout = shared.Branch(kPayoutStream);
+    return payout.Range(0.88f, 1.12f);
 }
 
 std::string GameOverScreen::CalculateBestTime(float timeToDisplay) {

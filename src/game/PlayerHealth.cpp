@@ -1,6 +1,9 @@
 #include "game/PlayerHealth.h"
 #include <algorithm>
+#include <cmath>
 #include "platform/core/SceneObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
 
 namespace hexfall {
 
@@ -14,6 +17,24 @@ void PlayerHealth::SetMaxHealth(float playerMaxHealth) {
 void PlayerHealth::SetHealth(float playerHealth) {
     if (playerSlider) playerSlider->SetValue(playerHealth);
     ShowVignette(playerHealth);
+}
+
+PlayerHealth::WorldBox PlayerHealth::HeroAndBarBox(const platform::SpriteRenderer* heroSprite) const {
+    // The bar's world canvas sits centred on its object at its reference size.
+    platform::Vec3 at = object().position();
+    platform::Vec3 scale = object().lossyScale();
+    platform::Vec2 half{0, 0};
+    if (auto* canvas = object().GetComponent<platform::Canvas>())
+        half = {std::fabs(canvas->referenceSize.x * scale.x) * 0.5f, std::fabs(canvas->referenceSize.y * scale.y) * 0.5f};
+    WorldBox box{{at.x - half.x, at.y - half.y}, {at.x + half.x, at.y + half.y}};
+    if (heroSprite) {
+        platform::Vec3 hero = heroSprite->object().position();
+        platform::Vec3 heroScale = heroSprite->object().lossyScale();
+        float hx = std::fabs(heroSprite->size.x * heroScale.x) * 0.5f, hy = std::fabs(heroSprite->size.y * heroScale.y) * 0.5f;
+        box.min = {std::min(box.min.x, hero.x - hx), std::min(box.min.y, hero.y - hy)};
+        box.max = {std::max(box.max.x, hero.x + hx), std::max(box.max.y, hero.y + hy)};
+    }
+    return box;
 }
 
 void PlayerHealth::ShowVignette(float health) {

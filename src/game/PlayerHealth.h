@@ -5,6 +5,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
+namespace platform {
+class SpriteRenderer;
+}
+
 namespace hexfall {
 
 class PlayerHealth : public platform::Behaviour {
@@ -17,6 +21,13 @@ public:
 
     void SetMaxHealth(float playerMaxHealth);
     void SetHealth(float playerHealth);
+
+    // The world box that the hero's sprite and this bar cover together: damage numbers keep
+    // off it, so both always read.
+    struct WorldBox {
+        platform::Vec2 min, max;
+    };
+    WorldBox HeroAndBarBox(const platform::SpriteRenderer* heroSprite) const;
 
 private:
     void ShowVignette(float health);

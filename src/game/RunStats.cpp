@@ -1,6 +1,8 @@
 #include "game/RunStats.h"
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include "game/GameOverScreen.h"
 #include "game/TimerController.h"
 #include "meta/SaveManager.h"
 
@@ -61,6 +63,8 @@ double RunStats::totalDamage() const {
 }
 
 int32_t RunStats::goldSoFar() const {
+    if (GameOverScreen* screen = GameOverScreen::Registered()) return std::max(0, screen->GoldFor(RunClock()));
+    // No game-over screen, no payout: the time and the multiplier alone.
     SaveManager* save = SaveManager::instance();
     double gold = double(RunClock()) * (1.0 + (save ? save->GoldIncome() : 0.0f));
     return gold >= 2e9 ? 2000000000 : int32_t(std::floor(std::max(0.0, gold)));
@@ -78,7 +82,7 @@ std::string RunStats::SourceName(HitSource source) {
 
 std::string RunStats::SpellName(const SpellDamage& damage) { return damage.name ? damage.name : "other"; }
 
-void RunStats::OnFrame() {
+void RunStats::OnAfterFrame() {
     if (killsText && kills != shownKills_) {
         shownKills_ = kills;
         killsText->text = std::to_string(kills);

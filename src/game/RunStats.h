@@ -44,13 +44,14 @@ public:
     static void LevelUp();
 
     double totalDamage() const;
-    // Gold the run would pay if it ended now, before the payout's random spread.
+    // Gold the run would pay if it ended now: the game-over screen's own sum.
     int32_t goldSoFar() const;
     static std::string SourceName(HitSource source);  // "tier 3", "boss 1", "flower", "other"
     static std::string SpellName(const SpellDamage& damage);  // "other" for damage no spell carried
 
     void OnCreate() override;
-    void OnFrame() override;
+    // After the frame steps, so the gold follows the clock of this frame.
+    void OnAfterFrame() override;
 
 private:
     int64_t shownKills_ = -1;

@@ -70,8 +70,21 @@ platform::Status WriteSaveFile(const std::string& path, const PlayerData_Storage
 // NotAFile) and one whose content is damaged (Damaged, TooLarge).
 platform::Result<PlayerData_Storage> ReadSaveFile(const std::string& path);
 
-enum class SaveSource { MainFile, Backup, Defaults };
-const char* SaveSourceName(SaveSource source);  // "main file", "backup", "defaults"
+// A save that could not be written (a full disk) waits in path + ".pending" beside the
+// link's target: a slot whose space is claimed while the disk has room (ReservedSlot), so
+// the record fits even when the save did not. With the record it keeps a fingerprint of
+// the main file it failed to replace, and it counts only while the main file is still that
+// one: any later save, the game's or the save command's, leaves it stale.
+std::string PendingSavePath(const std::string& path);
+// Claims the slot's space now, while there is room. Keeps what it holds.
+platform::Status ReservePendingSave(const std::string& path);
+platform::Status KeepPendingSave(const std::string& path, const PlayerData_Storage& data);
+// Empties the slot, keeping its space.
+platform::Status ClearPendingSave(const std::string& path);
+
+enum class SaveSource { MainFile, Backup, Defaults, Pending };
+// "main file", "backup", "defaults", "pending save"
+const char* SaveSourceName(SaveSource source);
 
 struct SaveLoadOutcome {
     SaveSource source = SaveSource::Defaults;
@@ -89,9 +102,14 @@ struct SaveLoadOutcome {
 // A file whose content is damaged is moved aside to path + ".damaged" (numbered if
 // taken; with moveDamagedAside false it is only reported), never deleted, and the
 // backup path + ".bak" is tried next. A file that cannot be read is left where it is;
-// the backup is still read, but the outcome is not writable. A missing main file with a
-// good backup (a write cut off between its steps) also loads the backup. Otherwise the
-// outcome says to use the defaults. Nothing is logged here: callers report the lines.
+// the backup is still read, but the outcome is not writable. A link that leads outside
+// path's folder to a file that is not a save counts as unreadable: a file outside the
+// data folder is never moved or written over. When the link itself cannot be followed
+// (a loop) or its target cannot be read, the backup beside the link is tried as well.
+// A missing main file with a good backup (a write cut off between its steps) also loads
+// the backup. A pending save that follows the main file as it is (good or missing) comes
+// before both: it is newer. Otherwise the outcome says to use the defaults. Nothing is logged here:
+// callers report the lines.
 SaveLoadOutcome LoadSaveWithRecovery(const std::string& path, bool moveDamagedAside = true);
 
 }  // namespace hexfall

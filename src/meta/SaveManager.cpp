@@ -3,6 +3,7 @@
 #include "meta/SaveStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/io/FileSync.h"
 
 namespace hexfall {
 
@@ -16,6 +17,15 @@ void SaveManager::OnCreate() {
     Load();
 }
 
+void SaveManager::OnFrame() {
+    // The browser refused to store our files: said once, when the panel is free to say it. The
+    // values stay in memory and the page tries the copy again at the next save.
+    if (!platform::StoreRefusedPending() || !errorPanel || errorPanel->activeSelf() || !object().activeInHierarchy())
+        return;
+    platform::TakeStoreRefused();
+    ShowStorageProblem("Progress can't be saved on this device right now");
+}
+
 void SaveManager::OnDestroyed() {
     if (current == this) current = nullptr;
 }
@@ -23,7 +33,7 @@ void SaveManager::OnDestroyed() {
 void SaveManager::Load() {
     SaveLoadOutcome outcome = LoadSaveOutcome();
     saveBlocked_ = !outcome.writable;
-    if (saveBlocked_) ShowStorageProblem("Your save can't be read.\nProgress won't be saved.");
+    if (saveBlocked_) ShowStorageProblem("Save can't be read.\nProgress won't save.");
     // No save (or a damaged one): defaults and authored prices stay.
     if (!outcome.data) return;
     PlayerData_Storage d = *outcome.data;
@@ -57,6 +67,8 @@ void SaveManager::Load() {
     expUpgradeCost = d.expUpgradeCost;
     expUpgradeLevel = d.expUpgradeLevel;
     bestScore = d.bestScore;
+    // Progress a failed save left waiting: this start is a chance to store it.
+    if (outcome.source == SaveSource::Pending) Save();
 }
 
 void SaveManager::Save() {
@@ -82,13 +94,14 @@ void SaveManager::Save() {
     d.newerMembers = newerMembers_;
     if (saveBlocked_) {
         platform::Log::Error("Save skipped: " + SaveStorePath() + " could not be read, so it is left as it is");
-        ShowStorageProblem("Your save can't be read.\nProgress won't be saved.");
+        ShowStorageProblem("Save can't be read.\nProgress won't save.");
         return;
     }
-    // A failed write keeps the values in memory; the next successful save stores them.
+    // A failed write keeps the values pending; the next save point, the exit or the next
+    // start stores them. The player hears of it once, not at every try.
     if (!StoreSave(d)) {
-        platform::Log::Error("Save failed: " + SaveStorePath());
-        ShowStorageProblem("Progress could not be saved.");
+        if (CanShowStorageProblem() && TakePendingSaveNotice())
+            ShowStorageProblem("Progress is waiting\nto be saved.");
         return;
     }
     platform::Log::Warning("Data Saved");
@@ -113,6 +126,10 @@ float SaveManager::StartClosingErrorPanel() {
     if (!errorCloseAnim) return 0;
     errorCloseAnim->Play("ErrorClose_Anim");
     return errorCloseAnim->GetClipLength("ErrorClose_Anim");
+}
+
+bool SaveManager::CanShowStorageProblem() const {
+    return errorPanel && !errorPanel->activeSelf() && object().activeInHierarchy();
 }
 
 void SaveManager::ShowStorageProblem(const std::string& message) {

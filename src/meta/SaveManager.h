@@ -52,11 +52,13 @@ public:
     bool canSave() const { return !saveBlocked_; }
 
     void OnCreate() override;
+    void OnFrame() override;
     void OnDestroyed() override;
 
     static inline SaveManager* current = nullptr;
 
 private:
+    bool CanShowStorageProblem() const;
     void ShowStorageProblem(const std::string& message);
     void OpenErrorPanel();
     float StartClosingErrorPanel();  // the close clip's length

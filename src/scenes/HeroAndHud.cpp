@@ -35,6 +35,11 @@ using platform::Vec2;
 
 namespace {
 
+// Canvas units from the top centre of the safe area: the row of the kill and gold tally, under
+// the clock and clear of the buttons beside it (their row ends 75 under its centre line).
+constexpr float kHudTallyY = kHudRowY - 115;
+constexpr float kHudTallyWidth = 720;
+
 platform::AnimationClip FramesClip(const char* name, float length, std::initializer_list<const char*> frames) {
     platform::AnimationClip c;
     c.name = name;
@@ -71,9 +76,7 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     auto* sprite = hero->AddComponent<platform::SpriteRenderer>();
     sprite->sprite = "sprites/hero/hero_idle_0.svg";
     sprite->size = {1.25f, 1.25f};  // 80 SVG units
-    // Over the crowd (enemies 10, bosses 11, flower shots 12) so a swarm never hides the hero,
-    // and still under the spell effects (20 and up), tuned to let the enemies show through.
-    sprite->sortingOrder = 15;
+    sprite->sortingOrder = kHeroOrder;
     auto* anim = hero->AddComponent<platform::Animator>();
     anim->AddClip(FramesClip("idle", 0.8f, {"sprites/hero/hero_idle_0.svg", "sprites/hero/hero_idle_1.svg"}));
     anim->AddClip(FramesClip("run", 0.48f,
@@ -82,6 +85,14 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     anim->AddTransition({"idle", "run", "isRunning", true});
     anim->AddTransition({"run", "idle", "isRunning", false});
     anim->defaultClip = "idle";
+
+    // A ring at the hero's feet, over the crowd: where the hero stands reads at a glance.
+    auto* ring = e.CreateObject("HeroRing", hero);
+    ring->SetLocalPosition({0, -0.52f, 0});  // the feet: 33 of the 80 SVG units below the centre
+    auto* ringSprite = ring->AddComponent<platform::SpriteRenderer>();
+    ringSprite->sprite = "sprites/hero/hero_ring.svg";
+    ringSprite->size = {1.75f, 0.75f};
+    ringSprite->sortingOrder = kHeroRingOrder;
 
     // Enemies attack through this trigger. Their attack reach is 2.0, so an enemy touching it
     // (0.9 plus the enemy's own radius) is always within reach: the enemy loader refuses radii
@@ -106,7 +117,7 @@ SceneObject* BuildHero(GameSceneContext& ctx, const HeroContent& content) {
     player->playerAnimator = anim;
 
     // The health bar rides under the hero, in world units, wide enough to read on a phone and
-    // drawn over every spell effect (damage numbers alone go above it).
+    // drawn over everything on the field; damage numbers keep off it (FloatingNumber).
     auto* barObj = e.CreateObject("HealthBar", hero);
     barObj->SetLocalPosition({0, -0.95f, 0});
     auto* barCanvas = barObj->AddComponent<platform::Canvas>();
@@ -184,11 +195,17 @@ void BuildControls(GameSceneContext& ctx) {
     auto* knob = ui::Rect(e, "JoystickKnob", canvasObj, {0.5f, 0}, rest, {kJoystickSize * 0.5f, kJoystickSize * 0.5f});
     ui::Picture(knob, "sprites/ui/joystick_knob.svg");
 
-    // A dim plate behind the clock and the tally: damage numbers drifting under them stay
-    // plainly apart from the counts. Never a press target, so drags still start on it.
-    auto* plate = ui::Rect(e, "HudPlate", canvasObj, {0.5f, 1}, {0, kHudRowY - 35}, {560, 210});
+    // Dim plates behind the clock and, in the row under it, the tally: damage numbers drifting
+    // under them stay plainly apart from the counts. The clock's stops short of the buttons at
+    // its right; the tally's is as wide as six-digit counts need. Never press targets, so drags
+    // still start on them.
+    const platform::Color plateColor{0.05f, 0.03f, 0.1f, 0.65f};
+    auto* plate = ui::Rect(e, "HudPlate", canvasObj, {0.5f, 1}, {0, kHudRowY}, {390, 150});
     plate->GetComponent<platform::UIRect>()->respectSafeArea = true;
-    ui::Picture(plate, "")->color = {0.05f, 0.03f, 0.1f, 0.65f};
+    ui::Picture(plate, "")->color = plateColor;
+    auto* tallyPlate = ui::Rect(e, "TallyPlate", canvasObj, {0.5f, 1}, {0, kHudTallyY}, {kHudTallyWidth + 20, 80});
+    tallyPlate->GetComponent<platform::UIRect>()->respectSafeArea = true;
+    ui::Picture(tallyPlate, "")->color = plateColor;
 
     // Centred under the XP bar; narrow enough to leave the right of the row to the buttons.
     auto* timerObj = ui::Rect(e, "TimerText", canvasObj, {0.5f, 1}, {0, kHudRowY}, {380, 130});
@@ -234,7 +251,7 @@ void BuildControls(GameSceneContext& ctx) {
     auto* arrowSprite = arrowObj->AddComponent<platform::SpriteRenderer>();
     arrowSprite->sprite = "sprites/ui/boss_arrow.svg";
     arrowSprite->size = {1.1f, 1.1f};
-    arrowSprite->sortingOrder = kHeroHealthBarOrder - 1;  // over the effects and the crowd
+    arrowSprite->sortingOrder = kHeroHealthBarOrder - 1;  // over the effects, the crowd and the numbers
     arrowObj->SetActive(false);
     bossBarObj->SetActive(false);
     auto* bossBar = e.CreateObject("BossBarDriver")->AddComponent<BossBar>();
@@ -243,16 +260,17 @@ void BuildControls(GameSceneContext& ctx) {
     bossBar->fill = bossFill;
     bossBar->arrow = arrowObj;
 
-    // Under the clock: kills on the left, the gold earned so far on the right.
-    auto* tally = ui::Rect(e, "RunTally", canvasObj, {0.5f, 1}, {0, kHudRowY - 100}, {560, 70});
+    // Under the clock, below the buttons' row: kills on the left, the gold earned so far on the
+    // right, each with room for six digits.
+    auto* tally = ui::Rect(e, "RunTally", canvasObj, {0.5f, 1}, {0, kHudTallyY}, {kHudTallyWidth, 70});
     tally->GetComponent<platform::UIRect>()->respectSafeArea = true;
-    auto* killsCaption = ui::Label(ui::Rect(e, "KillsCaption", tally, {0, 0.5f}, {70, 0}, {140, 70}), "Kills", 48,
+    auto* killsCaption = ui::Label(ui::Rect(e, "KillsCaption", tally, {0, 0.5f}, {65, 0}, {130, 70}), "Kills", 48,
                                    {0.85f, 0.85f, 0.92f, 1});
     killsCaption->alignment = platform::TextAlign::Right;
-    auto* kills = ui::Label(ui::Rect(e, "Kills", tally, {0, 0.5f}, {230, 0}, {160, 70}), "0", 52);
+    auto* kills = ui::Label(ui::Rect(e, "Kills", tally, {0, 0.5f}, {255, 0}, {230, 70}), "0", 52);
     kills->alignment = platform::TextAlign::Left;
-    ui::Picture(ui::Rect(e, "Coin", tally, {1, 0.5f}, {-200, 0}, {60, 60}), "sprites/icons/coin.svg")->preserveAspect = true;
-    auto* gold = ui::Label(ui::Rect(e, "Gold", tally, {1, 0.5f}, {-80, 0}, {160, 70}), "0", 52, {1.0f, 0.84f, 0.25f, 1});
+    ui::Picture(ui::Rect(e, "Coin", tally, {0, 0.5f}, {430, 0}, {60, 60}), "sprites/icons/coin.svg")->preserveAspect = true;
+    auto* gold = ui::Label(ui::Rect(e, "Gold", tally, {0, 0.5f}, {590, 0}, {230, 70}), "0", 52, {1.0f, 0.84f, 0.25f, 1});
     gold->alignment = platform::TextAlign::Left;
     auto* stats = e.CreateObject(RunStats::kObjectName)->AddComponent<RunStats>();
     stats->killsText = kills;
@@ -312,6 +330,7 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     screen->bestCaptionText = bestCaption;
     screen->summaryText = summary;
     screen->damageCaption = damageCaption;
+    screen->goldRow = goldRow;
     auto* restart = ui::TextButton(e, "RestartButton", op, {0.5f, 0}, {0, 330}, {700, 180},
                                    "sprites/ui/button_primary.svg", "RESTART", 68);
     auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},

@@ -30,9 +30,6 @@ constexpr float kHudBadgeX = -450;       // badge centre = the bar's left end
 constexpr float kHudBarWidth = 970;      // to 20 units short of the right edge
 constexpr float kHudRowY = -265;         // centre line of the timer and the buttons
 constexpr float kHudButton = 150;
-// World draw order of the hero's health bar: over every spell effect (they stop at 30), under
-// the damage numbers (200).
-constexpr int kHeroHealthBarOrder = 100;
 
 struct LevelUpPanelRefs {
     platform::SceneObject* popupCanvas = nullptr;

@@ -136,6 +136,7 @@ SaveManager* CreateSaveManager(platform::Engine& e, const SaveDefaults& prices) 
     Panel(panel);
     auto* text = Label(Stretch(e, "ErrorText", panel), "Not enough gold!", 64);
     text->color = {1.0f, 0.42f, 0.35f, 1};
+    text->wrap = true;  // the storage messages take two lines
     auto* anim = panel->AddComponent<platform::Animator>();
     anim->AddClip(PopClip("ErrorOpen_Anim", 0.6f, 1.0f));
     anim->AddClip(PopClip("ErrorClose_Anim", 1.0f, 0.6f));

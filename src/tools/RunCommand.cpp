@@ -36,6 +36,7 @@
 #include "spells/SpellManager.h"
 #include "tools/Bot.h"
 #include "tools/DebugOverlay.h"
+#include "tools/HeroVisibility.h"
 #include "tools/RunPlot.h"
 #include "tools/StateHash.h"
 #include "tools/StressDriver.h"
@@ -262,7 +263,8 @@ std::string RunUsage() {
            "  --events FILE          write one JSON line per game event\n"
            "  --plot FILE.svg        draw the run's timeline (enemies, health, level-ups, bosses, damage)\n"
            "  --stress N             keep N enemies alive and own every spell at level 5\n"
-           "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too)\n"
+           "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too) and\n"
+           "                         say how much of the hero and its health bar it shows uncovered\n"
            "  --at SECONDS           game second of the screenshot (default 0)\n";
 }
 
@@ -440,6 +442,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     const uint64_t frameLimit = uint64_t(opt.duration * 60.0 * 3.0) + 36000;
     std::string ended = "duration";
     bool shotTried = false, shotTaken = false;
+    HeroVisibility heroShown;  // in the screenshot
     RunPlotData plot;
     double nextSample = 0;  // the first after the first frame, when the hero is up
     try {
@@ -472,6 +475,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             if (!opt.screenshotPath.empty() && !shotTried && presentation && engine.time() >= opt.screenshotAt) {
                 shotTried = true;  // once: a path that failed will fail again
                 shotTaken = presentation->SaveScreenshot(opt.screenshotPath);
+                if (Player* hero = Player::Instance(); shotTaken && hero && hero->object().activeInHierarchy())
+                    heroShown = MeasureHeroVisibility(*presentation, *hero);
             }
             if (log.gameOver) { ended = "game_over"; break; }
             if (engine.time() >= opt.duration) break;
@@ -586,6 +591,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"frames\": {},\n", frames);
         rep << fmt::format("  \"peak_active_enemies\": {},\n", peakEnemies);
         rep << fmt::format("  \"state_hash\": \"{:016x}\",\n", StateHash(engine));
+        if (heroShown.heroPixels)
+            rep << fmt::format("  \"screenshot_hero_uncovered\": {:.4f},\n", heroShown.share());
         // Wall-clock figures last: they differ between equal runs.
         rep << fmt::format("  \"wall_seconds\": {:.3f},\n", wall);
         rep << fmt::format("  \"sim_ms\": {{\"median\": {:.4f}, \"p99\": {:.4f}, \"max\": {:.4f}}},\n", median, p99, worst);
@@ -598,6 +605,9 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                        opt.seed, opt.bot, ended, timer ? timer->timeDuration : 0.0f, levels ? levels->currentLevel : 0,
                        killsTotal, log.bossKills, log.gold, frames, wall, wall > 0 ? engine.time() / wall : 0.0, median,
                        p99, worst, peakEnemies, PeakRssMb(), opt.waves ? fmt::format(" wave={}", wave) : "");
+    if (heroShown.heroPixels)
+        out << fmt::format("run: screenshot at {:.1f}s: the hero and its health bar {:.1f}% uncovered ({} of {} pixels)\n",
+                           opt.screenshotAt, 100.0 * heroShown.share(), heroShown.uncovered, heroShown.heroPixels);
     if (!opt.plotPath.empty()) {
         std::ofstream svg(opt.plotPath, std::ios::trunc);
         plot.title = fmt::format("seed {}  bot {}{}  survived {}  level {}  kills {}  bosses {}", opt.seed, opt.bot,

@@ -48,10 +48,34 @@ PlayerData_Storage ReadLikeTheGame(const std::string& command, const std::string
     return outcome.data ? *outcome.data : MakeDefaultPlayerData();
 }
 
-int Show(const std::string& path, std::ostream& out, std::ostream& err) {
-    SaveLoadOutcome outcome;
-    // Looking changes nothing: a damaged file is reported, not moved.
-    PlayerData_Storage data = ReadLikeTheGame("show", path, false, outcome, err);
+// Why the one file asked for could not be shown, worded by its cause.
+std::string WhyNotShown(const std::string& path, const platform::Result<PlayerData_Storage>& r) {
+    switch (r.fault()) {
+        case platform::IoFault::NotFound: return "no save file at " + path;
+        case platform::IoFault::Damaged:
+        case platform::IoFault::TooLarge: return "save file damaged: " + r.error();
+        case platform::IoFault::NotAFile: return "save file is not a file: " + r.error();
+        default: return "save file unreadable: " + r.error();
+    }
+}
+
+// `oneFile`: the player named the file, so that file is reported, not what the game would
+// fall back to.
+int Show(const std::string& path, bool oneFile, std::ostream& out, std::ostream& err) {
+    PlayerData_Storage data;
+    if (oneFile) {
+        auto read = ReadSaveFile(path);
+        if (!read) {
+            err << "save show: " << WhyNotShown(path, read) << "\n";
+            return 1;
+        }
+        err << "save show: read " << path << "\n";
+        data = read.value();
+    } else {
+        SaveLoadOutcome outcome;
+        // Looking changes nothing: a damaged file is reported, not moved.
+        data = ReadLikeTheGame("show", path, false, outcome, err);
+    }
     for (const auto& m : SaveMembers()) out << m.name << "=" << ValueText(data, m) << "\n";
     for (const auto& m : data.newerMembers)
         out << m.name << "=" << (m.type == platform::NrbfPrimitive::Single ? fmt::format("{}", m.floatValue)
@@ -119,6 +143,8 @@ int Set(const std::string& path, const std::vector<std::string>& assignments, st
         err << "save set: " << written.error() << "\n";
         return 1;
     }
+    // A pending save the game left is part of what was written: it must not come back.
+    if (auto cleared = ClearPendingSave(path); !cleared) err << "save set: " << cleared.error() << "\n";
     out << "wrote " << path << "\n";
     return 0;
 }
@@ -159,7 +185,7 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
             err << "save show: unexpected argument \"" << rest.front() << "\"\n" << kUsage;
             return 2;
         }
-        return Show(file.empty() ? DefaultSaveFilePath() : file, out, err);
+        return Show(file.empty() ? DefaultSaveFilePath() : file, !file.empty(), out, err);
     }
     if (command == "set") return Set(file.empty() ? DefaultSaveFilePath() : file, rest, out, err);
     err << "save: unknown command \"" << command << "\"\n" << kUsage;

@@ -2,7 +2,9 @@
 // Support tool for players' save files:
 //   save show [--file PATH]
 //   save set  [--file PATH] name=value ...
-// Without --file it works on save01.dat in the persistent data folder.
+// Without --file it works on save01.dat in the persistent data folder, and show prints what
+// the game would load there (main file, else backup, else defaults). `show --file PATH`
+// prints that one file, or fails with its cause.
 #include <ostream>
 #include <string>
 #include <vector>

@@ -12,6 +12,12 @@ namespace {
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
+// Most inputs warn: on stderr they would drown the fuzzer's own report.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::Log::SetQuiet(true);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using platform::Preferences;
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -2,16 +2,37 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "game/RunStats.h"
+#include "meta/SaveFile.h"
+#include "support/FullDisk.h"
+#include "scenes/MainMenuScene.h"
 #include "platform/ui/UIRect.h"
 #include "platform/render/TextCache.h"
 #include "spells/SpellLibrary.h"
 #include "spells/SpellRecord.h"
 #include "support/HeadlessVideo.h"
+#include "support/GameSceneRig.h"
 #include "support/HeroRig.h"
 
 namespace hexfall {
 namespace {
 using test::HeroRig;
+
+// The spread is drawn once per run from [0.88, 1.12] off a branch of the shared generator: over
+// many runs it spans the range, and the shared generator's own draws go on as if it were not there.
+TEST(GameOverScreen, PayoutSpreadSpansTwelvePercentAndLeavesTheSharedDrawsAlone) {
+    float lo = 2, hi = 0;
+    for (uint64_t seed = 1; seed <= 4000; ++seed) {
+        platform::RandomGenerator shared(seed), untouched(seed);
+        float f = GameOverScreen::DrawPayoutFactor(shared);
+        lo = std::min(lo, f);
+        hi = std::max(hi, f);
+        ASSERT_EQ(shared.NextU32(), untouched.NextU32()) << seed;
+    }
+    EXPECT_GE(lo, 0.88f);
+    EXPECT_LE(hi, 1.12f);
+    EXPECT_LT(lo, 0.881f) << "the whole range is drawn";
+    EXPECT_GT(hi, 1.119f);
+}
 
 TEST(GameOverScreen, RewardIsTheSurvivalTimeVariedByTwelvePercentTimesGoldIncome) {
     struct Case { int level; float lo, hi; };
@@ -20,22 +41,17 @@ TEST(GameOverScreen, RewardIsTheSurvivalTimeVariedByTwelvePercentTimesGoldIncome
         HeroRig rig([&](SaveManager& s) { s.goldIncomeUpgradeLevel = c.level; });
         auto& screen = rig.screen();
         rig.timer().timeDuration = 300;
-        float lo = 1e9f, hi = -1e9f;
-        for (int i = 0; i < 4000; ++i) {
-            float r = screen.CalculateReward();
-            lo = std::min(lo, r);
-            hi = std::max(hi, r);
-        }
-        EXPECT_GE(lo, c.lo - 1e-3f);
-        EXPECT_LE(hi, c.hi + 1e-3f);
-        EXPECT_LT(lo, c.lo + 2) << "the whole range is drawn";
-        EXPECT_GT(hi, c.hi - 2);
+        float r = screen.CalculateReward();
+        EXPECT_EQ(screen.CalculateReward(), r) << "one spread for the whole run";
+        EXPECT_GE(r, c.lo - 1e-3f);
+        EXPECT_LE(r, c.hi + 1e-3f);
 
         // Paid as a whole number and added to the gold.
         rig.save().totalGold = 50;
         screen.ShowGameOverUI();
         int paid = std::stoi(screen.rewardText->text);
         EXPECT_EQ(paid, int(screen.resultGold));
+        EXPECT_EQ(paid, screen.GoldFor(300));
         EXPECT_GE(paid, int(c.lo));
         EXPECT_LE(paid, int(c.hi));
         EXPECT_EQ(rig.save().totalGold, 50 + paid);
@@ -49,6 +65,45 @@ TEST(GameOverScreen, RewardIsTheSurvivalTimeVariedByTwelvePercentTimesGoldIncome
     EXPECT_EQ(rig.save().totalGold, INT32_MAX);
 }
 
+// The gold on the HUD is the gold paid: the hero falls, the revive is declined with a tap, and
+// the game-over panel pays the number the tally showed.
+TEST(GameOverScreen, PaysTheGoldTheHudShowed) {
+    for (float clock : {95.5f, 341.7f, 501.2f}) {
+        test::GameSceneRig rig;
+        rig.Run(1);
+        rig.timer().timeDuration = clock;
+        rig.Frame();
+        RunStats* stats = RunStats::Registered();
+        ASSERT_NE(stats, nullptr);
+        const std::string shown = stats->goldText->text;
+        rig.HeroFalls();
+        rig.Run(0.1f);
+        ASSERT_TRUE(rig.screen().ReviveUI->activeSelf());
+        rig.Tap(rig.Named("NoThanksButton"));
+        ASSERT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
+        EXPECT_EQ(rig.screen().rewardText->text, shown) << clock;
+        EXPECT_NE(rig.screen().payoutFactor, 1.0f) << "the spread is in both";
+    }
+}
+
+// The panel's rows from the title down to the gold, as laid out: each one that shows something
+// follows the one above it closely, with no empty line between them.
+void ExpectNoEmptyLine(GameOverScreen& screen) {
+    struct Row { std::string name; float top, bottom; };
+    std::vector<Row> shown;
+    for (const char* name : {"Title", "TimeCaption", "Score", "BestCaption", "BestScore", "Summary", "GoldRow"}) {
+        platform::SceneObject* row = screen.panel->FindChild(name);
+        ASSERT_NE(row, nullptr) << name;
+        if (!row->activeInHierarchy()) continue;
+        auto* label = row->GetComponent<platform::TextLabel>();
+        if (label && label->text.empty()) continue;  // active, but it draws nothing
+        auto* r = row->GetComponent<platform::UIRect>();
+        shown.push_back({name, r->rectMin.y + r->rectSize.y, r->rectMin.y});
+    }
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LE(shown[i - 1].bottom - shown[i].top, 40.0f) << "a gap between " << shown[i - 1].name << " and " << shown[i].name;
+}
+
 TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
     {
         HeroRig rig;
@@ -58,6 +113,7 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         EXPECT_EQ(rig.screen().scoreText->text, "01:35");
         EXPECT_EQ(rig.screen().bestCaptionText->text, "NEW BEST!");
         EXPECT_EQ(rig.screen().bestScoreText->text, "") << "no best before the first run";
+        ExpectNoEmptyLine(rig.screen());
         EXPECT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
         EXPECT_FALSE(rig.ctx.controlCanvas->activeSelf());
     }
@@ -74,6 +130,7 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         EXPECT_EQ(rig.screen().scoreText->text, "00:40");
         EXPECT_EQ(rig.screen().bestCaptionText->text, "Best time");
         EXPECT_EQ(rig.screen().bestScoreText->text, "01:35");
+        ExpectNoEmptyLine(rig.screen());
     }
     ASSERT_TRUE(LoadSave(stored));
     EXPECT_FLOAT_EQ(stored.bestScore, 95.5f) << "a shorter run keeps the best";
@@ -84,6 +141,7 @@ TEST(GameOverScreen, ShowsTheBestTimeFromBeforeTheRunThenRecordsIt) {
         rig.screen().ShowGameOverUI();
         EXPECT_EQ(rig.screen().bestCaptionText->text, "NEW BEST!");
         EXPECT_EQ(rig.screen().bestScoreText->text, "previous 01:35");
+        ExpectNoEmptyLine(rig.screen());
     }
     ASSERT_TRUE(LoadSave(stored));
     EXPECT_FLOAT_EQ(stored.bestScore, 130);
@@ -199,6 +257,77 @@ TEST(GameOverScreen, CountdownRunsInRealSecondsThenEndsTheRun) {
     EXPECT_FALSE(screen.ReviveUI->activeSelf());
     EXPECT_EQ(rig.timer().timeDuration, clock) << "the clock is frozen meanwhile";
     EXPECT_EQ(platform::Log::Count("Data Saved"), 1u);
+}
+
+// A full disk at game over: the run's gold waits to be saved and is written at the next
+// chance, and the player hears of it once.
+TEST(GameOverScreen, AFullDiskAtGameOverKeepsTheRunsGoldUntilItCanBeSaved) {
+    HeroRig rig([](SaveManager& s) {
+        s.totalGold = 100;
+        s.Save();
+    });
+    const std::string path = SaveStorePath();
+    ASSERT_EQ(ReadSaveFile(path).value().totalGold, 100);
+    int32_t expected = 0;
+    {
+        testing_support::FullDisk full;
+        platform::Log::Clear();
+        rig.Run(10);
+        rig.player().PlayerTakeDamage(500);
+        rig.Run(12);  // the revive offer runs out: game over
+        auto& screen = rig.screen();
+        ASSERT_TRUE(screen.GameOverScreenObj->activeSelf());
+        expected = 100 + int32_t(screen.resultGold);
+        ASSERT_GT(expected, 100);
+        EXPECT_EQ(rig.save().totalGold, expected);
+        EXPECT_EQ(ReadSaveFile(path).value().totalGold, 100) << "the old save is intact";
+        size_t failed = 0;
+        for (const auto& l : platform::Log::Lines()) {
+            std::string lower = l.text;
+            for (char& ch : lower) ch = char(std::tolower((unsigned char)ch));
+            failed += lower.find("save failed") != std::string::npos;
+        }
+        EXPECT_EQ(failed, 1u) << "logged once";
+
+        SaveManager& save = rig.save();
+        ASSERT_TRUE(save.errorPanel->activeSelf()) << "the player is told";
+        EXPECT_EQ(save.errorText->text, "Progress is waiting\nto be saved.");
+        rig.Run(6);
+        ASSERT_FALSE(save.errorPanel->activeSelf());
+        save.Save();  // the next save point, still full
+        EXPECT_FALSE(save.errorPanel->activeSelf()) << "told once, not at every try";
+
+        // Back to the menu: the new save manager gets the run's gold, not the file's.
+        auto* menu = CreateSaveManager(rig.engine, LoadShopPrices());
+        EXPECT_EQ(menu->totalGold, expected);
+        EXPECT_FALSE(menu->errorPanel->activeSelf());
+        EXPECT_EQ(ReadSaveFile(path).value().totalGold, 100);
+        // What the next process would find on disk.
+        auto nextStart = LoadSaveWithRecovery(path);
+        EXPECT_EQ(nextStart.source, SaveSource::Pending);
+        ASSERT_TRUE(nextStart.data);
+        EXPECT_EQ(nextStart.data->totalGold, expected);
+    }
+    // Space again: the exit's retry stores it.
+    EXPECT_TRUE(RetryPendingSave());
+    EXPECT_EQ(ReadSaveFile(path).value().totalGold, expected);
+    EXPECT_EQ(LoadSaveWithRecovery(path).source, SaveSource::MainFile);
+}
+
+// Progress left waiting is stored at the next start, once there is room.
+TEST(GameOverScreen, GoldLeftWaitingIsSavedAtTheNextStart) {
+    HeroRig rig;
+    {
+        testing_support::FullDisk full;
+        rig.timer().timeDuration = 300;
+        rig.screen().ShowGameOverUI();
+    }
+    const int32_t gold = rig.save().totalGold;
+    ASSERT_GT(gold, 0);
+    EXPECT_FALSE(ReadSaveFile(SaveStorePath()).ok()) << "a first save that failed";
+    auto* next = CreateSaveManager(rig.engine, LoadShopPrices());
+    EXPECT_EQ(next->totalGold, gold);
+    EXPECT_EQ(ReadSaveFile(SaveStorePath()).value().totalGold, gold) << "written as it loaded";
 }
 
 TEST(GameOverScreen, StoppingTheCountdownAtThreeKeepsTheRunGoing) {

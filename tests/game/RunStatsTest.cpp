@@ -6,10 +6,11 @@ namespace hexfall {
 namespace {
 using test::HeroRig;
 
-// The HUD's tally follows the run: kills as they come, gold as the run would pay it now.
+// The HUD's tally follows the run: kills as they come, gold as the run would pay it now, its
+// spread and the gold income included.
 TEST(RunStats, HudShowsKillsAndTheGoldEarnedSoFar) {
-    struct Case { int goldIncome; float seconds; const char* gold; };
-    const Case cases[] = {{0, 0, "0"}, {0, 95.5f, "95"}, {2, 100, "110"}};
+    struct Case { int goldIncome; float seconds; int low, high; };
+    const Case cases[] = {{0, 0, 0, 0}, {0, 95.5f, 84, 106}, {2, 100, 96, 123}};
     for (const auto& c : cases) {
         HeroRig rig([&](SaveManager& s) { s.goldIncomeUpgradeLevel = c.goldIncome; });
         RunStats* stats = RunStats::Registered();
@@ -21,7 +22,9 @@ TEST(RunStats, HudShowsKillsAndTheGoldEarnedSoFar) {
         rig.engine.Step(test::kFrame);
         EXPECT_EQ(stats->killsText->text, "2");
         EXPECT_EQ(stats->bossesKilled, 1);
-        EXPECT_EQ(stats->goldText->text, c.gold) << c.seconds;
+        EXPECT_EQ(stats->goldText->text, std::to_string(rig.screen().GoldFor(c.seconds))) << c.seconds;
+        EXPECT_GE(std::stoi(stats->goldText->text), c.low);
+        EXPECT_LE(std::stoi(stats->goldText->text), c.high);
     }
 }
 

@@ -338,7 +338,19 @@ TEST_F(SaveRecovery, AFileThatCannotBeReadIsLeftInPlaceAndBlocksWrites) {
              std::filesystem::create_symlink("save01.dat", d.File("save01.dat"));
              return d.File("save01.dat");
          },
-         "too many levels of symbolic links", false},
+         "too many levels of symbolic links", true},
+        {"a link to /dev/zero (must not read for ever)",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("/dev/zero", d.File("save01.dat"));
+             return d.File("save01.dat");
+         },
+         "it is a character device", true},
+        {"a link to /dev/urandom",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("/dev/urandom", d.File("save01.dat"));
+             return d.File("save01.dat");
+         },
+         "it is a character device", true},
     };
     for (const auto& c : cases) {
         TempDir d;
@@ -414,6 +426,31 @@ TEST_F(SaveRecovery, ALinkedSaveIsWrittenThroughToItsTarget) {
     ASSERT_TRUE(WriteSaveFile(Main(), *out.data).ok());
     EXPECT_TRUE(std::filesystem::is_symlink(Main()));
     EXPECT_EQ(ReadAll(dir.File("real/kept.dat")), EncodeSave(first));
+}
+
+// A link may lead anywhere: what it points at outside the data folder is not ours to move
+// or replace, even when it is no save.
+TEST_F(SaveRecovery, ALinkToAForeignFileOutsideTheDataFolderIsLeftAlone) {
+    TempDir elsewhere;
+    WriteText(elsewhere.File("notes.txt"), "my notes");
+    WriteText(elsewhere.File("notes.txt.bak"), "older notes");
+    std::filesystem::create_symlink(elsewhere.File("notes.txt"), Main());
+    PlayerData_Storage older = Sample();
+    older.totalGold = 77;
+    ASSERT_TRUE(WriteSaveFile(Main() + ".bak", older).ok());
+
+    for (bool moveDamagedAside : {true, false}) {
+        auto out = LoadSaveWithRecovery(Main(), moveDamagedAside);
+        EXPECT_FALSE(out.writable) << "nothing may be written through the link";
+        EXPECT_TRUE(out.keptAside.empty());
+        EXPECT_TRUE(Mentions(out.errors, "outside the data folder")) << ::testing::PrintToString(out.errors);
+        EXPECT_EQ(out.source, SaveSource::Backup) << "the backup beside the link is ours";
+        ASSERT_TRUE(out.data);
+        EXPECT_EQ(out.data->totalGold, 77);
+        EXPECT_EQ(FilesIn(elsewhere.path()), (std::vector<std::string>{"notes.txt", "notes.txt.bak"}));
+        const std::string notes = "my notes";
+        EXPECT_EQ(ReadAll(elsewhere.File("notes.txt")), std::vector<uint8_t>(notes.begin(), notes.end()));
+    }
 }
 
 TEST(SaveRanges, ValuesTheGameCannotProduceAreBroughtIntoRange) {

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveManager.h"
 #include "meta/SaveStore.h"
 #include "platform/core/Log.h"
+#include "platform/io/FileSync.h"
 #include "scenes/HeroContent.h"
 #include "scenes/MainMenuScene.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/UIInput.h"
+#include "platform/ui/UIRect.h"
+#include "support/FullDisk.h"
+#include "support/HeadlessVideo.h"
 #include "support/HeroRig.h"
 
 namespace hexfall {
@@ -168,6 +175,62 @@ TEST(SaveManager, ADamagedSaveIsLoggedOnceWithItsCause) {
     EXPECT_EQ(logged, 1u);
 }
 
+// The storage messages are drawn as the panel draws them: each of their lines on one line,
+// inside the panel.
+TEST(SaveManager, StorageMessagesFitThePanelLineByLine) {
+    std::vector<std::string> messages;
+    {
+        test::ResetGlobals();
+        std::filesystem::create_directories(SaveStorePath() + "/inside");  // cannot be read
+        platform::Engine engine;
+        messages.push_back(CreateSaveManager(engine, LoadShopPrices())->errorText->text);
+        std::filesystem::remove_all(SaveStorePath());
+    }
+    {
+        test::ResetGlobals();
+        platform::Engine engine;
+        auto* s = CreateSaveManager(engine, LoadShopPrices());
+        testing_support::FullDisk full;
+        s->Save();
+        messages.push_back(s->errorText->text);
+        EraseSave();
+    }
+    test::ResetGlobals();
+    platform::Engine engine;
+    auto* label = CreateSaveManager(engine, LoadShopPrices())->errorText;
+    platform::UIInput ui(engine);
+    ui.SetScreenSize(1080, 1920);
+    ui.HitTest({0, 0});  // lays the canvases out
+    const float width = label->object().GetComponent<platform::UIRect>()->rectSize.x;
+    ASSERT_GT(width, 0);
+
+    const std::string dataDir = platform::GameDataDir();
+    {
+        testsupport::SoftwareTarget target;
+        platform::TextCache cache(target.renderer);
+        ASSERT_TRUE(cache.fontsAvailable());
+        // As the renderer asks for it: wrapped to the label's rectangle when the label wraps.
+        auto drawn = [&](const std::string& text) {
+            platform::TextStyle st;
+            st.text = text;
+            st.pixelSize = int(label->fontSize);
+            st.bold = label->bold;
+            if (label->wrap) st.wrapWidth = int(width);
+            return cache.Get(st);
+        };
+        const int lineHeight = drawn("Ag").height;
+        for (const auto& m : messages) {
+            ASSERT_NE(m, "Not enough gold!") << "the storage message is up";
+            const int lines = 1 + int(std::count(m.begin(), m.end(), '\n'));
+            auto t = drawn(m);
+            EXPECT_LE(float(t.width), width) << m;
+            EXPECT_LT(t.height, (lines + 1) * lineHeight) << m << ": no line wraps again";
+            EXPECT_GE(t.height, lines * lineHeight - 2) << m << ": the line breaks are kept";
+        }
+    }
+    platform::SetGameDataDir(dataDir);
+}
+
 TEST(SaveManager, DerivedBonusesAreFivePercentPerLevel) {
     SaveManager s;
     s.damageUpgradeLevel = 3;
@@ -199,6 +262,33 @@ TEST(SaveManager, ErrorPanelShowsOnceAndClosesAfterTimerPlusCloseClip) {
     EXPECT_EQ(s->errorCloseAnim->currentClip(), "ErrorClose_Anim");
     engine.Step(1);
     EXPECT_FALSE(panel->activeSelf()) << "the second request did not keep it open";
+}
+
+TEST(SaveManager, ARefusedStoreIsToldOnceInThePanelAndTheValuesStay) {
+    test::ResetGlobals();
+    platform::Engine engine;
+    auto* s = CreateSaveManager(engine, LoadShopPrices());
+    s->totalGold = 4900;
+    platform::ReportStoreRefused();  // what the page reports when the browser refuses the copy
+    engine.Step(test::kFrame);
+    ASSERT_TRUE(s->errorPanel->activeSelf());
+    EXPECT_EQ(s->errorText->text, "Progress can't be saved on this device right now");
+    EXPECT_EQ(s->totalGold, 4900);
+    for (int i = 0; i < 60 * 6; ++i) engine.Step(test::kFrame);
+    EXPECT_FALSE(s->errorPanel->activeSelf());
+    EXPECT_FALSE(platform::StoreRefusedPending());
+    for (int i = 0; i < 60; ++i) engine.Step(test::kFrame);
+    EXPECT_FALSE(s->errorPanel->activeSelf()) << "told a second time";
+
+    // A refusal while another message is up waits for it, and is not lost.
+    s->StartRoutine(s->StorageErrorPanel("Progress could not be saved.", 1));
+    platform::ReportStoreRefused();
+    engine.Step(test::kFrame);
+    EXPECT_EQ(s->errorText->text, "Progress could not be saved.");
+    while (engine.time() < 20 && s->errorText->text != "Progress can't be saved on this device right now")
+        engine.Step(test::kFrame);
+    EXPECT_TRUE(s->errorPanel->activeSelf());
+    EXPECT_EQ(s->errorText->text, "Progress can't be saved on this device right now");
 }
 
 }  // namespace

@@ -272,15 +272,21 @@ TEST(HeroContent, BrokenValuesNameFileAndKey) {
 }  // namespace
 }  // namespace hexfall
 
+#include "enemies/FloatingNumberPool.h"
 #include "game/PlayerHealth.h"
+#include "meta/DamageNumberMode.h"
+#include "platform/render/Presentation.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/TextLabel.h"
 #include "support/GameSceneRig.h"
+#include "support/HeadlessVideo.h"
+#include "tools/HeroVisibility.h"
 
 namespace hexfall::test {
 namespace {
 
-// The hero's health reads at a glance: its bar draws over every sprite of the scene (spell
-// effects included, pooled ones too), and below a third of the maximum a red vignette comes up,
+// The hero's health reads at a glance: its bar draws over every sprite and damage number of the
+// scene (spell effects included, pooled ones too), and below a third of the maximum a red vignette comes up,
 // stronger as health falls, and goes again when health comes back.
 TEST(HeroHealthAtAGlance, BarOverEveryEffectAndAVignetteWhenLow) {
     GameSceneRig rig;
@@ -288,12 +294,19 @@ TEST(HeroHealthAtAGlance, BarOverEveryEffectAndAVignetteWhenLow) {
     auto* bar = rig.player().playerHealthBar;
     ASSERT_NE(bar, nullptr);
     int barOrder = bar->object().GetComponent<platform::Canvas>()->sortOrder;
-    size_t sprites = 0;
+    size_t sprites = 0, labels = 0;
     for (auto* s : rig.engine.FindObjectsOfType<platform::SpriteRenderer>(true)) {
         ++sprites;
         EXPECT_LT(s->sortingOrder, barOrder) << s->object().name;
     }
+    // The world's labels are the damage numbers.
+    for (auto* l : rig.engine.FindObjectsOfType<platform::TextLabel>(true)) {
+        if (platform::Canvas::FindFor(l->object())) continue;
+        ++labels;
+        EXPECT_LT(l->sortingOrder, barOrder) << l->object().name;
+    }
     EXPECT_GT(sprites, 10u);
+    EXPECT_GE(labels, 40u);
 
     auto* vignette = bar->lowHealthVignette;
     ASSERT_NE(vignette, nullptr);
@@ -331,35 +344,81 @@ TEST(HeroHealthAtAGlance, ADragFromTheHudPlateMovesTheHero) {
     rig.input.Mouse(SDL_MOUSEBUTTONUP, {at.x, at.y - 200});
 }
 
-// A swarm never hides the hero: it draws over every enemy (bosses and pooled ones too), while
-// each spell effect that drew over the crowd still draws over the hero.
-TEST(HeroHealthAtAGlance, HeroOverTheCrowdAndUnderTheEffects) {
+// A swarm or an aura never hides the hero: it draws over every sprite of the field that is not
+// its own (enemies, bosses, hazards and spell effects, pooled ones too), and the ring at its
+// feet draws over all of them as well, under the hero.
+TEST(HeroHealthAtAGlance, HeroAndItsRingOverTheCrowdAndEveryEffect) {
     GameSceneRig rig;
     rig.Run(0.5f);
     int hero = rig.player().playerSprite->sortingOrder;
-    auto tagged = [](const platform::SceneObject* o, const char* tag) {
-        for (; o; o = o->parent())
-            if (o->CompareTag(tag)) return true;
-        return false;
+    auto* ringObj = rig.player().object().FindChild("HeroRing");
+    ASSERT_NE(ringObj, nullptr);
+    auto* ring = ringObj->GetComponent<platform::SpriteRenderer>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_LT(ring->sortingOrder, hero);
+    // The boss arrow rides the screen's edge, never over the hero: it may draw above both.
+    auto exempt = [&](const platform::SceneObject* o) {
+        return o == &rig.player().object() || o == ringObj || o->name == "BossArrow";
     };
-    int crowdTop = INT_MIN;
-    size_t enemies = 0;
-    auto all = rig.engine.FindObjectsOfType<platform::SpriteRenderer>(true);
-    for (auto* s : all)
-        if (tagged(&s->object(), "Enemy")) {
-            ++enemies;
-            crowdTop = std::max(crowdTop, s->sortingOrder);
-            EXPECT_LT(s->sortingOrder, hero) << s->object().name;
-        }
-    ASSERT_GT(enemies, 0u);
-    size_t effects = 0;
-    for (auto* s : all) {
+    size_t enemies = 0, others = 0;
+    for (auto* s : rig.engine.FindObjectsOfType<platform::SpriteRenderer>(true)) {
         const auto* o = &s->object();
-        if (tagged(o, "Enemy") || tagged(o, "Hazard") || tagged(o, "Player") || s->sortingOrder <= crowdTop) continue;
-        ++effects;
-        EXPECT_GT(s->sortingOrder, hero) << o->name;
+        if (exempt(o)) continue;
+        for (const auto* p = o; p; p = p->parent())
+            if (p->CompareTag("Enemy")) {
+                ++enemies;
+                break;
+            }
+        ++others;
+        EXPECT_LT(s->sortingOrder, ring->sortingOrder) << o->name;
     }
-    EXPECT_GT(effects, 0u);
+    EXPECT_GT(enemies, 0u);
+    EXPECT_GT(others, enemies) << "the spell effects are among them";
+}
+
+// With every damage number on, hits all round the hero and right on it, frame after frame
+// while it runs through them, leave the hero and its bar in plain view on the rendered frame.
+TEST(HeroHealthAtAGlance, DamageNumbersKeepOffTheHeroAndItsBar) {
+    testsupport::UseDummyDrivers();
+    const DamageNumberMode setting = DamageNumberSetting::mode;
+    DamageNumberSetting::mode = DamageNumberMode::All;
+    GameSceneRig rig;
+    platform::PresentationConfig config;
+    config.headless = true;
+    platform::Presentation presentation(rig.engine, config);
+    rig.Run(0.3f);
+    // A drag to the right: the hero runs into the numbers ahead of it.
+    Vec2 from = rig.input.PointOn(rig.Named("TouchArea"), {0.5f, 0.3f});
+    rig.Frame([&] {
+        rig.input.Mouse(SDL_MOUSEBUTTONDOWN, from);
+        rig.input.Mouse(SDL_MOUSEMOTION, {from.x + 200, from.y});
+    });
+    auto* pool = FloatingNumberPool::Instance();
+    const platform::Color red{1, 0.2f, 0.2f, 1};
+    double worst = 1;
+    size_t shown = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        platform::Vec3 at = rig.player().object().position();
+        for (float dx = -1.5f; dx <= 1.51f; dx += 0.5f)
+            for (float dy = -1.5f; dy <= 1.01f; dy += 0.5f) {
+                SceneObject* struck = rig.engine.CreateObject("Struck");
+                struck->SetPosition({at.x + dx, at.y + dy, 0});
+                pool->ShowHit(struck, float(1000 + frame), red);
+            }
+        rig.Frame();
+        if (frame % 4 != 3) continue;
+        shown = 0;
+        for (auto* l : rig.engine.FindObjectsOfType<platform::TextLabel>(false))
+            if (!platform::Canvas::FindFor(l->object())) ++shown;
+        HeroVisibility seen = MeasureHeroVisibility(presentation, rig.player());
+        ASSERT_GT(seen.heroPixels, 1000u) << "the hero and its bar are drawn";
+        worst = std::min(worst, seen.share());
+    }
+    rig.input.Mouse(SDL_MOUSEBUTTONUP, {from.x + 200, from.y});
+    DamageNumberSetting::mode = setting;
+    EXPECT_GT(rig.player().object().position().x, 1.0f) << "the hero ran";
+    EXPECT_GT(shown, 100u) << "the numbers are up";
+    EXPECT_GE(worst, 0.99) << "share of the hero's and its bar's pixels left uncovered";
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The game HUD as the scene builds it, laid out on phone screens: the top rows must not
 // overlap and must stay out of the notch.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <string>
 #include "platform/core/Engine.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/TextCache.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIRect.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "game/SceneId.h"
+#include "support/HeadlessVideo.h"
 #include "support/TempDir.h"
 
 namespace hexfall {
@@ -101,6 +105,76 @@ TEST(HudLayout, TopRowsDoNotOverlapAndStayInTheSafeArea) {
             EXPECT_GE(button.y1 - button.y0, 140);
         }
     }
+    platform::SetDataFolder("");
+}
+
+// The kill and gold tally holds six digits of each, measured with the game's own font at the
+// labels' size: each count fits its rectangle, the rectangles stay apart, and the tally stays
+// on the screen, clear of the clock, the buttons and the boss bar.
+TEST(HudLayout, TheTallyFitsSixDigitsOfKillsAndOfGold) {
+    testing_support::TempDir dir;
+    platform::SetDataFolder(dir.path());
+    platform::Engine engine;
+    platform::PhysicsWorld physics{engine};
+    engine.RegisterScene(kMainMenuScene, [](platform::Engine& e) { e.CreateObject("MenuMarker"); });
+    engine.RegisterScene(kGameScene, BuildGameScene);
+    engine.LoadSceneNow(kGameScene);
+    engine.Step(1.0f / 60);
+    SceneObject* controls = engine.Find("ControlCanvas");
+    ASSERT_NE(controls, nullptr);
+    SceneObject* tally = controls->FindChild("RunTally");
+    ASSERT_NE(tally, nullptr);
+    auto part = [&](const char* name) {
+        SceneObject* o = tally->FindChild(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o;
+    };
+    SceneObject *caption = part("KillsCaption"), *kills = part("Kills"), *coin = part("Coin"), *gold = part("Gold");
+    ASSERT_TRUE(caption && kills && coin && gold);
+    kills->GetComponent<platform::TextLabel>()->text = "999999";
+    gold->GetComponent<platform::TextLabel>()->text = "999999";
+
+    std::string dataDir = platform::GameDataDir();
+    {
+        testsupport::SoftwareTarget target;
+        platform::SetGameDataDir(dataDir);  // the game's own font, not the test sprites' folder
+        ASSERT_NE(target.renderer, nullptr);
+        platform::TextCache cache(target.renderer);
+        ASSERT_TRUE(cache.fontsAvailable());
+        // Canvas units: the label's font size is its height in them.
+        auto width = [&](SceneObject* o) {
+            auto* l = o->GetComponent<platform::TextLabel>();
+            platform::TextStyle st;
+            st.text = l->text;
+            st.pixelSize = int(l->fontSize);
+            st.bold = l->bold;
+            return float(cache.Get(st).width) + 2 * l->outlineWidth;
+        };
+        auto* canvas = controls->GetComponent<platform::Canvas>();
+        const Screen screens[] = {{"reference 9:16", 540, 960, 0}, {"tall phone with a notch", 1080, 2400, 110}};
+        for (const Screen& sc : screens) {
+            SCOPED_TRACE(sc.what);
+            canvas->safeTop = sc.safeTop;
+            canvas->SetScreenSize(sc.w, sc.h);
+            canvas->Layout();
+            for (SceneObject* label : {caption, kills, gold}) {
+                Box b = BoxOf(label);
+                EXPECT_LE(width(label), b.x1 - b.x0) << label->name << " '" << label->GetComponent<platform::TextLabel>()->text << "'";
+            }
+            Box c = BoxOf(caption), k = BoxOf(kills), i = BoxOf(coin), g = BoxOf(gold), t = BoxOf(tally);
+            EXPECT_LE(c.x1, k.x0);
+            EXPECT_LE(k.x1, i.x0) << "six digits of kills run into the coin";
+            EXPECT_LE(i.x1, g.x0);
+            EXPECT_GE(t.x0, 0);
+            EXPECT_LE(t.x1, canvas->size().x);
+            for (const char* name : {"TimerText", "PauseButton", "SkillTreeButton", "BossBar"}) {
+                SceneObject* other = controls->FindChild(name);
+                ASSERT_NE(other, nullptr) << name;
+                EXPECT_FALSE(t.Overlaps(BoxOf(other))) << name;
+            }
+        }
+    }
+    platform::SetGameDataDir(dataDir);
     platform::SetDataFolder("");
 }
 

@@ -204,7 +204,23 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "7a421c3bc8477fac");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "1c2518e14d75a935");
+}
+
+// A dense fight at minute five with every damage number on (a run's setting): on the rendered
+// frame the hero and its health bar are in plain view, nothing of the crowd, the spells or the
+// numbers drawn over them.
+TEST(RunCommand, TheHeroAndItsBarStayInViewInADenseFight) {
+    testing_support::TempDir dir;
+    Result r = Hexfall(dir, "--data-dir '" + dir.path() + "' run --headless --invulnerable --seed 3 --duration 300.5 --at 300 "
+                            "--screenshot '" + dir.File("at300.png") + "' --report '" + dir.File("r.json") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string report = Slurp(dir.File("r.json"));
+    EXPECT_GT(Field(report, "peak_active_enemies"), 250) << "a dense fight";
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(report, m, std::regex("\"screenshot_hero_uncovered\": ([0-9.]+)"))) << report;
+    EXPECT_GE(std::stod(m[1]), 0.95);
+    EXPECT_NE(r.out.find("the hero and its health bar"), std::string::npos) << r.out;
 }
 
 // The idle hero is overrun: the bot turns the revive offer down and the run ends at game over;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <sstream>
 #include "meta/SaveDefaults.h"
 #include "meta/SaveFile.h"
+#include "meta/SaveStore.h"
 #include "support/TempDir.h"
 #include "platform/io/FolderLock.h"
 #include "tools/SaveTool.h"
@@ -110,8 +113,9 @@ TEST(SaveTool, BadRequestsChangeNothing) {
 
 TEST(SaveTool, ReadsWhatTheGameWouldLoadAndSaysWhich) {
     TempDir dir;
+    ScopedEnv env("HEXFALL_DATA_DIR", dir.path().c_str());
     const std::string f = dir.File("save01.dat");
-    auto fresh = Tool({"save", "show", "--file", f});
+    auto fresh = Tool({"save", "show"});
     EXPECT_EQ(fresh.code, 0);
     EXPECT_EQ(fresh.out, std::string(kDefaultsShown) + "bestScore=0\n");
     EXPECT_NE(fresh.err.find("using the defaults"), std::string::npos) << fresh.err;
@@ -120,7 +124,7 @@ TEST(SaveTool, ReadsWhatTheGameWouldLoadAndSaysWhich) {
     PlayerData_Storage backup = MakeDefaultPlayerData();
     backup.totalGold = 321;
     ASSERT_TRUE(WriteSaveFile(f + ".bak", backup).ok());
-    auto show = Tool({"save", "show", "--file", f});
+    auto show = Tool({"save", "show"});
     EXPECT_EQ(show.out.rfind("totalGold=321\n", 0), 0u);
     EXPECT_NE(show.err.find("read the backup " + f + ".bak"), std::string::npos) << show.err;
     auto set = Tool({"save", "set", "--file", f, "bestScore=7"});
@@ -130,11 +134,11 @@ TEST(SaveTool, ReadsWhatTheGameWouldLoadAndSaysWhich) {
     ASSERT_TRUE(main.ok());
     EXPECT_EQ(main.value().totalGold, 321) << "the backup's progress carried over";
     EXPECT_EQ(main.value().bestScore, 7.0f);
-    EXPECT_NE(Tool({"save", "show", "--file", f}).err.find("read the main file"), std::string::npos);
+    EXPECT_NE(Tool({"save", "show"}).err.find("read the main file"), std::string::npos);
 
     // A damaged main file: show reports it and leaves it; set keeps it aside, like the game.
     WriteText(f, "not a save");
-    show = Tool({"save", "show", "--file", f});
+    show = Tool({"save", "show"});
     EXPECT_EQ(show.code, 0);
     EXPECT_NE(show.err.find("save file damaged"), std::string::npos) << show.err;
     EXPECT_NE(show.err.find("read the backup"), std::string::npos) << show.err;
@@ -142,6 +146,76 @@ TEST(SaveTool, ReadsWhatTheGameWouldLoadAndSaysWhich) {
     ASSERT_EQ(Tool({"save", "set", "--file", f, "totalGold=1"}).code, 0);
     EXPECT_EQ(ReadAll(f + ".damaged"), std::vector<uint8_t>({'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}));
     ASSERT_TRUE(ReadSaveFile(f).ok());
+}
+
+// Asked for one file, show reports that file: its values, or why it cannot, and never the
+// defaults or a backup in its place.
+TEST(SaveTool, ShowOfOneFileReportsThatFileOrFailsWithItsCause) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* inErr;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const std::string&) {}, "no save file at "},
+        {"damaged", [](const std::string& f) { WriteText(f, "junk"); }, "save file damaged"},
+        {"a FIFO", [](const std::string& f) { EXPECT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "it is a FIFO"},
+        {"a folder", [](const std::string& f) { std::filesystem::create_directories(f); }, "save file is not a file"},
+        {"a link loop", [](const std::string& f) { std::filesystem::create_symlink(f, f); }, "save file unreadable"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string f = dir.File("save01.dat");
+        PlayerData_Storage backup = MakeDefaultPlayerData();
+        backup.totalGold = 321;
+        ASSERT_TRUE(WriteSaveFile(f + ".bak", backup).ok());
+        c.make(f);
+        auto show = Tool({"save", "show", "--file", f});
+        EXPECT_EQ(show.code, 1) << c.what;
+        EXPECT_EQ(show.out, "") << c.what << ": no values printed";
+        EXPECT_NE(show.err.find(c.inErr), std::string::npos) << c.what << ": " << show.err;
+        EXPECT_EQ(show.err.find("defaults"), std::string::npos) << c.what << ": " << show.err;
+        if (std::string(c.what) == "missing") {
+            EXPECT_NE(show.err.find("no save file at " + f), std::string::npos) << show.err;
+        }
+    }
+    TempDir dir;
+    PlayerData_Storage d = MakeDefaultPlayerData();
+    d.totalGold = 55;
+    ASSERT_TRUE(WriteSaveFile(dir.File("save01.dat"), d).ok());
+    auto show = Tool({"save", "show", "--file", dir.File("save01.dat")});
+    EXPECT_EQ(show.code, 0) << show.err;
+    EXPECT_EQ(show.out.rfind("totalGold=55\n", 0), 0u);
+}
+
+// A main file that cannot be read, for whatever cause, falls back to a good backup.
+TEST(SaveTool, ShowFallsBackToTheBackupWhenTheMainFileIsALoopOrADevice) {
+    for (const char* target : {"save01.dat", "/dev/zero", "/dev/urandom"}) {
+        TempDir dir;
+        ScopedEnv env("HEXFALL_DATA_DIR", dir.path().c_str());
+        PlayerData_Storage backup = MakeDefaultPlayerData();
+        backup.totalGold = 321;
+        ASSERT_TRUE(WriteSaveFile(dir.File("save01.dat.bak"), backup).ok());
+        std::filesystem::create_symlink(target, dir.File("save01.dat"));
+        auto show = Tool({"save", "show"});
+        EXPECT_EQ(show.code, 0) << target;
+        EXPECT_EQ(show.out.rfind("totalGold=321\n", 0), 0u) << target << ": " << show.out;
+        EXPECT_NE(show.err.find("read the backup"), std::string::npos) << target << ": " << show.err;
+    }
+}
+
+// A link to something that is not a save, in another folder: it is not ours to move or replace.
+TEST(SaveTool, SetNeverReplacesAForeignFileALinkLeadsTo) {
+    TempDir data, elsewhere;
+    WriteText(elsewhere.File("notes.txt"), "my notes");
+    std::filesystem::create_symlink(elsewhere.File("notes.txt"), data.File("save01.dat"));
+    auto set = Tool({"save", "set", "--file", data.File("save01.dat"), "totalGold=1"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_NE(set.err.find("outside the data folder"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find("nothing written"), std::string::npos) << set.err;
+    EXPECT_EQ(FilesIn(elsewhere.path()), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(ReadAll(elsewhere.File("notes.txt")), std::vector<uint8_t>({'m', 'y', ' ', 'n', 'o', 't', 'e', 's'}));
+    EXPECT_TRUE(std::filesystem::is_symlink(data.File("save01.dat")));
 }
 
 TEST(SaveTool, AFileThatCannotBeReadIsNeverWrittenOver) {
@@ -173,6 +247,26 @@ TEST(SaveTool, WaitsForTheDataLockThenFailsClearly) {
     }
     ASSERT_EQ(Tool({"save", "set", "--file", f, "totalGold=8"}).code, 0);
     EXPECT_EQ(ReadSaveFile(f).value().totalGold, 8);
+}
+
+// A save linked into another folder is locked where it is written: a command working on the
+// target directly waits for the game like one on the link.
+TEST(SaveTool, ALinkedSaveIsLockedWhereItsTargetIs) {
+    TempDir data, elsewhere;
+    const std::string target = elsewhere.File("save01.dat");
+    ASSERT_EQ(Tool({"save", "set", "--file", target, "totalGold=7"}).code, 0);
+    std::filesystem::create_symlink(target, data.File("save01.dat"));
+    const auto before = ReadAll(target);
+    {
+        auto game = ClaimSaveFolder(data.File("save01.dat"), std::chrono::milliseconds(0));
+        ASSERT_TRUE(game.ok()) << game.error();
+        auto set = Tool({"save", "set", "--file", target, "totalGold=8"});
+        EXPECT_EQ(set.code, 1);
+        EXPECT_NE(set.err.find("is in use by another running game or save command"), std::string::npos) << set.err;
+        EXPECT_EQ(ReadAll(target), before);
+    }
+    ASSERT_EQ(Tool({"save", "set", "--file", target, "totalGold=8"}).code, 0);
+    EXPECT_EQ(ReadSaveFile(target).value().totalGold, 8);
 }
 
 // Parallel commands queue on the lock: every one of their changes arrives.

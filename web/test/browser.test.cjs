@@ -350,6 +350,235 @@ test('on a throttled link (9 Mbit/s, 40 ms) the first frame comes within 10 s', 
   await fresh.close();
 });
 
+// A context of its own (its own storage, locks and HTTP cache) with one page watched for errors.
+async function freshPage(options = {}) {
+  const ctx = await browser.newContext({ ...PHONE, ...options });
+  const p = await ctx.newPage();
+  watch(p);
+  return { ctx, p };
+}
+
+// The save as the game's own save tool reads it from the page's storage.
+async function storedSave(ctx) {
+  const shown = await runCommand(ctx, url, ['--data-dir', '/save', 'save', 'show'], /^bestScore=/);
+  const text = shown.lines.join('\n');
+  await shown.page.close();
+  const member = name => { const m = new RegExp(`^${name}=(\\d+)$`, 'm').exec(text); return m ? Number(m[1]) : null; };
+  return { gold: member('totalGold'), damage: member('damageUpgradeLevel'), health: member('healthUpgradeLevel') };
+}
+
+async function setGold(ctx, gold) {
+  const set = await runCommand(ctx, url, ['--data-dir', '/save', 'save', 'set', `totalGold=${gold}`], /^wrote /);
+  await set.page.waitForFunction(() => Module.hexfallPersisted > 0, null, { timeout: 5000 });
+  await set.page.close();
+}
+
+async function buy(p, card) {
+  const copies = await p.evaluate(() => Module.hexfallPersisted);
+  await tap(p, 'UpgradesButton');
+  await tap(p, `${card}Card/BuyButton`);
+  await tap(p, 'BackButton');
+  return copies;
+}
+
+// A quota of 400 kB, set before the site stores anything (Chromium keeps an override set later
+// from refusing): the save fits, the offline copy does not, and a filler file in the saves
+// folder makes the game's next copies too large for it.
+test('a refused storage quota is told once in the game, later saves are tried again, nothing stored is lost', async () => {
+  const { ctx, p } = await freshPage();
+  const warnings = [];
+  p.on('console', m => { if (m.type() === 'warning') warnings.push(m.text()); });
+  try {
+    const c = await ctx.newCDPSession(p);
+    await c.send('Storage.overrideQuotaForOrigin', { origin: url.replace(/\/$/, ''), quotaSize: 400000 });
+    await setGold(ctx, 5000);
+    await p.goto(url);
+    await firstFrame(p);
+    await p.evaluate(() => {
+      Module.storeRefusals = 0;
+      const report = Module._hexfall_store_refused;
+      Module._hexfall_store_refused = () => { ++Module.storeRefusals; report(); };
+    });
+    // The offline worker cannot keep its copy: the player is told, in the game's panel.
+    await p.waitForFunction(() => Module.storeRefusals > 0, null, { timeout: 15000 });
+    await waitWidget(p, 'ErrorPanel', 3000);
+    check(warnings.some(w => /offline copy could not be stored/.test(w)), `warnings: ${warnings.join(' | ')}`);
+    await p.waitForFunction(() => Module.ccall('hexfall_widget_rect', 'string', ['string'], ['ErrorPanel']) === '', null, { timeout: 8000 });
+    // A purchase whose copy no longer fits: refused, not told a second time, the stored save kept.
+    await p.evaluate(() => FS.writeFile('/save/filler.bin', new Uint8Array(600000)));
+    await buy(p, 'Damage');
+    await p.waitForFunction(() => Module.hexfallRefused > 0, null, { timeout: 5000 });
+    check(await p.evaluate(() => Module.storeRefusals) === 1, 'the refusal was told more than once');
+    check(!(await widget(p, 'ErrorPanel')), 'the refusal was shown a second time');
+    check(warnings.some(w => /saved files could not be stored/.test(w)), `warnings: ${warnings.join(' | ')}`);
+    const kept = await storedSave(ctx);
+    check(kept.gold === 5000 && kept.damage === 0, `what was stored before the refusal: ${JSON.stringify(kept)}`);
+    // Room again: the next save stores everything the game holds.
+    await p.evaluate(() => FS.unlink('/save/filler.bin'));
+    const copies = await buy(p, 'Health');
+    await p.waitForFunction(n => Module.hexfallPersisted > n, copies, { timeout: 5000 });
+    const stored = await storedSave(ctx);
+    check(stored.damage === 1 && stored.health === 1 && stored.gold === 4800, `stored once there was room: ${JSON.stringify(stored)}`);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('a second tab says the game is open elsewhere; playing there hands it over, no purchase lost', async () => {
+  const { ctx, p: a } = await freshPage();
+  try {
+    await setGold(ctx, 5000);
+    await a.goto(url);
+    await firstFrame(a);
+    const b = await ctx.newPage();
+    watch(b);
+    await b.goto(url);
+    await b.waitForSelector('#elsewhere:not([hidden])', { timeout: 5000 });
+    const text = await b.locator('#elsewhere').innerText();
+    check(/Hexfall is open in another tab/.test(text), `the second tab says: ${text}`);
+    check(!(await b.evaluate(() => Module.hexfallFirstFrame)), 'the second tab runs the game too');
+    const copies = await buy(a, 'Damage');
+    await a.waitForFunction(n => Module.hexfallPersisted > n, copies, { timeout: 5000 });
+    // Play here: the first tab saves and stops, the second starts from what it stored.
+    await b.locator('#play-here').tap();
+    await firstFrame(b, 15000);
+    check(await a.evaluate(() => Module.hexfallStopped === true), 'the first tab plays on');
+    check(await a.locator('#elsewhere').isVisible(), 'the first tab does not say where the game went');
+    const frames = await a.evaluate(() => Module.hexfallFrames);
+    const before = await b.evaluate(() => Module.hexfallPersisted);
+    await buy(b, 'Health');
+    await b.waitForFunction(n => Module.hexfallPersisted > n, before, { timeout: 5000 });
+    check(await a.evaluate(() => Module.hexfallFrames) === frames, 'the stopped tab still draws');
+    const stored = await storedSave(ctx);
+    check(stored.damage === 1 && stored.health === 1 && stored.gold === 4800, `stored after both purchases: ${JSON.stringify(stored)}`);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('changed safe-area insets resize the drawing buffer at once', async () => {
+  const { ctx, p } = await freshPage();
+  try {
+    await p.goto(url);
+    await firstFrame(p);
+    const c = await ctx.newCDPSession(p);
+    const matches = () => p.evaluate(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return { css: [r.width, r.height], buffer: [c.width, c.height] };
+    });
+    for (const insets of [{ top: 47, bottom: 34, left: 0, right: 0 }, { top: 0, bottom: 0, left: 0, right: 0 }]) {
+      await c.send('Emulation.setSafeAreaInsetsOverride', { insets });
+      let m;
+      for (let i = 0; i < 20; ++i) {
+        m = await matches();
+        if (m.buffer[0] === Math.floor(m.css[0] * 2) && m.buffer[1] === Math.floor(m.css[1] * 2)) break;
+        await p.waitForTimeout(50);
+      }
+      check(m.css[1] === 915 - insets.top - insets.bottom, `insets ${JSON.stringify(insets)} left the canvas ${m.css} CSS pixels`);
+      check(m.buffer[0] === Math.floor(m.css[0] * 2) && m.buffer[1] === Math.floor(m.css[1] * 2),
+        `insets ${JSON.stringify(insets)}: drawing buffer ${m.buffer} for a canvas of ${m.css} CSS pixels`);
+    }
+  } finally {
+    await ctx.close();
+  }
+});
+
+// What the game can show: every string in the code (escapes decoded as the compiler does) and
+// in the content.
+function shownCharacters() {
+  const chars = new Set();
+  const walk = (dir, ext, each) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const f = path.join(dir, e.name);
+      if (e.isDirectory()) walk(f, ext, each); else if (ext.test(e.name)) each(fs.readFileSync(f, 'utf8'));
+    }
+  };
+  const decode = (body, wide) => {
+    const bytes = [];
+    const re = /\\(?:u([0-9A-Fa-f]{4})|U([0-9A-Fa-f]{8})|x([0-9A-Fa-f]+)|([0-7]{1,3})|([\s\S]))|([^\\]+)/g;
+    for (let m; (m = re.exec(body));) {
+      if (m[1] || m[2]) bytes.push(...Buffer.from(String.fromCodePoint(parseInt(m[1] || m[2], 16))));
+      else if (m[3] || m[4]) {
+        const unit = m[3] ? parseInt(m[3], 16) : parseInt(m[4], 8);
+        if (wide) bytes.push(...Buffer.from(String.fromCodePoint(unit))); else bytes.push(unit & 0xff);
+      } else if (m[5]) bytes.push(...Buffer.from(m[5]));
+      else bytes.push(...Buffer.from(m[6]));
+    }
+    return Buffer.from(bytes).toString('utf8');
+  };
+  const add = text => { for (const ch of text) if (ch.codePointAt(0) > 0x7e && ch !== '\ufffd') chars.add(ch); };
+  const root = path.resolve(__dirname, '../..');
+  walk(path.join(root, 'src'), /\.(cpp|h)$/, text => {
+    const code = text.replace(/\/\/[^\n]*|\/\*[\s\S]*?\*\//g, ' ');
+    const token = /(u8|[uUL])?(?:R"([^(\s]*)\(([\s\S]*?)\)\2"|"((?:[^"\\\n]|\\.)*)"|'(?:[^'\\\n]|\\.)*')/g;
+    for (let m; (m = token.exec(code));) {
+      if (m[3] !== undefined) add(m[3]);
+      else if (m[4] !== undefined) add(decode(m[4], /^[uUL]$/.test(m[1] || '')));
+    }
+  });
+  walk(path.join(root, 'content'), /\.toml$/, text => {
+    for (const m of text.matchAll(/"((?:[^"\\\n]|\\.)*)"|'([^'\n]*)'/g)) add(m[2] !== undefined ? m[2] : decode(m[1], true));
+  });
+  return [...chars];
+}
+
+test('the fonts carry every character the game can show', async () => {
+  // The collector of the site's build, on escapes of every kind the texts may be written with.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hexfall-glyphs-'));
+  fs.mkdirSync(path.join(dir, 'src')); fs.mkdirSync(path.join(dir, 'content'));
+  fs.writeFileSync(path.join(dir, 'src', 'Texts.cpp'),
+    'auto a = "LV 1 \\u2192 2"; auto b = "\\xE2\\x96\\xB6"; auto c = u8"\\342\\234\\223"; auto d = "\\U0001F600";\n');
+  fs.writeFileSync(path.join(dir, 'content', 'texts.toml'), 'title = "Frost \\u2744"\n');
+  const collected = execFileSync('python3', ['-c',
+    'import importlib.util, sys; s = importlib.util.spec_from_file_location("m", sys.argv[1]); m = importlib.util.module_from_spec(s); ' +
+    's.loader.exec_module(m); print("".join(c for c in m.used_characters(sys.argv[2]) if ord(c) > 0x7e))',
+    path.resolve(__dirname, '../make-data.py'), dir], { encoding: 'utf8' }).trim();
+  fs.rmSync(dir, { recursive: true, force: true });
+  for (const ch of ['\u2192', '\u25b6', '\u2713', '\u{1f600}', '\u2744'])
+    check(collected.includes(ch), `the font subset misses ${ch} of the fixture: ${collected}`);
+  // The game's own texts, against the fonts the site ships.
+  const shown = shownCharacters();
+  check(shown.includes('\u25b6'), `no escaped arrow found in the code: ${shown.join('')}`);
+  await page.goto(url);
+  await firstFrame(page);
+  const missing = await page.evaluate(text => Module.ccall('hexfall_missing_glyphs', 'string', ['string'], [text]), shown.join(''));
+  figure(`characters outside ASCII the game can show: ${shown.join('')}`);
+  check(missing === '', `the fonts lack ${[...missing].map(c => `${c} (U+${c.codePointAt(0).toString(16).toUpperCase()})`).join(', ')}`);
+});
+
+// First visits over a link shaped at the server (slow 4G: 1.6 Mbit/s, 150 ms), once with
+// the offline worker and once without: the worker must not download the game again.
+test('a first visit moves each file once, with or without the offline worker', async () => {
+  const visit = async withWorker => {
+    const { ctx, p } = await freshPage(withWorker ? {} : { serviceWorkers: 'block' });
+    try {
+      server.sent = [];
+      server.shape = { bitsPerSecond: 1.6e6, latencyMs: 150 };
+      const t0 = Date.now();
+      await p.goto(url);
+      await firstFrame(p, 60000);
+      const frameMs = Date.now() - t0;
+      if (withWorker) {
+        await p.evaluate(() => navigator.serviceWorker.ready);
+        await p.waitForFunction(() => caches.keys().then(k => k.length === 1), null, { timeout: 30000 });
+      }
+      await p.waitForTimeout(1000);
+      const sent = server.sent;
+      return { frameMs, bytes: sent.reduce((n, r) => n + r.bytes, 0), names: sent.map(r => r.name) };
+    } finally {
+      server.shape = null;
+      await ctx.close();
+    }
+  };
+  const alone = await visit(false);
+  const worker = await visit(true);
+  figure(`first visit, slow 4G at the server: ${(alone.bytes / 1e6).toFixed(3)} MB, first frame ${alone.frameMs} ms without the worker; ` +
+    `${(worker.bytes / 1e6).toFixed(3)} MB, first frame ${worker.frameMs} ms with it`);
+  const twice = worker.names.filter((n, i) => worker.names.indexOf(n) !== i && n !== 'index.html');
+  check(twice.length === 0, `sent more than once: ${twice.join(', ')} (${worker.names.join(', ')})`);
+  check(worker.bytes <= alone.bytes * 1.05, `the first visit moved ${worker.bytes} bytes with the worker, ${alone.bytes} without`);
+});
+
 test('no page errors and no console errors', async () => {
   check(errors.length === 0, errors.join('\n'));
 });

@@ -9,6 +9,7 @@ std::vector<LogLine>& Store() {
     return lines;
 }
 bool g_echo = false;
+bool g_quiet = false;
 constexpr size_t kMaxLines = 20000;  // a long soak run must not grow without bound
 }  // namespace
 
@@ -16,7 +17,8 @@ void Log::Write(LogLevel level, const std::string& text) {
     auto& s = Store();
     if (s.size() >= kMaxLines) s.erase(s.begin(), s.begin() + kMaxLines / 2);
     s.push_back({level, text});
-    if (g_echo || level == LogLevel::Error) {
+    // Warnings and errors are for whoever started the program, too: a terminal shows them.
+    if (!g_quiet && (g_echo || level != LogLevel::Debug)) {
         const char* tag = level == LogLevel::Debug ? "debug" : level == LogLevel::Warning ? "warning" : "error";
         std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
     }
@@ -29,5 +31,6 @@ size_t Log::Count(const std::string& text) {
 bool Log::Contains(const std::string& text) { return Count(text) > 0; }
 void Log::Clear() { Store().clear(); }
 void Log::SetEcho(bool echo) { g_echo = echo; }
+void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // The developer log: fixed texts for developers, never shown to a player. Kept in memory
-// so tests can read it; echoed to stderr when asked.
+// so tests can read it. Warnings and errors also go to stderr; debug lines when asked.
 #include <string>
 #include <vector>
 
@@ -25,6 +25,8 @@ public:
     static bool Contains(const std::string& text);
     static void Clear();
     static void SetEcho(bool echo);
+    // Nothing goes to stderr, not even errors: for fuzzers, which feed millions of inputs.
+    static void SetQuiet(bool quiet);
 };
 
 }  // namespace platform

@@ -21,6 +21,10 @@ uint32_t RandomGenerator::NextU32() {
     return (xorshifted >> rot) | (xorshifted << ((-rot) & 31));
 }
 
+RandomGenerator RandomGenerator::Branch(uint64_t stream) const {
+    return RandomGenerator(state_ ^ (inc_ << 17u) ^ (stream * 0x9e3779b97f4a7c15ULL));
+}
+
 float RandomGenerator::Range(float min, float max) {
     // Dividing by 2^32 - 1 makes both 0 and 1 reachable.
     double u = double(NextU32()) / 4294967295.0;

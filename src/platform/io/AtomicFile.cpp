@@ -14,6 +14,8 @@ namespace {
 
 std::string ErrnoText(int e) { return std::strerror(e); }
 
+bool g_diskFull = false;
+
 std::string FolderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -95,7 +97,7 @@ Status WriteFileAtomic(const std::string& givenPath, const std::vector<uint8_t>&
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Status::Fail(fmt::format("cannot create {}: {}", temp, ErrnoText(errno)));
 
-    int e = WriteAll(fd, bytes.data(), bytes.size());
+    int e = g_diskFull && !bytes.empty() ? ENOSPC : WriteAll(fd, bytes.data(), bytes.size());
     if (e == 0 && ::fsync(fd) != 0) e = errno;
     // close() is where some file systems first report a full disk.
     if (::close(fd) != 0 && e == 0) e = errno;
@@ -121,6 +123,10 @@ Status WriteFileAtomic(const std::string& givenPath, const std::vector<uint8_t>&
     PersistWrittenFiles();
     return Status::Ok();
 }
+
+void SimulateFullDisk(bool full) { g_diskFull = full; }
+
+bool DiskFullSimulated() { return g_diskFull; }
 
 static const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";

@@ -16,6 +16,11 @@ namespace platform {
 // the backup beside it), the link itself stays.
 Status WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, bool keepBackup);
 
+// For tests of what a full disk loses: while set, every write that needs new space on disk
+// fails with ENOSPC, as a full disk's would; writing over space a file already holds works.
+void SimulateFullDisk(bool full);
+bool DiskFullSimulated();
+
 // Reads a whole file. The fault says why it failed: NotFound, Unreadable, NotAFile
 // (refused without blocking: a FIFO or device is never opened for reading) or TooLarge
 // (more than `maxBytes`, not read into memory).

@@ -4,6 +4,9 @@
 #endif
 
 namespace platform {
+namespace {
+bool storeRefused = false;
+}  // namespace
 
 void PersistWrittenFiles() {
 #ifdef __EMSCRIPTEN__
@@ -14,4 +17,13 @@ void PersistWrittenFiles() {
 #endif
 }
 
+void ReportStoreRefused() { storeRefused = true; }
+bool StoreRefusedPending() { return storeRefused; }
+void TakeStoreRefused() { storeRefused = false; }
+
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// The page calls this when IndexedDB or the offline cache refused to store (web/pre.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void hexfall_store_refused() { platform::ReportStoreRefused(); }
+#endif

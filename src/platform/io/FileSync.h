@@ -6,4 +6,10 @@ namespace platform {
 
 void PersistWrittenFiles();
 
+// The browser refused to keep the copy (its storage quota, or storage turned off for the
+// site). The page reports the first refusal; the game takes it, once, to tell the player.
+void ReportStoreRefused();
+bool StoreRefusedPending();
+void TakeStoreRefused();
+
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "platform/input/SdlEventRouter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderResources.h"
+#include "platform/render/TextCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UIRect.h"
@@ -72,6 +73,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_object_position(const char* 
     if (!o) return out.c_str();
     platform::Vec3 p = o->position();
     out = std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(platform::Engine::Current().timeScale());
+    return out.c_str();
+}
+
+// The characters of a text that the UI fonts lack (the site's fonts are cut down).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_missing_glyphs(const char* text) {
+    static std::string out;
+    out = platform::TextCache::MissingGlyphs(text ? text : "");
     return out.c_str();
 }
 #endif
@@ -309,7 +317,10 @@ void Presentation::Render() {
 #ifdef __EMSCRIPTEN__
     // The page and its tests see when the game first drew, and that it keeps drawing.
     EM_ASM({
-        if (!Module.hexfallFirstFrame) Module.hexfallFirstFrame = performance.now();
+        if (!Module.hexfallFirstFrame) {
+            Module.hexfallFirstFrame = performance.now();
+            if (Module.hexfallAfterFirstFrame) setTimeout(Module.hexfallAfterFirstFrame, 0);
+        }
         Module.hexfallFrames = (Module.hexfallFrames || 0) + 1;
     });
 #endif
@@ -319,6 +330,27 @@ SDL_Surface* Presentation::Capture() {
     if (!window_ && !EnsureOffscreen()) return nullptr;
     UpdateOutputSize();
     DrawFrame();
+    return ReadPixels();
+}
+
+SDL_Surface* Presentation::CaptureOnly(const std::vector<const SceneObject*>& objects, Color background) {
+    if (!window_ && !EnsureOffscreen()) return nullptr;
+    UpdateOutputSize();
+    SDL_Color c = DrawList::ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+    world_.Clear();
+    Camera* cam = Camera::main;
+    if (cam && cam->object().activeInHierarchy() && !objects.empty()) {
+        worldRenderer_.drawOnly = objects;
+        worldRenderer_.Build(*cam, outW_, outH_, *resources_, world_);
+        worldRenderer_.drawOnly.clear();
+        world_.Submit(renderer_);
+    }
+    return ReadPixels();
+}
+
+SDL_Surface* Presentation::ReadPixels() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {

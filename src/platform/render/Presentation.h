@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include "platform/render/DrawList.h"
 #include "platform/render/WorldRenderer.h"
 
@@ -33,6 +34,7 @@ namespace platform {
 class AudioBackend;
 class Engine;
 class RenderResources;
+class SceneObject;
 class SdlEventRouter;
 class UIInput;
 
@@ -65,6 +67,9 @@ public:
     static std::string ScreenshotPathProblem(const std::string& path);
     // Draws the current state and returns it as an ARGB8888 surface the caller frees.
     SDL_Surface* Capture();
+    // The world with only the drawables on `objects`, over a plain `background` and without
+    // the screen-space canvases: the part of a frame those objects would make on their own.
+    SDL_Surface* CaptureOnly(const std::vector<const SceneObject*>& objects, Color background);
     // Real seconds since the previous call; waits for the frame rate when vsync is not doing
     // it. Headless: a fixed 1/60 s and no waiting.
     float FrameDelta(int targetFrameRate = -1);
@@ -86,6 +91,7 @@ private:
     bool EnsureOffscreen();
     void UpdateOutputSize();
     void DrawFrame();
+    SDL_Surface* ReadPixels();
     bool WarmSprites(double budgetMs);
 
     Engine& engine_;

@@ -33,6 +33,28 @@ TTF_Font* TextCache::Font(int px, bool bold) {
     return f;
 }
 
+std::string TextCache::MissingGlyphs(const std::string& utf8) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) return utf8;
+    TTF_Font* fonts[] = {TTF_OpenFont((GameDataDir() + "/fonts/DejaVuSans.ttf").c_str(), 16),
+                         TTF_OpenFont((GameDataDir() + "/fonts/DejaVuSans-Bold.ttf").c_str(), 16)};
+    std::string missing;
+    for (size_t i = 0; i < utf8.size();) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        length = std::min(length, utf8.size() - i);
+        Uint32 code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        std::string character = utf8.substr(i, length);
+        i += length;
+        for (TTF_Font* f : fonts) {
+            if ((!f || !TTF_GlyphIsProvided32(f, code)) && missing.find(character) == std::string::npos) missing += character;
+        }
+    }
+    for (TTF_Font* f : fonts)
+        if (f) TTF_CloseFont(f);
+    return missing;
+}
+
 std::string TextCache::Key(const TextStyle& s) {
     std::string k;
     k.reserve(s.text.size() + 40);

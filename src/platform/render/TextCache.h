@@ -31,6 +31,9 @@ public:
     void EndFrame(int maxIdleFrames = 120);
     size_t size() const { return entries_.size(); }
     bool fontsAvailable() const { return !fontMissing_; }
+    // The characters of a UTF-8 text that the regular or the bold UI font has no glyph for
+    // (the web build's fonts are cut to the characters the game uses), in order, once each.
+    static std::string MissingGlyphs(const std::string& utf8);
 
 private:
     struct Entry {

@@ -52,8 +52,11 @@ void WorldRenderer::Collect(const Camera& camera, const View& v, TextureSource& 
     auto& labels = ActiveList<TextLabel>::Items();
     items_.reserve(sprites.size() + tiled.size() + particles.size() + canvases.size() + labels.size());
     sprites_.reserve(sprites.size());
+    auto drawn = [this](const SceneObject& o) {
+        return drawOnly.empty() || std::find(drawOnly.begin(), drawOnly.end(), &o) != drawOnly.end();
+    };
     for (SpriteRenderer* s : sprites) {
-        if (s->color.a <= 0) continue;
+        if (s->color.a <= 0 || !drawn(s->object())) continue;
         const SceneObject& o = s->object();
         Vec3 pos = o.position();
         Vec3 scale = o.lossyScale();
@@ -70,6 +73,7 @@ void WorldRenderer::Collect(const Camera& camera, const View& v, TextureSource& 
         items_.push_back({SortKey(s->sortingOrder, proj(pos)), s->drawSeq(), (uint32_t(Kind::Sprite) << kKindShift) | slot});
     }
     auto other = [&](Kind k, int order, const SceneObject& o, uint32_t seq, void* what) {
+        if (!drawn(o)) return;
         uint32_t slot = uint32_t(others_.size());
         others_.push_back(what);
         items_.push_back({SortKey(order, proj(o.position())), seq, (uint32_t(k) << kKindShift) | slot});

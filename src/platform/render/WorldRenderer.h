@@ -12,12 +12,16 @@
 namespace platform {
 
 class Camera;
+class SceneObject;
 
 class WorldRenderer {
 public:
     // Fills `out` for a target of w x h pixels seen through `camera`.
     void Build(const Camera& camera, int pixelWidth, int pixelHeight, TextureSource& textures, DrawList& out);
     size_t lastItemCount() const { return items_.size(); }
+    // While not empty, only the drawables on these objects are drawn (a world canvas draws its
+    // whole tree): what a frame looks like with everything else taken away.
+    std::vector<const SceneObject*> drawOnly;
 
     enum class Kind : uint8_t { Sprite, Tiled, Particles, Canvas, Label };
     // Sort key of an item: ascending keys are drawn first.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <chrono>
+#include <filesystem>
 #include "platform/io/FolderLock.h"
 #include "support/TempDir.h"
 
@@ -27,4 +28,26 @@ TEST(FolderLock, ASecondHolderWaitsThenFailsAndGetsItOnceReleased) {
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.error().find("cannot lock"), std::string::npos);
     EXPECT_NE(missing.fault(), platform::IoFault::Busy);
+}
+
+TEST(FolderLock, SeveralFoldersAreTakenAllOrNoneAndOneFolderUnderTwoNamesCountsOnce) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.File("a"));
+    std::filesystem::create_directories(dir.File("b"));
+    std::filesystem::create_directory_symlink("a", dir.File("also-a"));
+
+    // "a" twice, under another name: a lock that waited on itself would fail here.
+    auto both = FolderLock::Acquire({dir.File("a"), dir.File("also-a"), dir.File("b")}, milliseconds(0));
+    ASSERT_TRUE(both.ok()) << both.error();
+    EXPECT_FALSE(FolderLock::Acquire(dir.File("b"), milliseconds(0)).ok());
+    { FolderLock released = std::move(both.value()); }
+
+    // One of them busy: the other is not kept locked either.
+    auto holdB = FolderLock::Acquire(dir.File("b"), milliseconds(0));
+    ASSERT_TRUE(holdB.ok());
+    auto refused = FolderLock::Acquire({dir.File("a"), dir.File("b")}, milliseconds(60));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.fault(), platform::IoFault::Busy);
+    EXPECT_NE(refused.error().find(dir.File("b")), std::string::npos) << refused.error();
+    EXPECT_TRUE(FolderLock::Acquire(dir.File("a"), milliseconds(0)).ok()) << "a was let go";
 }

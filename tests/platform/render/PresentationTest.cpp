@@ -216,6 +216,32 @@ TEST(Presentation, SameSceneGivesTheSameBytes) {
     }
 }
 
+// Only the given objects, over the given background, without the screen's canvases: the red
+// square under the blue one shows whole, and nothing else is drawn; the next full frame is as before.
+TEST(Presentation, CaptureOnlyDrawsJustTheGivenObjects) {
+    Scene sc;
+    BuildTestScene(sc);
+    PresentationConfig cfg;
+    cfg.headless = true;
+    cfg.width = kW;
+    cfg.height = kH;
+    Presentation p(sc.engine, cfg);
+    const SceneObject* red = sc.engine.Find("red");
+    ASSERT_NE(red, nullptr);
+    SDL_Surface* only = p.CaptureOnly({red}, Color::White());
+    ASSERT_NE(only, nullptr);
+    EXPECT_TRUE(Near(At(only, -1.35f, 1), {255, 0, 0})) << "under the blue square in a full frame";
+    EXPECT_TRUE(Near(At(only, -1.5f, 4), {255, 255, 255})) << "another sprite";
+    EXPECT_TRUE(Near(At(only, 0, -3), {255, 255, 255})) << "the world label";
+    EXPECT_EQ(CountDifferent(only, 0, kH * 3 / 4, kW, kH, {255, 255, 255}), 0) << "the UI panel";
+    SDL_FreeSurface(only);
+    SDL_Surface* full = p.Capture();
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(Near(At(full, -1.35f, 1), {0, 0, 255}));
+    EXPECT_TRUE(Near(At(full, -1.5f, 4), {128, 0, 0}, 3));
+    SDL_FreeSurface(full);
+}
+
 TEST(Presentation, ScreenshotOnTheConfiguredFrame) {
     Scene sc;
     sc.Sprite("red", "sprites/test/white.svg", {0, 0}, {1, 0, 0, 1});
