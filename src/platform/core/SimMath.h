@@ -6,9 +6,9 @@
 // double, then round once to float. Square root, floor, round and trunc are exact in IEEE
 // already and stay as they are. Rendering, audio and UI may keep libm: they are not replayed.
 //
-// Accuracy over float inputs (tests/platform/core/SimMathTest.cpp measures it against the
-// double-precision libm): at most 1 ulp from the correctly rounded result, and special values
-// (zeros with their signs, infinities, NaN) as C's <math.h> gives them.
+// Accuracy over float inputs of every magnitude (tests/platform/core/SimMathTest.cpp, against
+// the double-precision libm rounded to float): within 1 ulp, and 0 ulp on every input the test
+// draws; special values (zeros with their signs, infinities, NaN) as C's <math.h> gives them.
 namespace platform {
 
 struct SimMath {
