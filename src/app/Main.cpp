@@ -118,17 +118,19 @@ public:
         return -1;
     }
 
-    // One frame; false when the game is over (exitCode() says how).
+    // One display frame, in the window and in the browser alike; false when the game is over
+    // (exitCode() says how).
     bool Frame() {
         if (engine_.quitRequested || !presentation_->PumpEvents()) return Finish();
         float dt = presentation_->FrameDelta(engine_.targetFrameRate);
         try {
             if (!presentation_->paused()) {
                 renderMs_ = 0;
+                if (engine_.sceneLoading()) ++loadingFrames_;
                 auto t0 = std::chrono::steady_clock::now();
-                engine_.Step(dt);
+                int framesRun = engine_.Advance(dt, [this] { presentation_->BeginSimulationFrame(); });
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                hexfall::DebugOverlay::Report(ms, ms - renderMs_);
+                hexfall::DebugOverlay::Report(ms, ms - renderMs_, framesRun);
             }
         } catch (const platform::ContentError& e) {
             // A scene loaded later found a broken content file: say which, and stop cleanly.
@@ -136,12 +138,16 @@ public:
             exitCode_ = 1;
             return Finish();
         }
-        ++frames_;
-        bool opening = panel_ && (frames_ == openAt_ || frames_ == openAt_ + 30);
-        if (opening && !hexfall::OpenDevPanel(engine_, *panel_, frames_ == openAt_ ? 0 : 1))
-            std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel_->name.c_str());
+        // Counted in the game's frames (and loading frames), not the display's: a display frame
+        // may run none or several.
+        const uint64_t played = engine_.frameCount() + loadingFrames_;
+        if (panel_ && panelSteps_ < 2 && played >= openAt_ + 30 * uint64_t(panelSteps_)) {
+            if (!hexfall::OpenDevPanel(engine_, *panel_, panelSteps_))
+                std::fprintf(stderr, "hexfall: panel '%s' could not be opened in this scene\n", panel_->name.c_str());
+            ++panelSteps_;
+        }
         if (presentation_->screenshotDone()) return Finish();
-        if (cl_.frames && frames_ >= uint64_t(*cl_.frames)) return Finish();
+        if (cl_.frames && played >= uint64_t(*cl_.frames)) return Finish();
         return true;
     }
 
@@ -165,7 +171,9 @@ private:
     std::unique_ptr<platform::Presentation> presentation_;
     const hexfall::DevPanel* panel_ = nullptr;
     double renderMs_ = 0;
-    uint64_t openAt_ = 30, frames_ = 0;
+    uint64_t openAt_ = 30;
+    int panelSteps_ = 0;  // of the two that open the panel, those done
+    uint64_t loadingFrames_ = 0;
     int exitCode_ = 0;
 };
 

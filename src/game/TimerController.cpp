@@ -1,6 +1,7 @@
 #include "game/TimerController.h"
 #include <cmath>
 #include <string>
+#include "platform/core/Engine.h"
 #include "platform/core/TextFormat.h"
 
 namespace hexfall {
@@ -29,7 +30,11 @@ void TimerController::OnFirstFrame() {
 }
 
 void TimerController::OnFrame() {
-    timeDuration += platform::Time::deltaTime();  // scaled: a frozen game stops the clock
+    // A time set from outside (a test, a tool) is where the count goes on from.
+    if (timeDuration != counted_) gameFrames = double(timeDuration) * platform::FrameClock::kFramesPerSecond;
+    // Scaled: a frozen game stops the clock.
+    gameFrames += object().engine().frameGameFrames();
+    timeDuration = counted_ = float(gameFrames / platform::FrameClock::kFramesPerSecond);
     DisplayTime(timeDuration);
 }
 

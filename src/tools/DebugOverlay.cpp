@@ -18,7 +18,7 @@ DebugOverlay* DebugOverlay::Create(platform::Engine& engine) {
     rect->anchor = {0, 1};
     rect->pivot = {0, 1};
     rect->offset = {24, -24};
-    rect->size = {620, 200};
+    rect->size = {620, 240};
     rect->respectSafeArea = true;
     auto* label = panel->AddComponent<platform::TextLabel>();
     label->fontSize = 36;
@@ -37,12 +37,13 @@ void DebugOverlay::OnDestroyed() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-void DebugOverlay::Report(double frameMs, double simMs) {
+void DebugOverlay::Report(double frameMs, double simMs, int simulationFrames) {
     DebugOverlay* o = instance_;
     if (!o || !o->shown) return;
     o->frameSum_ += frameMs;
     o->simSum_ += simMs;
-    // A quarter second of frames per update keeps the numbers readable.
+    o->simulationFrames_ += simulationFrames;
+    // A quarter second of display frames per update keeps the numbers readable.
     if (++o->samples_ >= 15) o->Refresh();
 }
 
@@ -51,12 +52,14 @@ void DebugOverlay::Refresh() {
     auto& engine = object().engine();
     for (auto* e : engine.FindObjectsOfType<Enemy>()) enemies += e->isActiveAndEnabled() ? 1 : 0;
     for (auto* s : engine.FindObjectsOfType<SpellBehaviour>()) spells += s->isActiveAndEnabled() ? 1 : 0;
+    // Per display frame, and per simulation frame: a 120 Hz display runs one every other frame.
     double n = samples_ > 0 ? double(samples_) : 1.0;
+    double perSim = simulationFrames_ > 0 ? simSum_ / double(simulationFrames_) : 0.0;
     if (label)
-        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms\nenemies {}\nspell objects {}", frameSum_ / n,
-                                  simSum_ / n, enemies, spells);
+        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms a step\nsteps {:.2f} a frame\nenemies {}\nspell objects {}",
+                                  frameSum_ / n, perSim, double(simulationFrames_) / n, enemies, spells);
     frameSum_ = simSum_ = 0;
-    samples_ = 0;
+    samples_ = simulationFrames_ = 0;
 }
 
 void DebugOverlay::OnFrame() {
@@ -69,7 +72,7 @@ void DebugOverlay::OnFrame() {
     shown = !shown;
     if (panel) panel->SetActive(shown);
     if (shown) {
-        samples_ = 0;
+        samples_ = simulationFrames_ = 0;
         frameSum_ = simSum_ = 0;
         if (label) label->text = "...";
     }

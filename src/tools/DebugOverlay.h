@@ -1,6 +1,6 @@
 #pragma once
-// A small readout over the game in a window: frame time, simulation time, active enemies and
-// spell objects. F3 (or a tap in the hidden zone at the top-left corner on phones) toggles it.
+// A small readout over the game in a window: display frame time, simulation time and how many
+// simulation frames a display frame runs, active enemies and spell objects. F3 (or a tap in the hidden zone at the top-left corner on phones) toggles it.
 // Lives on a carried object so it stays across scene loads.
 #include "platform/core/Engine.h"
 
@@ -17,8 +17,9 @@ public:
 
     // Builds the overlay (hidden) once per engine.
     static DebugOverlay* Create(platform::Engine& engine);
-    // The main loop's timings of the frame that just ran, in milliseconds.
-    static void Report(double frameMs, double simMs);
+    // The main loop's display frame that just ran: its time in milliseconds (with the render),
+    // the time its `simulationFrames` took.
+    static void Report(double frameMs, double simMs, int simulationFrames);
 
     platform::SceneObject* panel = nullptr;
     platform::TextLabel* label = nullptr;
@@ -30,7 +31,7 @@ public:
 private:
     void Refresh();
     double frameSum_ = 0, simSum_ = 0;
-    int samples_ = 0;
+    int samples_ = 0, simulationFrames_ = 0;
     static inline DebugOverlay* instance_ = nullptr;
 };
 

@@ -36,6 +36,7 @@
 #include "spells/SpellManager.h"
 #include "tools/Bot.h"
 #include "tools/DebugOverlay.h"
+#include "tools/DisplayFeed.h"
 #include "tools/HeroVisibility.h"
 #include "tools/RunPlot.h"
 #include "tools/StateHash.h"
@@ -265,7 +266,9 @@ std::string RunUsage() {
            "  --stress N             keep N enemies alive and own every spell at level 5\n"
            "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too) and\n"
            "                         say how much of the hero and its health bar it shows uncovered\n"
-           "  --at SECONDS           game second of the screenshot (default 0)\n";
+           "  --at SECONDS           game second of the screenshot (default 0)\n"
+           "  --display HZ           headless: feed the frame times of an HZ display (default 60), or\n"
+           "                         'uneven' ones; the game runs in 1/60 s frames whatever it is fed\n";
 }
 
 // About four months of game time: far beyond any run, and the frame counts stay small.
@@ -285,7 +288,8 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--invulnerable") { o.invulnerable = true; continue; }
         bool takes = a == "--seed" || a == "--duration" || a == "--bot" || a == "--upgrades" || a == "--report" ||
-                     a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at" || a == "--mode" || a == "--plot";
+                     a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at" || a == "--mode" || a == "--plot" ||
+                     a == "--display";
         if (!takes) return fail(fmt::format("run: unknown option '{}'", a));
         if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
             return fail(fmt::format("run: option '{}' needs a value", a));
@@ -306,6 +310,10 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         } else if (a == "--mode") {
             if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
             o.waves = v == "waves";
+        } else if (a == "--display") {
+            if (v == "uneven") o.displayHz = DisplayFeed::kUneven;
+            else if (ParseCount(v, 1000, n) && n > 0) o.displayHz = int32_t(n);
+            else return fail(fmt::format("run: --display '{}' must be a rate of 1 to 1000 frames a second, or uneven", v));
         } else if (a == "--stress") {
             if (!ParseCount(v, 100000, n) || n == 0) return fail(fmt::format("run: --stress '{}' must be 1 to 100000", v));
             o.stress = int32_t(n);
@@ -343,6 +351,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
             }
         }
     }
+    if (!o.headless && o.displayHz != 60) return fail("run: --display needs --headless (a window's display gives its own frame times)");
     return r;
 }
 
@@ -445,42 +454,53 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     HeroVisibility heroShown;  // in the screenshot
     RunPlotData plot;
     double nextSample = 0;  // the first after the first frame, when the hero is up
+    DisplayFeed display(opt.displayHz);
+    bool over = false;
     try {
-        while (true) {
-            float dt = 1.0f / 60.0f;
+        while (!over) {
+            double dt = display.NextFrameSeconds();
             if (presentation) {
                 if (!presentation->PumpEvents()) { ended = "window_closed"; break; }
-                dt = presentation->FrameDelta(engine.targetFrameRate);
+                if (!opt.headless) dt = presentation->FrameDelta(engine.targetFrameRate);
                 if (presentation->paused()) continue;
             }
-            bot->Tick(engine);
-            if (stress) stress->Tick(engine, *bot);
-            renderMs = 0;
-            auto t0 = Clock::now();
-            engine.Step(dt);
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - renderMs;
-            simMs.push_back(ms);
-            ++frames;
-            size_t alive = 0;
-            for (Enemy* e : bot->enemies(engine))
-                if (e->object().activeInHierarchy()) ++alive;
-            peakEnemies = std::max(peakEnemies, alive);
-            if (plot.levelCap < 0)
-                if (LevelSystem* l = LevelSystem::Registered(); l && l->maxLevel) plot.levelCap = engine.time();
-            if (engine.time() >= nextSample) {
-                plot.samples.push_back(TakeSample(engine, *bot, log, plot));
-                nextSample += kSampleStep;
+            // The frames this display frame makes due, each with the bot's input and the checks
+            // after it, as if each were a display frame of its own.
+            const int due = engine.FramesDue(dt);
+            double displaySimMs = 0;
+            for (int i = 0; i < due && !over; ++i) {
+                if (presentation) presentation->BeginSimulationFrame();
+                bot->Tick(engine);
+                if (stress) stress->Tick(engine, *bot);
+                auto t0 = Clock::now();
+                engine.RunFrame();
+                double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                simMs.push_back(ms);
+                displaySimMs += ms;
+                ++frames;
+                size_t alive = 0;
+                for (Enemy* e : bot->enemies(engine))
+                    if (e->object().activeInHierarchy()) ++alive;
+                peakEnemies = std::max(peakEnemies, alive);
+                if (plot.levelCap < 0)
+                    if (LevelSystem* l = LevelSystem::Registered(); l && l->maxLevel) plot.levelCap = engine.time();
+                if (engine.time() >= nextSample) {
+                    plot.samples.push_back(TakeSample(engine, *bot, log, plot));
+                    nextSample += kSampleStep;
+                }
+                if (log.gameOver) { ended = "game_over"; over = true; }
+                else if (engine.time() >= opt.duration) over = true;
+                else if (frames >= frameLimit) { ended = "frame_limit"; over = true; }
             }
-            if (presentation) DebugOverlay::Report(ms + renderMs, ms);
+            renderMs = 0;
+            engine.Render();
+            if (presentation) DebugOverlay::Report(displaySimMs + renderMs, displaySimMs, due);
             if (!opt.screenshotPath.empty() && !shotTried && presentation && engine.time() >= opt.screenshotAt) {
                 shotTried = true;  // once: a path that failed will fail again
                 shotTaken = presentation->SaveScreenshot(opt.screenshotPath);
                 if (Player* hero = Player::Instance(); shotTaken && hero && hero->object().activeInHierarchy())
                     heroShown = MeasureHeroVisibility(*presentation, *hero);
             }
-            if (log.gameOver) { ended = "game_over"; break; }
-            if (engine.time() >= opt.duration) break;
-            if (frames >= frameLimit) { ended = "frame_limit"; break; }
         }
         // Out of time while alive: the run is settled the way a death would settle it.
         if (!log.gameOver && ended != "window_closed")

@@ -24,6 +24,9 @@ struct RunOptions {
     // A PNG of this game second (headless runs draw it offscreen); empty for none.
     std::string screenshotPath;
     double screenshotAt = 0;
+    // Headless: the display whose frame times the run is fed, in frames a second, or
+    // DisplayFeed::kUneven (0). The run is the same whatever it is.
+    int32_t displayHz = 60;
 };
 
 struct RunParse {

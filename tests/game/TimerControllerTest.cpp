@@ -39,5 +39,30 @@ TEST(TimerController, CountsScaledTimeOnly) {
     EXPECT_NEAR(timer.timeDuration, frozen + 1, 1e-3f);
 }
 
+// Two hours of frames show two hours: the clock counts frames instead of summing float frame
+// times (which showed 7,183.2 s here), and the best time and the reward read it.
+TEST(TimerController, TwoHoursOfFramesShowExactlyTwoHours) {
+    platform::Engine engine;
+    auto* timer = TimerController::Instance();
+    timer->timeText = timer->object().AddComponent<platform::TextLabel>();
+    const int frames = 7200 * 60;
+    for (int i = 0; i < frames; ++i) engine.Step(platform::Engine::kFrameSeconds);
+    EXPECT_EQ(timer->timeDuration, 7200.0f);
+    EXPECT_EQ(timer->timeText->text, "120:00");
+    EXPECT_EQ(timer->finalTextScore, "120:00");
+
+    // Stopped frames add nothing; half-speed frames add half a frame each, still exactly.
+    engine.SetTimeScale(0);
+    for (int i = 0; i < 600; ++i) engine.Step(platform::Engine::kFrameSeconds);
+    engine.SetTimeScale(0.5f);
+    for (int i = 0; i < 120; ++i) engine.Step(platform::Engine::kFrameSeconds);
+    EXPECT_EQ(timer->timeDuration, 7201.0f);
+    // A time set from outside is where the count goes on from.
+    timer->timeDuration = 300;
+    engine.SetTimeScale(1);
+    for (int i = 0; i < 60; ++i) engine.Step(platform::Engine::kFrameSeconds);
+    EXPECT_EQ(timer->timeDuration, 301.0f);
+}
+
 }  // namespace
 }  // namespace hexfall

@@ -79,14 +79,29 @@ TEST(TextUnderSlowFrames, HudCountsNeverGoBlank) {
         hud.push_back({name, label, label->text});
     }
     // The clock and the gold change together on each second; the spells' kills in between.
+    // Texts are told apart by their strings, and two labels may show the same one ("2" kills
+    // while the gold turns 2): each drawn copy stands for one label. A label whose text is not
+    // drawn at all still shows its last one, so those take their copies first.
     for (int frame = 0; frame < 200; ++frame) {
         g.Frame();
+        std::multiset<std::string> left = g.shown;
+        auto take = [&](const std::string& text) {
+            auto it = left.find(text);
+            if (it == left.end()) return false;
+            left.erase(it);
+            return true;
+        };
+        std::vector<Watched*> drawnNow;
         for (Watched& w : hud) {
-            if (g.shown.count(w.label->text)) {
-                if (w.label->text != w.lastShown) ++w.changes;
-                w.lastShown = w.label->text;
+            if (g.shown.count(w.label->text)) drawnNow.push_back(&w);
+            else EXPECT_TRUE(take(w.lastShown)) << w.name << " blank at frame " << frame;
+        }
+        for (Watched* w : drawnNow) {
+            if (take(w->label->text)) {
+                if (w->label->text != w->lastShown) ++w->changes;
+                w->lastShown = w->label->text;
             } else {
-                EXPECT_GE(g.shown.count(w.lastShown), 1u) << w.name << " blank at frame " << frame;
+                EXPECT_TRUE(take(w->lastShown)) << w->name << " blank at frame " << frame;
             }
         }
     }

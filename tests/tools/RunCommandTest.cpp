@@ -68,6 +68,7 @@ TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
     for (const char* args : {"run --bogus", "run --seed x", "run --seed", "run --duration 0", "run --duration -5",
                              "run --duration ten", "run --bot nobody", "run --upgrades damage=6", "run --upgrades speed=1",
                              "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report", "run --mode sideways", "run --plot chart.png",
+                             "run --display 0", "run --display fast", "run --display 1001",
                              "bench", "bench sprint", "bench chase --enemies 0"}) {
         Result r = Hexfall(dir, std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args;
@@ -204,7 +205,31 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "1c2518e14d75a935");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "ac38a4e27e4b182d");
+}
+
+// The game runs in frames of its own: fed the frame times of a slow, a fast or an uneven display,
+// a seeded run (level-ups, their real-time half second and ramp, the revive offer) ends the same.
+TEST(RunCommand, EveryDisplayRateGivesTheSameRun) {
+    testing_support::TempDir dir;
+    std::string at60;
+    for (const char* display : {"60", "30", "144", "uneven"}) {
+        std::string report = dir.File(std::string("r") + display + ".json");
+        Result r = Hexfall(dir, "run --headless --seed 4 --duration 60 --bot kite --display " + std::string(display) +
+                                    " --report '" + report + "'");
+        ASSERT_EQ(r.exitCode, 0) << display << ": " << r.err;
+        std::string text = WithoutWallClock(Slurp(report));
+        EXPECT_GT(Field(text, "level"), 3) << display;
+        std::smatch survival, game;
+        ASSERT_TRUE(std::regex_search(text, survival, std::regex("\"survival_time\": ([0-9.]+)")));
+        ASSERT_TRUE(std::regex_search(text, game, std::regex("\"game_time\": ([0-9.]+)")));
+        EXPECT_EQ(survival[1], game[1]) << display << ": the run's clock keeps the game's time";
+        if (at60.empty()) at60 = text;
+        else EXPECT_EQ(text, at60) << display;
+    }
+    Result windowed = Hexfall(dir, "run --display 30 --duration 1");
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_NE(windowed.err.find("--display needs --headless"), std::string::npos) << windowed.err;
 }
 
 // A dense fight at minute five with every damage number on (a run's setting): on the rendered

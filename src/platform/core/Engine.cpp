@@ -308,11 +308,33 @@ void Engine::RunPendingStarts() {
 
 // ---------------------------------------------------------------- frame
 
-void Engine::Step(float realDt) {
+int Engine::Advance(double realSeconds, const std::function<void()>& beforeFrame) {
+    if (sceneLoading()) {
+        // Loading frames pass no game time, and what the display spent on them is not made up
+        // afterwards: the new scene starts with one frame.
+        RunFrame();
+        frameClock_.Restart();
+        Render();
+        return 0;
+    }
+    const int due = FramesDue(realSeconds);
+    int ran = 0;
+    while (ran < due && !sceneLoading()) {
+        if (beforeFrame) beforeFrame();
+        RunFrame();
+        ++ran;
+    }
+    if (sceneLoading()) frameClock_.Restart();
+    Render();
+    return ran;
+}
+
+int Engine::FramesDue(double realSeconds) { return frameClock_.FramesDue(realSeconds); }
+
+void Engine::RunFrame(float realDt) {
     if (sceneLoading()) {
         // The frame's time is not counted: the scene's first frame sees one frame's time only.
         ContinueLoading();
-        if (onRender) onRender();
         return;
     }
     if (!(realDt > 0)) realDt = 0;  // also NaN
@@ -321,6 +343,8 @@ void Engine::Step(float realDt) {
     unscaledDeltaTime_ = realDt;
     realTime_ += realDt;
     deltaTime_ = realDt * timeScale_;
+    const double frames = realDt == kFrameSeconds ? 1.0 : double(realDt) * FrameClock::kFramesPerSecond;
+    frameGameFrames_ = frames * double(timeScale_);
     scaledTime_ += deltaTime_;
     accumulator_ += deltaTime_;
 
@@ -364,7 +388,6 @@ void Engine::Step(float realDt) {
         SwitchScene(idx);
         loadingWorkLeft_ = bool(loadingWork);
     }
-    if (onRender) onRender();
 }
 
 void Engine::ApplicationPause(bool paused) {

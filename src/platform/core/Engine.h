@@ -6,6 +6,10 @@
 // behaviours, routines waiting for a physics step, the world step, contact events); first-frame
 // steps; frame steps; delayed calls and routines that are due; after-frame steps; destruction;
 // scene switch.
+//
+// The game runs in frames of exactly kFrameSeconds of real time, whatever the display's rate:
+// Advance turns a display frame's real time into whole frames (FrameClock) and renders once, so
+// real-time waits, the level-up's half second and the resume ramp count frames and replay.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 #include "platform/core/Behaviour.h"
+#include "platform/core/FrameClock.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -63,8 +68,27 @@ public:
     static Engine& Current();
     static bool HasCurrent();
 
-    // One frame of `realDeltaSeconds` (clamped to 1/3 s).
-    void Step(float realDeltaSeconds);
+    // The length of every frame the game runs.
+    static constexpr float kFrameSeconds = 1.0f / FrameClock::kFramesPerSecond;
+
+    // A display frame of `realSeconds`: the frames that are due (none, one or a few), each after
+    // `beforeFrame` (where the frame's input goes in), then the render point once. A frame that
+    // switches scenes ends the display frame: loading frames come next. Returns the frames run.
+    int Advance(double realSeconds, const std::function<void()>& beforeFrame = {});
+    // Advance's parts, for a loop that looks at the game after each frame.
+    int FramesDue(double realSeconds);
+    // One frame of `realDeltaSeconds` (clamped to 1/3 s) without the render point; a loading
+    // frame while a scene is being built.
+    void RunFrame(float realDeltaSeconds = kFrameSeconds);
+    void Render() {
+        if (onRender) onRender();
+    }
+    // A frame and its render point: tests step this way, with any frame length.
+    void Step(float realDeltaSeconds) {
+        RunFrame(realDeltaSeconds);
+        Render();
+    }
+    const FrameClock& frameClock() const { return frameClock_; }
     // Tells every active behaviour that the app went to the background or came back. Called
     // by the presentation between frames, at once (a hidden page may run no further frame).
     void ApplicationPause(bool paused);
@@ -121,6 +145,10 @@ public:
     float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
+    // This frame's game time counted in frames of kFrameSeconds: its time scale in a frame of
+    // that length. Sums of it are exact (whole numbers while the scale is 0 or 1), unlike sums of
+    // deltaTime.
+    double frameGameFrames() const { return frameGameFrames_; }
     double time() const { return scaledTime_; }
     double realtimeSinceStartup() const { return realTime_; }
     uint64_t frameCount() const { return frame_; }
@@ -254,10 +282,12 @@ private:
 
     PhysicsHook* physics_ = nullptr;
     RandomGenerator random_;
+    FrameClock frameClock_;
 
     float timeScale_ = 1;
     uint64_t timeScaleWrites_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    double frameGameFrames_ = 0;
     float fixedDeltaTime_ = 0.02f;
     double scaledTime_ = 0, realTime_ = 0, accumulator_ = 0;
     uint64_t frame_ = 0, physicsSteps_ = 0;

@@ -181,7 +181,9 @@ void Presentation::UpdateOutputSize() {
 
 bool Presentation::PumpEvents() {
     frameStart_ = SDL_GetPerformanceCounter();
-    Input::BeginFrame();
+    // A display frame that ran no simulation frame leaves its presses for the next one.
+    if (inputEdgesSeen_) Input::BeginFrame();
+    inputEdgesSeen_ = false;
     if (!window_) return !engine_.quitRequested;
     UpdateOutputSize();
     SDL_Event e;
@@ -209,6 +211,11 @@ bool Presentation::PumpEvents() {
     }
     paused_ = backgrounded_ || unfocused_;
     return !quit && !engine_.quitRequested;
+}
+
+void Presentation::BeginSimulationFrame() {
+    if (inputEdgesSeen_) Input::BeginFrame();
+    inputEdgesSeen_ = true;
 }
 
 float Presentation::FrameDelta(int targetFrameRate) {

@@ -9,12 +9,14 @@
 //     engine.onRender = [&] { presentation.Render(); };
 //     while (presentation.PumpEvents()) {
 //         float dt = presentation.FrameDelta(engine.targetFrameRate);  // paces the loop
-//         if (!presentation.paused()) engine.Step(dt);
+//         if (!presentation.paused()) engine.Advance(dt, [&] { presentation.BeginSimulationFrame(); });
 //         if (presentation.screenshotDone()) break;   // when run for a screenshot
 //     }
 //
 // PumpEvents turns SDL events into platform::Input and UI presses (UIInput), returns false on
-// quit, and pauses while the app is in the background or has lost focus. Render draws the
+// quit, and pauses while the app is in the background or has lost focus. A display frame runs
+// none, one or several simulation frames: what the keys and the pointer did since the last
+// frame (a press, Escape) reaches exactly one of them, the next. Render draws the
 // world through Camera::main, then the screen-space canvases. Headless runs open no window;
 // when a screenshot is asked for they draw into an offscreen software renderer, which needs no
 // video driver and gives the same pixels on every machine.
@@ -59,6 +61,8 @@ public:
     Presentation& operator=(const Presentation&) = delete;
 
     bool PumpEvents();
+    // Before each simulation frame: the input edges a frame has seen already end here.
+    void BeginSimulationFrame();
     void Render();
     // Draws the current state and writes it as PNG. Works headless (offscreen target).
     bool SaveScreenshot(const std::string& path);
@@ -108,6 +112,7 @@ private:
     int outW_ = 540, outH_ = 960;
     float pointScale_ = 1;
     bool paused_ = false, backgrounded_ = false, unfocused_ = false;
+    bool inputEdgesSeen_ = false;  // a simulation frame ran since the input edges were fed
     bool vsyncActive_ = false;
     bool videoInit_ = false;
     bool screenshotDone_ = false;

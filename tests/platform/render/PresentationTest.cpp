@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Presentation.h"
@@ -325,4 +326,49 @@ TEST(Presentation, WindowQuitsAndPausesOnLifecycleEvents) {
     EXPECT_FALSE(p.paused());
     push(SDL_QUIT);
     EXPECT_FALSE(p.PumpEvents());
+}
+
+namespace {
+
+class PauseWatcher : public Behaviour {
+public:
+    std::vector<bool> seen;
+    void OnFrame() override { seen.push_back(Input::PausePressedThisFrame()); }
+};
+
+}  // namespace
+
+// A display frame runs none, one or several frames: a key pressed in it reaches exactly one frame,
+// the next to run, whichever display frame that falls in.
+TEST(Presentation, AKeyPressReachesExactlyTheNextFrame) {
+    Scene sc;
+    auto* watcher = sc.engine.CreateObject("watcher")->AddComponent<PauseWatcher>();
+    PresentationConfig cfg;
+    cfg.width = 90;
+    cfg.height = 160;
+    cfg.audio = false;
+    Presentation p(sc.engine, cfg);
+    if (!p.hasWindow()) GTEST_SKIP() << "no dummy video driver";
+    auto displayFrame = [&](double seconds) {
+        p.PumpEvents();
+        return sc.engine.Advance(seconds, [&] { p.BeginSimulationFrame(); });
+    };
+    auto pressEscape = [] {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&e);
+        }
+    };
+    EXPECT_EQ(displayFrame(1.0 / 60), 1);
+    pressEscape();
+    EXPECT_EQ(displayFrame(1.0 / 240), 0) << "a fast display's frame with no frame due";
+    EXPECT_EQ(displayFrame(3.0 / 60), 3);
+    EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true, false, false}));
+    pressEscape();
+    EXPECT_EQ(displayFrame(2.0 / 60), 2);
+    EXPECT_EQ(displayFrame(1.0 / 60), 1);
+    EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true, false, false, true, false, false}));
 }
