@@ -57,9 +57,15 @@ void AdManager::InitializeInterstitialAds() {
         RetryLater(&AdManager::LoadInterstitial, "LoadInterstitial");
     });
     e.displayed.Add([](const std::string&, const platform::AdInfo&) {});
-    e.displayFailed.Add([this](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) { LoadInterstitial(); });
+    e.displayFailed.Add([this](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) {
+        platform::Time::holds().Release(kHold);
+        LoadInterstitial();
+    });
     e.clicked.Add([](const std::string&, const platform::AdInfo&) {});
-    e.hidden.Add([this](const std::string&, const platform::AdInfo&) { LoadInterstitial(); });
+    e.hidden.Add([this](const std::string&, const platform::AdInfo&) {
+        platform::Time::holds().Release(kHold);
+        LoadInterstitial();
+    });
     LoadInterstitial();
 }
 
@@ -71,12 +77,12 @@ void AdManager::InitializeRewardedAds() {
     });
     e.displayed.Add([](const std::string&, const platform::AdInfo&) {});
     e.displayFailed.Add([this](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) {
-        rewardedShowing = false;
+        platform::Time::holds().Release(kHold);
         LoadRewardedAd();
     });
     e.clicked.Add([](const std::string&, const platform::AdInfo&) {});
     e.hidden.Add([this](const std::string&, const platform::AdInfo&) {
-        rewardedShowing = false;
+        platform::Time::holds().Release(kHold);
         LoadRewardedAd();
     });
     e.rewardReceived.Add([this](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
@@ -102,8 +108,7 @@ void AdManager::LoadInterstitial() {
 
 void AdManager::ShowRewardedAd() {
     if (mediation && mediation->IsRewardedReady(rewardAdID)) {
-        rewardedShowing = true;
-        ++rewardedShown;
+        platform::Time::holds().Take(kHold);
         mediation->ShowRewarded(rewardAdID);
         return;
     }
@@ -111,7 +116,10 @@ void AdManager::ShowRewardedAd() {
 }
 
 void AdManager::ShowInterstitial() {
-    if (mediation && mediation->IsInterstitialReady(interAdID)) mediation->ShowInterstitial(interAdID);
+    if (mediation && mediation->IsInterstitialReady(interAdID)) {
+        platform::Time::holds().Take(kHold);
+        mediation->ShowInterstitial(interAdID);
+    }
 }
 
 void AdManager::ShowBanner() {

@@ -39,11 +39,9 @@ public:
     void LoadRewardedAd();
     void LoadInterstitial();
 
-    // A rewarded advertisement is on screen: from the show until it is hidden or fails to
-    // display. The revive countdown holds meanwhile.
-    bool RewardedAdShowing() const { return rewardedShowing; }
-    // Rewarded advertisements shown so far.
-    uint32_t RewardedAdsShown() const { return rewardedShown; }
+    // Held while an advertisement is on screen: from the show until it is hidden or fails to
+    // display. The game stands still under it, "Reward earned!" included.
+    static constexpr const char* kHold = "advertisement";
 
     // Seconds until the next retry after `failures` loads failed in a row.
     static float RetryDelay(int32_t failures);
@@ -55,8 +53,6 @@ public:
     static inline AdManager* current = nullptr;
 
 private:
-    bool rewardedShowing = false;
-    uint32_t rewardedShown = 0;
     void RetryLater(void (AdManager::*load)(), const char* name);
 };
 

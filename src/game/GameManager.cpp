@@ -4,6 +4,7 @@
 #include "game/GameOverScreen.h"
 #include "game/Player.h"
 #include "game/RunEvents.h"
+#include "game/RunHolds.h"
 #include "platform/ads/Reachability.h"
 #include "platform/input/Input.h"
 
@@ -88,7 +89,9 @@ void GameManager::RevivePlayer() {
     if (playerRef) playerRef->SetActive(true);
     Player* player = Player::Instance();
     if (player) player->SetPlayer();
-    platform::Time::SetTimeScale(1);
+    // Back in play once nothing else holds the game: the advertisement that paid for the
+    // revive may still be on screen.
+    platform::Time::holds().Release(holds::kReviveOffer);
     if (player) player->Revive();
     RunEvents::Revive();
     GameSounds::Play("revive");

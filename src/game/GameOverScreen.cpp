@@ -2,12 +2,12 @@
 #include <algorithm>
 #include "platform/core/Math.h"
 #include "game/GameSounds.h"
-#include "ads/AdManager.h"
 #include <cmath>
 #include <limits>
 #include <string>
 #include "game/TimerController.h"
 #include "game/RunEvents.h"
+#include "game/RunHolds.h"
 #include "game/RunStats.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
@@ -36,23 +36,23 @@ void GameOverScreen::ShowReviveUI() {
     if (UICanvasObj) UICanvasObj->SetActive(false);
     if (GameOverScreenObj) GameOverScreenObj->SetActive(false);
     if (ReviveUI) ReviveUI->SetActive(true);
+    platform::Time::holds().Take(holds::kReviveOffer);
     RunEvents::ReviveOffer();
     countDown = 9;
     if (counDownText) counDownText->text = std::to_string(countDown);
     CountDownRoutine = StartRoutine(CountDown());
 }
 
-// Real seconds: the game is frozen while the offer is up. A rewarded advertisement (the
-// revive's own) holds the count: a second in which one was on screen does not count, and the
-// next starts when it has gone.
+// Real seconds, and only those in which the offer alone holds the game: a second in which its
+// advertisement was on screen, or anything else held the game (the app in the background), does
+// not count, and the next starts when that has gone. The player sees all nine.
 platform::Routine GameOverScreen::CountDown() {
+    const platform::Holds& holds = platform::Time::holds();
     while (countDown > 0) {
-        AdManager* ads = AdManager::instance();
-        const uint32_t shownBefore = ads ? ads->RewardedAdsShown() : 0;
+        const uint64_t takesBefore = holds.takeCount();
         co_await platform::WaitRealSeconds{1.0f};
-        ads = AdManager::instance();
-        if (ads && (ads->RewardedAdShowing() || ads->RewardedAdsShown() != shownBefore)) {
-            while (ads == AdManager::instance() && ads->RewardedAdShowing()) co_await platform::NextFrame{};
+        if (holds.AnyHeldBut(holds::kReviveOffer) || holds.takeCount() != takesBefore) {
+            while (holds.AnyHeldBut(holds::kReviveOffer)) co_await platform::NextFrame{};
             continue;
         }
         countDown -= 1;
@@ -64,6 +64,8 @@ platform::Routine GameOverScreen::CountDown() {
 void GameOverScreen::ShowGameOverUI() {
     if (runEnded) return;  // paid once
     runEnded = true;
+    platform::Time::holds().Take(holds::kGameOver);
+    platform::Time::holds().Release(holds::kReviveOffer);
     CalculateReward();
     TimerController* timer = timerControllerRef ? timerControllerRef : TimerController::Instance();
     int32_t reward = GoldFor(timer->timeDuration);

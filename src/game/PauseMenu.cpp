@@ -1,4 +1,5 @@
 #include "game/PauseMenu.h"
+#include "game/RunHolds.h"
 #include "game/SceneId.h"
 #include "platform/input/Input.h"
 
@@ -8,56 +9,71 @@ namespace {
 void Show(platform::SceneObject* o, bool on) {
     if (o) o->SetActive(on);
 }
+bool Up(const platform::SceneObject* o) { return o && o->activeSelf(); }
 }  // namespace
 
 // A run left from the pause panel would otherwise start the next one marked as paused.
 void PauseMenu::OnCreate() { GameIsPaused = false; }
 
-// Escape and Back do what the visible buttons would: resume from the pause panel or the skill
-// tree, back from the options to the pause panel, pause a running game. Elsewhere (level-up, revive, game over) time is stopped by
-// something else and the key does nothing.
+// Escape and Back do what the visible buttons would, the panel on top first: close the
+// options or the leave question, close the skill tree, resume from the pause panel, pause a
+// running game. While something else holds the game (level-up, revive, game over) the key
+// does nothing.
 void PauseMenu::OnFrame() {
     if (!platform::Input::PausePressedThisFrame()) return;
-    if (optionsUI && optionsUI->activeSelf()) {
+    if (Up(optionsUI)) {
         CloseOptions();
         return;
     }
-    bool panelUp = (pauseMenuUI && pauseMenuUI->activeSelf()) || (skillTreeUI && skillTreeUI->activeSelf());
-    if (panelUp) {
+    if (Up(leaveQuestionUI)) {
+        CancelLeave();
+        return;
+    }
+    if (Up(skillTreeUI)) {
+        CloseSkillTree();
+        return;
+    }
+    if (Up(pauseMenuUI)) {
         Resume();
         return;
     }
-    if (pauseButton && pauseButton->activeInHierarchy() && platform::Time::timeScale() > 0) Pause();
+    if (pauseButton && pauseButton->activeInHierarchy() && !platform::Time::holds().AnyHeld()) Pause();
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
-    if (paused && !GameIsPaused && platform::Time::timeScale() > 0) Pause();
-}
-
-// A pause that begins while the game is already held still (the level-up burst before its
-// panel opens) hands that hold back on resume instead of starting the game under it. Taken
-// before the skill tree opens: it stops the clock itself.
-void PauseMenu::NoteHold() {
-    if (!GameIsPaused) heldBeforePause_ = platform::Time::timeScale() <= 0;
+    if (paused && !GameIsPaused && !platform::Time::holds().AnyHeld()) Pause();
 }
 
 void PauseMenu::Pause() {
-    NoteHold();
     Show(pauseMenuUI, true);
     Show(pauseButton, false);
     Show(skillTreeButton, false);
-    platform::Time::SetTimeScale(0);
+    platform::Time::holds().Take(holds::kPause);
     GameIsPaused = true;
 }
 
+// Opened from the pause panel, the pause stays held under the tree.
 void PauseMenu::ShowSkillTree() {
-    NoteHold();
+    treeOverPause_ = Up(pauseMenuUI);
+    platform::Time::holds().Take(holds::kSkillTree);
     Show(pauseMenuUI, false);
     Show(skillTreeUI, true);
     Show(pauseButton, false);
     Show(skillTreeButton, false);
-    platform::Time::SetTimeScale(0);
     GameIsPaused = true;
+}
+
+void PauseMenu::CloseSkillTree() {
+    if (!treeOverPause_) {
+        Resume();
+        return;
+    }
+    treeOverPause_ = false;
+    Show(skillTreeUI, false);
+    platform::Time::holds().Release(holds::kSkillTree);
+    Show(pauseMenuUI, true);
+    Show(pauseButton, false);
+    Show(skillTreeButton, false);
 }
 
 void PauseMenu::ShowOptions() { Show(optionsUI, true); }
@@ -66,17 +82,24 @@ void PauseMenu::CloseOptions() { Show(optionsUI, false); }
 
 void PauseMenu::Resume() {
     Show(optionsUI, false);
+    Show(leaveQuestionUI, false);
     Show(pauseMenuUI, false);
     Show(skillTreeUI, false);
     Show(pauseButton, true);
     Show(skillTreeButton, true);
-    platform::Time::SetTimeScale(heldBeforePause_ ? 0 : 1);
-    heldBeforePause_ = false;
+    treeOverPause_ = false;
+    platform::Time::holds().Release(holds::kSkillTree);
+    platform::Time::holds().Release(holds::kPause);
     GameIsPaused = false;
 }
 
-// The time scale stays as it is (0); the menu sets its own.
+void PauseMenu::AskToLeave() { Show(leaveQuestionUI, true); }
+
+void PauseMenu::CancelLeave() { Show(leaveQuestionUI, false); }
+
+// The run's holds go with its scene; the menu runs free.
 void PauseMenu::MainMenuLoad() {
+    Show(leaveQuestionUI, false);
     object().engine().LoadScene(kMainMenuScene);
 }
 

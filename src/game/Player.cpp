@@ -38,7 +38,6 @@ void Player::OnFirstFrame() {
     object().SetActive(true);
     SetPlayer();
     if (saveManagerRef) ownRevive = saveManagerRef->ownRevive;
-    platform::Time::SetTimeScale(1);
 }
 
 float Player::EffectiveMaxHealth() const {
@@ -88,8 +87,8 @@ void Player::PlayerTakeDamage(float Damage, HitSource source) {
     StopRoutine(changeColorRoutine);
     if (playerSprite) playerSprite->color = kNoTint;
     bool reviveLeft = ownRevive > 0;
+    // The revive offer and the game-over panel hold the game from here.
     object().SetActive(false);
-    platform::Time::SetTimeScale(0);
     if (reviveLeft) GameOverScreen::Instance()->ShowReviveUI();
     else GameOverScreen::Instance()->ShowGameOverUI();
 }

@@ -14,9 +14,6 @@ void Show(platform::SceneObject* o, bool on) {
 
 void MainMenu::OnCreate() {
     if (!instance || instance->object().destroyed()) instance = this;
-    // A run comes back here with time stopped (game over, pause menu), but the shop's error
-    // panel and the menu's animations wait in scaled time: without this they would never end.
-    platform::Time::SetTimeScale(1);
     if (versionText)
         if (auto* label = versionText->GetComponent<platform::TextLabel>()) label->text = "V." + version;
     ShowWallet();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "meta/SaveManager.h"
 #include "game/RunEvents.h"
+#include "game/RunHolds.h"
 #include "game/RunStats.h"
 
 namespace hexfall {
@@ -41,11 +42,27 @@ void LevelSystem::AddExperience(float amount) {
     StartRoutine(ExpBarAnimation(0, 3, from, totalXP));
 }
 
+// The level-up comes to a game in play. A hero who is down (the kill and the fatal hit fell in
+// one step) gets it once revived and back in play, burst and all; a run that ends drops it. A
+// pause during the burst holds the game as well: the panel opens under it.
 platform::Routine LevelSystem::LevelUp() {
-    if (levelUpEffect) levelUpEffect->SetActive(true);
+    platform::Holds& holds = Time::holds();
     levelUpping = true;
-    Time::SetTimeScale(0);
-    co_await platform::WaitRealSeconds{0.5f};
+    for (;;) {
+        while (holds.AnyHeld()) {
+            if (holds.IsHeld(holds::kGameOver)) {
+                levelUpping = false;
+                co_return;
+            }
+            co_await platform::NextFrame{};
+        }
+        if (levelUpEffect) levelUpEffect->SetActive(true);
+        holds.Take(holds::kLevelUp);
+        co_await platform::WaitRealSeconds{0.5f};
+        if (!HeroDown()) break;
+        if (levelUpEffect) levelUpEffect->SetActive(false);
+        holds.Release(holds::kLevelUp);
+    }
     currentLevel += 1;
     RunEvents::LevelUp(currentLevel);
     RunStats::LevelUp();
@@ -72,27 +89,30 @@ platform::Routine LevelSystem::ExpBarAnimation(float percent, float speed, float
     }
 }
 
-void LevelSystem::ResumeGame() { StartRoutine(ChangeTimeScale()); }
+bool LevelSystem::HeroDown() {
+    const platform::Holds& holds = Time::holds();
+    return holds.IsHeld(holds::kReviveOffer) || holds.IsHeld(holds::kGameOver);
+}
 
-platform::Routine LevelSystem::ChangeTimeScale() {
+// A card for an owned spell opens the upgrade pop-up: the game stays held until its choice.
+void LevelSystem::UpgradePopUpOpens() {
+    Time::holds().Take(holds::kUpgradePopUp);
+    Time::holds().Release(holds::kLevelUp);
+}
+
+// The choice is made: the holds go and the game climbs back to full speed.
+void LevelSystem::ResumeGame() {
+    platform::Holds& holds = Time::holds();
+    holds.Release(holds::kLevelUp);
+    holds.Release(holds::kUpgradePopUp);
+    holds.StartRamp();
+    StartRoutine(UntilFullSpeed());
+}
+
+// No further level-up, and no skill tree, before the climb has ended.
+platform::Routine LevelSystem::UntilFullSpeed() {
     if (skillTreeButton) skillTreeButton->interactable = false;
-    platform::Engine& engine = platform::Engine::Current();
-    const double endTime = engine.realtimeSinceStartup() + 1.0;
-    // Fifty steps of 0.02 stay just below 1 in single precision, so the scale touches 1.02
-    // for one frame before the snap.
-    bool takenOver = false;
-    while (engine.realtimeSinceStartup() < endTime && engine.timeScale() <= 1.0f) {
-        engine.SetTimeScale(engine.timeScale() + 0.02f);
-        const uint64_t ours = engine.timeScaleWrites();
-        co_await platform::NextFrame{};
-        // A pause, the skill tree, a death or another level-up set the clock meanwhile: theirs
-        // wins, the ramp ends where it is.
-        if (engine.timeScaleWrites() != ours) {
-            takenOver = true;
-            break;
-        }
-    }
-    if (!takenOver) engine.SetTimeScale(1);
+    while (Time::holds().ramping()) co_await platform::NextFrame{};
     levelUpping = false;
     if (skillTreeButton) skillTreeButton->interactable = true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Experience, levels and the level-up freeze with its resume ramp.
+// Experience, levels, and the level-up's hold on the game from its burst to the card pick.
 #include "platform/core/SceneSingleton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -26,10 +26,14 @@ public:
     void AddExperience(float amount);
     platform::Routine LevelUp();
     platform::Routine ExpBarAnimation(float percent, float speed, float currentXP, float targetXP);
+    void UpgradePopUpOpens();
     void ResumeGame();
-    platform::Routine ChangeTimeScale();
+    platform::Routine UntilFullSpeed();
 
     void OnFirstFrame() override;
+
+private:
+    static bool HeroDown();
 };
 
 }  // namespace hexfall

@@ -1,13 +1,14 @@
 #include "progression/SkillTreeUI.h"
+#include "game/RunHolds.h"
 
 namespace hexfall {
 
 using platform::Time;
 
-void SkillTreeUI::OnActivate() { Time::SetTimeScale(0); }
+void SkillTreeUI::OnActivate() { Time::holds().Take(holds::kSkillTree); }
 
-// Straight back to full speed: closing the tree has no resume ramp.
-void SkillTreeUI::OnDeactivate() { Time::SetTimeScale(1); }
+// No resume ramp: with nothing else holding the game, it runs at full speed at once.
+void SkillTreeUI::OnDeactivate() { Time::holds().Release(holds::kSkillTree); }
 
 void SkillTreeUI::ShowLightUI() {
     if (LightUI) LightUI->SetActive(true);

@@ -1,5 +1,6 @@
 #include "progression/SpellButton.h"
 #include "game/GameManager.h"
+#include "game/RunHolds.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "progression/SpellButtonChild.h"
@@ -25,7 +26,7 @@ void SpellButton::OnActivate() {
     if (OwnedCount() > 7) {
         Log::Debug("You have all spells - 1");
         object().SetActive(false);
-        platform::Time::SetTimeScale(1);
+        platform::Time::holds().Release(holds::kLevelUp);
         return;
     }
     FillCandidates();

@@ -62,6 +62,7 @@ void SpellButtonChild::ClickedButton() {
         // The pop-up reads the selection when it activates, so set it first.
         manager.selectedAbilityObj = buttonAbility;
         manager.selectedAbilitySO = record;
+        LevelSystem::Instance()->UpgradePopUpOpens();
         if (spellButtonRef && spellButtonRef->UpgradeUI) spellButtonRef->UpgradeUI->SetActive(true);
         if (spellButtonRef) spellButtonRef->UpgradeSkillPopUp();
         return;

@@ -172,15 +172,30 @@ void BuildGameFrame(GameSceneContext& ctx) {
     optionsButton->AddListener([pause] { pause->ShowOptions(); });
     pausePanel->SetActive(false);
 
+    // One tap on MAIN MENU must not lose a run: asked first, over the pause panel.
+    auto* leavePanel = Stretch(e, "LeaveQuestionUI", popup);
+    Picture(leavePanel, "")->color = {0, 0, 0, 0.55f};
+    auto* question = Rect(e, "Panel", leavePanel, {0.5f, 0.5f}, {0, 0}, {860, 820});
+    Panel(question);
+    LabelRect(e, "Title", question, {0.5f, 1}, {0, -150}, {760, 120}, "Leave this run?", 76);
+    LabelRect(e, "Body", question, {0.5f, 1}, {0, -280}, {720, 110}, "The time and gold of this run are lost.", 48);
+    auto* leave = TextButton(e, "LeaveButton", question, {0.5f, 0}, {0, 310}, {620, 170}, kPrimarySprite, "LEAVE", 68);
+    auto* cancel = TextButton(e, "CancelButton", question, {0.5f, 0}, {0, 120}, {620, 160}, kSecondarySprite,
+                              "CANCEL", 60);
+    leave->AddListener([pause] { pause->MainMenuLoad(); });
+    cancel->AddListener([pause] { pause->CancelLeave(); });
+    leavePanel->SetActive(false);
+    pause->leaveQuestionUI = leavePanel;
+
     platform::SceneObject* skillTree = ctx.skillTreePanel ? ctx.skillTreePanel : PlaceholderSkillTree(e, popup);
     if (ctx.skillTreePanel) {
-        // The tree's own close button also ends the pause it was opened from.
+        // The tree's own close button goes back where the tree was opened from.
         if (auto* close = ctx.skillTreePanel->FindChild("SkillTreeClose"))
-            if (auto* b = close->GetComponent<platform::Button>()) b->AddListener([pause] { pause->Resume(); });
+            if (auto* b = close->GetComponent<platform::Button>()) b->AddListener([pause] { pause->CloseSkillTree(); });
     } else {
         auto* back = TextButton(e, "BackButton", skillTree->GetChild(0), {0.5f, 0}, {0, 130}, {520, 150},
                                 kSecondarySprite, "BACK", 64);
-        back->AddListener([pause] { pause->Resume(); });
+        back->AddListener([pause] { pause->CloseSkillTree(); });
         ctx.skillTreePanel = skillTree;
     }
 
@@ -194,7 +209,7 @@ void BuildGameFrame(GameSceneContext& ctx) {
     treeButton->AddListener([pause] { pause->ShowSkillTree(); });
     resume->AddListener([pause] { pause->Resume(); });
     tree->AddListener([pause] { pause->ShowSkillTree(); });
-    toMenu->AddListener([pause] { pause->MainMenuLoad(); });
+    toMenu->AddListener([pause] { pause->AskToLeave(); });
 
     gmObj->SetActive(true);
     adObj->SetActive(true);

@@ -1,5 +1,6 @@
 #include "tools/DebugOverlay.h"
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include "enemies/Enemy.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -18,7 +19,7 @@ DebugOverlay* DebugOverlay::Create(platform::Engine& engine) {
     rect->anchor = {0, 1};
     rect->pivot = {0, 1};
     rect->offset = {24, -24};
-    rect->size = {620, 240};
+    rect->size = {620, 290};
     rect->respectSafeArea = true;
     auto* label = panel->AddComponent<platform::TextLabel>();
     label->fontSize = 36;
@@ -47,6 +48,13 @@ void DebugOverlay::Report(double frameMs, double simMs, int simulationFrames) {
     if (++o->samples_ >= 15) o->Refresh();
 }
 
+// What stops the game, oldest first: "holds: pause, skill tree", or "holds: none".
+std::string DebugOverlay::HoldsLine(const platform::Holds& holds) {
+    std::vector<std::string> names = holds.Names();
+    if (names.empty()) return "holds: none";
+    return fmt::format("holds: {}", fmt::join(names, ", "));
+}
+
 void DebugOverlay::Refresh() {
     size_t enemies = 0, spells = 0;
     auto& engine = object().engine();
@@ -56,8 +64,9 @@ void DebugOverlay::Refresh() {
     double n = samples_ > 0 ? double(samples_) : 1.0;
     double perSim = simulationFrames_ > 0 ? simSum_ / double(simulationFrames_) : 0.0;
     if (label)
-        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms a step\nsteps {:.2f} a frame\nenemies {}\nspell objects {}",
-                                  frameSum_ / n, perSim, double(simulationFrames_) / n, enemies, spells);
+        label->text = fmt::format("frame {:.2f} ms\nsim {:.2f} ms a step\nsteps {:.2f} a frame\nenemies {}\nspell objects {}\n{}",
+                                  frameSum_ / n, perSim, double(simulationFrames_) / n, enemies, spells,
+                                  HoldsLine(engine.holds()));
     frameSum_ = simSum_ = 0;
     samples_ = simulationFrames_ = 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A small readout over the game in a window: display frame time, simulation time and how many
-// simulation frames a display frame runs, active enemies and spell objects. F3 (or a tap in the hidden zone at the top-left corner on phones) toggles it.
+// simulation frames a display frame runs, active enemies and spell objects, and the holds that
+// stop the game. F3 (or a tap in the hidden zone at the top-left corner on phones) toggles it.
 // Lives on a carried object so it stays across scene loads.
+#include <string>
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -20,6 +22,7 @@ public:
     // The main loop's display frame that just ran: its time in milliseconds (with the render),
     // the time its `simulationFrames` took.
     static void Report(double frameMs, double simMs, int simulationFrames);
+    static std::string HoldsLine(const platform::Holds& holds);
 
     platform::SceneObject* panel = nullptr;
     platform::TextLabel* label = nullptr;

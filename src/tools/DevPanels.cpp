@@ -36,6 +36,7 @@ const std::vector<DevPanel>& DevPanels() {
         {"skilltree", true, "skill tree"},
         {"skilltree-dark", true, "skill tree, dark page"},
         {"pause-options", true, "options opened from the pause panel"},
+        {"pause-leave", true, "\"Leave this run?\" over the pause panel"},
         {"revive", true, "revive offer with its countdown"},
         {"gameover", true, "game-over panel"},
         {"ad", true, "the advertisement overlay"},
@@ -117,11 +118,12 @@ bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {
         levels->AddExperience(levels->neededXP - levels->totalXP);
         return true;
     }
-    if (n == "pause" || n == "skilltree" || n == "skilltree-dark" || n == "pause-options") {
+    if (n == "pause" || n == "skilltree" || n == "skilltree-dark" || n == "pause-options" || n == "pause-leave") {
         auto* pause = engine.FindObjectOfType<PauseMenu>(true);
         if (!pause) return false;
-        if (n == "pause" || n == "pause-options") pause->Pause();
+        if (n == "pause" || n == "pause-options" || n == "pause-leave") pause->Pause();
         else pause->ShowSkillTree();
+        if (n == "pause-leave") pause->AskToLeave();
         if (n == "pause-options") pause->ShowOptions();
         if (n == "skilltree-dark")
             if (auto* tree = engine.FindObjectOfType<SkillTreeUI>(true))

@@ -111,12 +111,12 @@ TEST(AdManager, FailedLoadsRetryAfterTwoFourEightAndASuccessfulInterstitialReset
 TEST(AdManager, NoRetryWhileTheGameIsFrozen) {
     AdRig rig;
     rig.Run(1.05f);
-    rig.engine.SetTimeScale(0);
+    rig.engine.holds().Take("frozen");
     rig.FailRewarded();
     size_t before = rig.RewardedLoads();
     rig.Run(100);
     EXPECT_EQ(rig.RewardedLoads(), before);
-    rig.engine.SetTimeScale(1);
+    rig.engine.holds().Release("frozen");
     EXPECT_NEAR(rig.NextRewardedLoadAfter(), 2.0f, 0.02f);
 }
 

@@ -63,10 +63,10 @@ TEST_F(FloatingTextTest, NoColourKeepsTheLabelsLastColour) {
 TEST_F(FloatingTextTest, NumbersStayDuringTheLevelUpPause) {
     auto* enemy = engine.CreateObject("Target");
     fct->Show(enemy, 5, fireball.numberColor);
-    engine.SetTimeScale(0);
+    engine.holds().Take("frozen");
     Run(2);
     EXPECT_EQ(ActiveLabels(), 1u);
-    engine.SetTimeScale(1);
+    engine.holds().Release("frozen");
     Run(0.6f);
     EXPECT_EQ(ActiveLabels(), 0u);
 }

@@ -190,7 +190,7 @@ TEST_F(SpawnerTest, RingPointsLieBetweenTheRadiiAroundTheHero) {
 TEST_F(SpawnerTest, ScheduleHaltsWhileTheGameIsFrozen) {
     Configure(3, 1);
     Start();
-    engine.SetTimeScale(0);
+    engine.holds().Take("frozen");
     for (int i = 0; i < 400; ++i) engine.Step(0.25f);
     EXPECT_EQ(ActiveOfTier(1), 1u);
     EXPECT_EQ(ActiveOfTier(2), 0u);

@@ -62,11 +62,11 @@ TEST(CameraFollower, KeepsItsOffsetSortsAlongOneOneOneAndHoldsWithoutTarget) {
 
     // Frozen game: no frame time, no camera motion.
     rig.ctx.hero->SetPosition({0, 0, 0});
-    platform::Time::SetTimeScale(0);
+    platform::Time::holds().Take("frozen");
     rig.Run(0.5f);
     EXPECT_NEAR(cam->position().x, 6, 1e-3f);
 
-    platform::Time::SetTimeScale(1);
+    platform::Time::holds().Release("frozen");
     rig.engine.Destroy(rig.ctx.hero);
     rig.engine.Step(test::kFrame);
     Vec3 held = cam->position();

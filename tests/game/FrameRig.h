@@ -94,7 +94,6 @@ struct FrameRig {
     // The hero falls: what the hero and the revive offer do, with a revive left.
     void HeroDown() {
         hero()->SetActive(false);
-        engine.SetTimeScale(0);
         screen().ShowReviveUI();
     }
 };

@@ -106,7 +106,7 @@ TEST(GameManager, ARevivePaidByAnAdvertisementDuringTheCountdownBringsTheHeroBac
     ASSERT_TRUE(rig.sdk().showing());
     rig.Run(5.1f);  // the advertisement counts down in real time while the game is frozen
     EXPECT_TRUE(rig.hero()->activeInHierarchy());
-    EXPECT_EQ(rig.engine.timeScale(), 1.0f);
+    EXPECT_EQ(rig.engine.timeScale(), 0.0f) << "held while the advertisement is still on screen";
     EXPECT_FLOAT_EQ(rig.player().playerHealth, rig.player().playerMaxHealth * 1.2f);
     EXPECT_EQ(rig.player().ownRevive, 1);
     EXPECT_FALSE(rig.screen().ReviveUI->activeSelf());
@@ -118,6 +118,8 @@ TEST(GameManager, ARevivePaidByAnAdvertisementDuringTheCountdownBringsTheHeroBac
     EXPECT_EQ(blast->position().xy(), rig.hero()->position().xy());
 
     rig.sdk().CloseAd();
+    rig.Run(0.1f);
+    EXPECT_EQ(rig.engine.timeScale(), 1.0f) << "back in play once the advertisement has gone";
     rig.Run(10);  // past the end of the nine-second offer
     EXPECT_FALSE(rig.screen().GameOverScreenObj->activeSelf()) << "the countdown was stopped";
     EXPECT_FALSE(rig.screen().CountDownRoutine && rig.engine.IsRunning(rig.screen().CountDownRoutine));
@@ -139,6 +141,8 @@ TEST(GameManager, TheReviveCountdownHoldsWhileItsAdvertisementShows) {
     EXPECT_FALSE(rig.screen().GameOverScreenObj->activeSelf());
     rig.Run(1.2f);  // the reward
     EXPECT_TRUE(rig.hero()->activeInHierarchy());
+    rig.sdk().CloseAd();
+    rig.Run(0.1f);
     EXPECT_EQ(rig.engine.timeScale(), 1.0f);
     EXPECT_FALSE(rig.screen().ReviveUI->activeSelf());
 }

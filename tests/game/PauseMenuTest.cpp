@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "game/FrameRig.h"
+#include "game/RunHolds.h"
 #include "meta/MainMenu.h"
 #include <SDL2/SDL.h>
 #include "platform/input/SdlEventRouter.h"
@@ -41,16 +42,22 @@ TEST(PauseMenu, PauseSkillTreeAndResumeTable) {
     }
 }
 
-TEST(PauseMenu, MainMenuLoadReachesTheMenuWithTimeStillStopped) {
+// MAIN MENU asks first; LEAVE goes, and the run's pause stays behind with its scene.
+TEST(PauseMenu, MainMenuAsksThenLeavesWithoutThePause) {
     FrameRig rig;
     rig.engine.Step(kFrame);
     rig.pause().Pause();
     rig.pause().mainMenuButton->GetComponent<platform::Button>()->Click();
+    ASSERT_TRUE(rig.pause().leaveQuestionUI->activeSelf());
+    rig.engine.Step(kFrame);
+    EXPECT_EQ(rig.engine.activeSceneIndex(), kGameScene) << "only asked so far";
+    ASSERT_TRUE(rig.pause().leaveQuestionUI->FindChild("Panel")->FindChild("LeaveButton")->GetComponent<platform::Button>()->Click());
     EXPECT_EQ(rig.engine.activeSceneIndex(), kGameScene) << "switches at the end of the frame";
     rig.engine.Step(kFrame);
     EXPECT_EQ(rig.engine.activeSceneIndex(), kMainMenuScene);
     EXPECT_NE(rig.engine.Find("MenuMarker"), nullptr);
-    EXPECT_EQ(rig.engine.timeScale(), 0.0f);
+    EXPECT_FALSE(rig.engine.holds().AnyHeld());
+    EXPECT_EQ(rig.engine.timeScale(), 1.0f);
 }
 
 TEST(PauseMenu, TheRealMenuStartsTheClockAgain) {
@@ -70,7 +77,6 @@ TEST(PauseMenu, TheRealMenuStartsTheClockAgain) {
 TEST(PauseMenu, EscapeBackAndLeavingTheAppPause) {
     FrameRig rig;
     rig.engine.Step(kFrame);
-    rig.engine.SetTimeScale(1);
     auto& p = rig.pause();
     platform::UIInput ui(rig.engine);
     platform::SdlEventRouter router(ui);
@@ -97,7 +103,10 @@ TEST(PauseMenu, EscapeBackAndLeavingTheAppPause) {
     p.Pause();
     p.ShowSkillTree();
     press(SDL_SCANCODE_ESCAPE);
-    EXPECT_FALSE(p.skillTreeUI->activeSelf()) << "the key resumes from the skill tree too";
+    EXPECT_FALSE(p.skillTreeUI->activeSelf()) << "the key closes the skill tree too";
+    EXPECT_TRUE(p.pauseMenuUI->activeSelf()) << "back to the pause panel it was opened from";
+    EXPECT_TRUE(PauseMenu::GameIsPaused);
+    press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(PauseMenu::GameIsPaused);
 
     rig.engine.ApplicationPause(true);
@@ -109,7 +118,7 @@ TEST(PauseMenu, EscapeBackAndLeavingTheAppPause) {
     EXPECT_TRUE(p.pauseMenuUI->activeSelf()) << "the panel waits for the player";
     p.Resume();
 
-    rig.engine.SetTimeScale(0);  // a level-up holds the game
+    rig.engine.holds().Take(holds::kLevelUp);
     rig.engine.ApplicationPause(true);
     press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(PauseMenu::GameIsPaused);

@@ -3,6 +3,7 @@
 #include "game/RunEvents.h"
 #include "spells/SpellManager.h"
 #include "support/HeroRig.h"
+#include "game/RunHolds.h"
 
 namespace hexfall {
 namespace {
@@ -170,7 +171,7 @@ int OffersBeforeGameOver(int ownRevive) {
         rig.ctx.controlCanvas->SetActive(true);
         rig.ctx.hero->SetActive(true);
         p.SetPlayer();
-        platform::Time::SetTimeScale(1);
+        platform::Time::holds().Release(holds::kReviveOffer);
         p.Revive();
         EXPECT_FLOAT_EQ(p.playerHealth, 100);
         rig.Run(0.1f);

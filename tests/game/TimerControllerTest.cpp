@@ -30,13 +30,13 @@ TEST(TimerController, CountsScaledTimeOnly) {
     rig.Run(61);
     EXPECT_NEAR(timer.timeDuration, 61 + test::kFrame, 1e-3f);
     EXPECT_EQ(timer.timeText->text, "01:01");
-    platform::Time::SetTimeScale(0);
+    platform::Time::holds().Take("frozen");
     float frozen = timer.timeDuration;
     rig.Run(5);
     EXPECT_EQ(timer.timeDuration, frozen);
-    platform::Time::SetTimeScale(0.5f);
+    platform::Time::holds().Release("frozen");
     rig.Run(2);
-    EXPECT_NEAR(timer.timeDuration, frozen + 1, 1e-3f);
+    EXPECT_NEAR(timer.timeDuration, frozen + 2, 1e-3f);
 }
 
 // Two hours of frames show two hours: the clock counts frames instead of summing float frame
@@ -51,15 +51,13 @@ TEST(TimerController, TwoHoursOfFramesShowExactlyTwoHours) {
     EXPECT_EQ(timer->timeText->text, "120:00");
     EXPECT_EQ(timer->finalTextScore, "120:00");
 
-    // Stopped frames add nothing; half-speed frames add half a frame each, still exactly.
-    engine.SetTimeScale(0);
+    // Held frames add nothing.
+    engine.holds().Take("pause");
     for (int i = 0; i < 600; ++i) engine.Step(platform::Engine::kFrameSeconds);
-    engine.SetTimeScale(0.5f);
-    for (int i = 0; i < 120; ++i) engine.Step(platform::Engine::kFrameSeconds);
-    EXPECT_EQ(timer->timeDuration, 7201.0f);
+    EXPECT_EQ(timer->timeDuration, 7200.0f);
     // A time set from outside is where the count goes on from.
     timer->timeDuration = 300;
-    engine.SetTimeScale(1);
+    engine.holds().Release("pause");
     for (int i = 0; i < 60; ++i) engine.Step(platform::Engine::kFrameSeconds);
     EXPECT_EQ(timer->timeDuration, 301.0f);
 }

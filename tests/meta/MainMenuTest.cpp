@@ -69,7 +69,7 @@ TEST(MainMenu, WalletShowsGoldAndBestTimeAndFollowsTheShop) {
         EXPECT_EQ(best->text, "BEST --:--") << "no run yet";
     }
 
-    MenuRig rig(1, [](MenuRig&) {
+    MenuRig rig(false, [](MenuRig&) {
         SetSaveFolder("");
         PlayerData_Storage d = MakeDefaultPlayerData(LoadShopPrices());
         d.totalGold = 5000;
@@ -97,7 +97,7 @@ TEST(MainMenu, WalletShowsGoldAndBestTimeAndFollowsTheShop) {
 }
 
 TEST(MainMenu, StartsTheClockWhenARunLeftItStopped) {
-    MenuRig rig(/*startTimeScale=*/0);
+    MenuRig rig(/*fromStoppedRun=*/true);
     EXPECT_EQ(rig.engine.timeScale(), 1.0f);
 }
 

@@ -26,7 +26,8 @@ struct MenuRig {
     platform::Engine engine;
 
     // `beforeBuild` runs with the data folder in place (to store preferences or a save first).
-    explicit MenuRig(float startTimeScale = 1, const std::function<void(MenuRig&)>& beforeBuild = {}) {
+    // `fromStoppedRun`: reached from a run that held the game still (paused, or over).
+    explicit MenuRig(bool fromStoppedRun = false, const std::function<void(MenuRig&)>& beforeBuild = {}) {
         platform::SetDataFolder(dir.path());
         platform::Log::Clear();
         // Authored mixer levels: 0 dB until the settings say otherwise.
@@ -35,7 +36,7 @@ struct MenuRig {
         engine.RegisterScene(kMainMenuScene, BuildMainMenuScene);
         engine.RegisterScene(kGameScene, [](platform::Engine& e) { e.CreateObject("GameSceneMarker"); });
         if (beforeBuild) beforeBuild(*this);
-        engine.SetTimeScale(startTimeScale);
+        if (fromStoppedRun) engine.holds().Take("pause");
         engine.LoadSceneNow(kMainMenuScene);
         engine.Step(kFrame);
     }

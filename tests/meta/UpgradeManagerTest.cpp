@@ -12,7 +12,7 @@ using platform::Log;
 
 // The shop opened from the menu, with the given gold.
 struct ShopRig : MenuRig {
-    explicit ShopRig(int gold, float startTimeScale = 1) : MenuRig(startTimeScale) {
+    explicit ShopRig(int gold, bool fromStoppedRun = false) : MenuRig(fromStoppedRun) {
         save().totalGold = gold;
         menu().ShowUpgradeMenu();
         engine.Step(kFrame);  // the shop's first frame fills the labels
@@ -104,7 +104,7 @@ TEST(UpgradeShop, GoldExactlyThePriceBuysAndLeavesNothing) {
 // The menu is reached from a run with time stopped; the error panel waits in scaled time, so it
 // only closes because the menu starts the clock again.
 TEST(UpgradeShop, ShortfallShowsTheErrorPanelOnceForTwoTapsAndItCloses) {
-    ShopRig rig(150, /*startTimeScale=*/0);
+    ShopRig rig(150, /*fromStoppedRun=*/true);
     ASSERT_EQ(rig.engine.timeScale(), 1.0f) << "the menu restarts time";
     auto& save = rig.save();
     save.cooldownUpgradeCost = 200;
@@ -235,7 +235,7 @@ TEST(UpgradeShop, MaxedUpgradesShowMaxWithoutPriceOrButton) {
 // A save the game could not have written (edited by hand): the shop shows sane numbers and
 // the arithmetic sticks at the edges instead of wrapping.
 TEST(UpgradeShop, OutOfRangeSavesShowNoNegativesAndPricesSaturate) {
-    MenuRig rig(1, [](MenuRig&) {
+    MenuRig rig(false, [](MenuRig&) {
         SetSaveFolder("");
         PlayerData_Storage d = MakeDefaultPlayerData(LoadShopPrices());
         d.totalGold = -2147483000;

@@ -93,7 +93,7 @@ TEST(VolumeSettings, StoredVolumesAreLoadedAndClosingStoresTheSliders) {
 }
 
 TEST(VolumeSettings, MenuAppliesStoredVolumesAtStartEvenWithTheOptionsNeverOpened) {
-    MenuRig rig(1, [](MenuRig& r) {
+    MenuRig rig(false, [](MenuRig& r) {
         platform::Preferences p(r.dir.File(platform::Preferences::kFileName));
         p.SetFloat("MusicVolume", 0.5f);  // equal to the slider's start
         p.SetFloat("SFXVolume", 0.1f);
@@ -112,7 +112,7 @@ platform::Button* CloseButton(MenuRig& rig) {
 // a hand-made line and a bad value stay as they are, and the bad key alone falls back.
 TEST(VolumeSettings, UntouchedSettingsLeaveTheFileAsItWas) {
     const std::string text = "# mine\nMusicVolume=nan\nSFXVolume=0.1\n";
-    MenuRig rig(1, [&](MenuRig& r) { testing_support::WriteText(r.dir.File(platform::Preferences::kFileName), text); });
+    MenuRig rig(false, [&](MenuRig& r) { testing_support::WriteText(r.dir.File(platform::Preferences::kFileName), text); });
     EXPECT_NEAR(rig.MixerDb("MusicVolume"), -9.0309f, 0.001f) << "the bad value falls back to 0.5";
     EXPECT_NEAR(rig.MixerDb("SFXVolume"), -30.0f, 1e-4f) << "the good one is kept";
     rig.menu().ShowOptions();

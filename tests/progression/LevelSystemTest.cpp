@@ -149,17 +149,21 @@ TEST(LevelSystemStartUp, ExperienceUpgradeMultipliesEveryGain) {
 
 namespace hexfall::test {
 
-// The resume ramp on the game scene: whatever else stops the game during the ramp wins, and
-// the clock stands still from then on.
-TEST(ResumeRampInTheGame, AnythingElseThatStopsTheGameEndsTheRamp) {
+// The resume ramp on the game scene: whatever else stops the game during the ramp holds it
+// still, and once that has gone the ramp starts over from 0; the next level-up may start when
+// it has ended.
+TEST(ResumeRampInTheGame, AStopDuringTheRampHoldsTheGameAndTheRampStartsOver) {
     struct Case {
         const char* what;
         void (*stop)(GameSceneRig&);
+        void (*back)(GameSceneRig&);
     };
     const Case cases[] = {
-        {"pause button", [](GameSceneRig& r) { r.Tap(r.Named("PauseButton")); }},
-        {"Escape", [](GameSceneRig& r) { r.PressKey(SDL_SCANCODE_ESCAPE); }},
-        {"hero falls", [](GameSceneRig& r) { r.HeroFalls(); }},
+        {"pause button", [](GameSceneRig& r) { r.Tap(r.Named("PauseButton")); },
+         [](GameSceneRig& r) { r.Tap(r.Named("ResumeButton")); }},
+        {"Escape", [](GameSceneRig& r) { r.PressKey(SDL_SCANCODE_ESCAPE); },
+         [](GameSceneRig& r) { r.PressKey(SDL_SCANCODE_ESCAPE); }},
+        {"hero falls", [](GameSceneRig& r) { r.HeroFalls(); }, [](GameSceneRig& r) { r.gm().RevivePlayer(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +179,15 @@ TEST(ResumeRampInTheGame, AnythingElseThatStopsTheGameEndsTheRamp) {
         rig.Run(1.5f);
         EXPECT_EQ(rig.engine.timeScale(), 0.0f);
         EXPECT_EQ(rig.timer().timeDuration, clock) << "the clock ran on behind the stop";
+        c.back(rig);
+        // From 0: one step at the release, and one more in a frame that began after it.
+        EXPECT_GT(rig.engine.timeScale(), 0.0f);
+        EXPECT_LE(rig.engine.timeScale(), 0.04f) << "the ramp starts over";
+        rig.Run(0.5f);
+        EXPECT_LT(rig.engine.timeScale(), 1.0f);
+        EXPECT_TRUE(rig.levels().levelUpping);
+        rig.Run(0.6f);
+        EXPECT_EQ(rig.engine.timeScale(), 1.0f);
         EXPECT_FALSE(rig.levels().levelUpping) << "the next level-up could never start";
     }
 }

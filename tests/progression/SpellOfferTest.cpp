@@ -3,6 +3,7 @@
 #include <set>
 #include "ProgressionFixture.h"
 #include "game/GameManager.h"
+#include "game/RunHolds.h"
 
 namespace hexfall::test {
 
@@ -47,7 +48,7 @@ TEST_F(SpellOfferTest, MoreThanSevenOwnedClosesThePanelAndRunsTheGame) {
     std::vector<std::pair<platform::SceneObject*, int32_t>> owned;
     for (int i = 0; i < 8; ++i) owned.push_back({base[size_t(i)], 2});
     Own(owned);
-    engine.SetTimeScale(0);
+    engine.holds().Take(holds::kLevelUp);
     refs.levelUpPanel->SetActive(true);
     EXPECT_FALSE(refs.levelUpPanel->activeSelf());
     EXPECT_EQ(engine.timeScale(), 1.0f);

@@ -190,7 +190,8 @@ TEST(HeroAndHud, RestartAndMenuLoadTheirScenes) {
         ASSERT_TRUE(ButtonNamed(rig.screen().GameOverScreenObj, c.button)->Click());
         rig.Run(1);
         EXPECT_EQ(built, c.scene) << c.button;
-        EXPECT_EQ(platform::Time::timeScale(), 0.0f) << "left for the next scene to restart";
+        EXPECT_FALSE(platform::Time::holds().AnyHeld()) << "the run's holds went with its scene";
+        EXPECT_EQ(platform::Time::timeScale(), 1.0f);
     }
 }
 

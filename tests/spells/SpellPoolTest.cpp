@@ -111,13 +111,13 @@ TEST_F(SoundPoolTest, ACopyWithoutAClipReturnsAtOnce) {
 TEST_F(SoundPoolTest, ACopyReturnsOnlyAfterScaledTimeHasRunItsClip) {
     auto& queue = audio->skillAudioClips[withClip];
     SceneObject* front = queue.front();
-    engine.SetTimeScale(0);
+    engine.holds().Take("frozen");
     audio->PlaySound(withClip);
     EXPECT_TRUE(front->activeSelf());
     Run(5);  // paused: no scaled time passes
     EXPECT_TRUE(front->activeSelf());
     EXPECT_EQ(queue.size(), 19u);
-    engine.SetTimeScale(1);
+    engine.holds().Release("frozen");
     Run(1.4f);
     EXPECT_TRUE(front->activeSelf());
     Run(0.2f);

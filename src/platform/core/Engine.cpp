@@ -342,9 +342,11 @@ void Engine::RunFrame(float realDt) {
     ++frame_;
     unscaledDeltaTime_ = realDt;
     realTime_ += realDt;
-    deltaTime_ = realDt * timeScale_;
+    const float timeScale = this->timeScale();
+    deltaTime_ = realDt * timeScale;
     const double frames = realDt == kFrameSeconds ? 1.0 : double(realDt) * FrameClock::kFramesPerSecond;
-    frameGameFrames_ = frames * double(timeScale_);
+    frameGameFrames_ = frames * double(timeScale);
+    holds_.Tick(realTime_);
     scaledTime_ += deltaTime_;
     accumulator_ += deltaTime_;
 
@@ -387,10 +389,13 @@ void Engine::RunFrame(float realDt) {
         pendingScene_ = -1;
         SwitchScene(idx);
         loadingWorkLeft_ = bool(loadingWork);
+        if (sceneLoading()) holds_.TakeAcrossScenes(kLoadingHold);
     }
 }
 
 void Engine::ApplicationPause(bool paused) {
+    // Going: the behaviours look at the game as it was; coming back: as it is now.
+    if (!paused) holds_.Release(kBackgroundHold);
     // Each behaviour once, from the first step list it is in; index loops, since a handler may
     // add behaviours.
     for (int l = 0; l < 3; ++l) {
@@ -402,6 +407,7 @@ void Engine::ApplicationPause(bool paused) {
         }
     }
     CompactLists();
+    if (paused) holds_.TakeAcrossScenes(kBackgroundHold);
 }
 
 void Engine::RunPhysicsStep() {
@@ -659,6 +665,8 @@ void Engine::UnloadScene() {
                         destroyQueue_.end());
     graveyard_.clear();
     ++unloads_;
+    // The scene's holds went with what took them.
+    holds_.ReleaseSceneHolds();
     // Templates belong to the scene that built them.
     templates_.clear();
     templateBuilders_.clear();
@@ -691,6 +699,7 @@ void Engine::AddLoadStep(std::function<void()> step) { loadSteps_.push_back(std:
 void Engine::ContinueLoading() {
     if (loadStepsLeft()) RunLoadSteps(loadSliceMs);
     else loadingWorkLeft_ = loadingWork && loadingWork(loadSliceMs);
+    if (!sceneLoading()) holds_.Release(kLoadingHold);
 }
 
 void Engine::RunLoadSteps(double budgetMs) {

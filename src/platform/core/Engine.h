@@ -18,6 +18,7 @@
 #include <vector>
 #include "platform/core/Behaviour.h"
 #include "platform/core/FrameClock.h"
+#include "platform/core/Holds.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -135,13 +136,13 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
     // ---- Time
-    float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) {
-        timeScale_ = s < 0 ? 0 : s;
-        ++timeScaleWrites_;
-    }
-    // Counts every SetTimeScale, so a writer can tell whether someone else set it since.
-    uint64_t timeScaleWrites() const { return timeScaleWrites_; }
+    // Derived from the holds: nobody sets it.
+    float timeScale() const { return holds_.timeScale(); }
+    Holds& holds() { return holds_; }
+    const Holds& holds() const { return holds_; }
+    // Hold names of the engine's own.
+    static constexpr const char* kBackgroundHold = "app in background";
+    static constexpr const char* kLoadingHold = "scene loading";
     float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
@@ -284,8 +285,7 @@ private:
     RandomGenerator random_;
     FrameClock frameClock_;
 
-    float timeScale_ = 1;
-    uint64_t timeScaleWrites_ = 0;
+    Holds holds_;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     double frameGameFrames_ = 0;
     float fixedDeltaTime_ = 0.02f;
@@ -303,7 +303,7 @@ struct Time {
     static float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
     static float fixedDeltaTime() { return Engine::Current().fixedDeltaTime(); }
     static float timeScale() { return Engine::Current().timeScale(); }
-    static void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
+    static Holds& holds() { return Engine::Current().holds(); }
     static float time() { return float(Engine::Current().time()); }
     static float realtimeSinceStartup() { return float(Engine::Current().realtimeSinceStartup()); }
     static uint64_t frameCount() { return Engine::Current().frameCount(); }

@@ -55,7 +55,7 @@ TEST(SimulatedMediation, LoadsFinishInRealTimeEvenWhileTheGameIsFrozen) {
     s.initializeDelay = 0.5f;
     s.loadDelay = 1.0f;
     SimRig rig(s);
-    rig.engine.SetTimeScale(0);
+    rig.engine.holds().Take("frozen");
     rig.sdk->Initialize();
     rig.Run(0.4f);
     EXPECT_FALSE(rig.Saw("initialized"));
@@ -114,7 +114,7 @@ TEST(SimulatedMediation, LoadsBeforeInitialisationAndScriptedOrRandomFailures) {
 TEST(SimulatedMediation, ARewardedAdPaysOnlyWhenTheCountdownEnds) {
     SimRig rig;
     rig.InitAndLoad();
-    rig.engine.SetTimeScale(0);  // the game is frozen behind the advertisement
+    rig.engine.holds().Take("frozen");  // the game is frozen behind the advertisement
     rig.sdk->ShowRewarded(kUnit);
     ASSERT_TRUE(rig.sdk->showing());
     EXPECT_FALSE(rig.sdk->IsRewardedReady(kUnit)) << "a shown advertisement is used up";

@@ -70,10 +70,10 @@ TEST_F(InvokeFixture, DroppedWhenObjectDestroyed) {
 
 TEST_F(InvokeFixture, HaltedAtTimeScaleZero) {
     c->Invoke(&Caller::Reactivate, "Reactivate", 0.1f);
-    e.SetTimeScale(0);
+    e.holds().Take("frozen");
     Frames(e, 100);
     EXPECT_TRUE(c->calledAt.empty());
-    e.SetTimeScale(1);
+    e.holds().Release("frozen");
     Frames(e, 6);
     EXPECT_EQ(c->calledAt.size(), 1u);
 }

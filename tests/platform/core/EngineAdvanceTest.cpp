@@ -11,7 +11,7 @@ using namespace platform;
 namespace {
 
 // Steered by a scripted intent each frame; falls asleep now and then the way a level-up stops the
-// game: time scale 0, half a real second, then a ramp back of 0.02 a frame for one real second.
+// game: a hold for half a real second, then the ramp back of 0.02 a frame for one real second.
 class Walker : public Behaviour {
 public:
     Vec2 steer{}, at{}, velocity{};
@@ -34,14 +34,11 @@ public:
         Engine& e = object().engine();
         while (true) {
             co_await WaitSeconds{0.7f};
-            e.SetTimeScale(0);
+            e.holds().Take("nap");
             co_await WaitRealSeconds{0.5f};
-            const double end = e.realtimeSinceStartup() + 1.0;
-            while (e.realtimeSinceStartup() < end && e.timeScale() <= 1.0f) {
-                e.SetTimeScale(e.timeScale() + 0.02f);
-                co_await NextFrame{};
-            }
-            e.SetTimeScale(1);
+            e.holds().Release("nap");
+            e.holds().StartRamp();
+            while (e.holds().ramping()) co_await NextFrame{};
         }
     }
 };

@@ -199,16 +199,16 @@ TEST(EngineFrame, FixedStepAccumulatorAt60Fps) {
 
 TEST(EngineFrame, TimeScaleZeroStopsPhysicsAndScaledTime) {
     Engine e;
-    e.SetTimeScale(0);
+    e.holds().Take("frozen");
     Frames(e, 30);
     EXPECT_EQ(e.physicsStepCount(), 0u);
     EXPECT_EQ(e.time(), 0.0);
     EXPECT_FLOAT_EQ(float(e.realtimeSinceStartup()), 30.0f / 60);
-    e.SetTimeScale(0.5f);
+    e.holds().Release("frozen");
     e.Step(0.1f);
-    EXPECT_FLOAT_EQ(e.deltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(e.deltaTime(), 0.1f);
     EXPECT_FLOAT_EQ(e.unscaledDeltaTime(), 0.1f);
-    EXPECT_EQ(e.physicsStepCount(), 2u);
+    EXPECT_EQ(e.physicsStepCount(), 5u);
 }
 
 TEST(EngineFrame, FrameTimeIsClampedAndNeverNegativeOrNaN) {
@@ -459,7 +459,7 @@ TEST_F(SceneFixture, LoadingWorkFollowsTheStepsUntilItIsDone) {
 }
 
 TEST_F(SceneFixture, AsyncLoadGoesOnAtTimeScaleZero) {
-    e.SetTimeScale(0);
+    e.holds().Take("frozen");
     AsyncOperation* op = e.LoadSceneAsync(1);
     Frames(e, e.asyncLoadFrames + 1, kShort);
     EXPECT_EQ(e.activeSceneIndex(), 1);

@@ -144,11 +144,11 @@ TEST_F(RoutineFixture, StartOnInactiveObjectDoesNothing) {
 TEST_F(RoutineFixture, ScaledWaitsHaltAtTimeScaleZeroRealWaitsGoOn) {
     a->StartRoutine(a->Counting(0.5f));
     b->StartRoutine(b->Real(0.5f));
-    e.SetTimeScale(0);
+    e.holds().Take("frozen");
     Frames(e, 60);
     EXPECT_EQ(a->ticks, 0);
     EXPECT_EQ(b->ticks, 2);
-    e.SetTimeScale(1);
+    e.holds().Release("frozen");
     Frames(e, 30);
     EXPECT_EQ(a->ticks, 1);
     EXPECT_EQ(b->ticks, 3);
@@ -183,10 +183,10 @@ TEST_F(RoutineFixture, NextPhysicsStepWaitsForTheStep) {
     a->StartRoutine(a->PhysicsWait());
     e.Step(0.01f);  // no physics step in this frame
     EXPECT_EQ(a->trace.size(), 1u);
-    e.SetTimeScale(0);
+    e.holds().Take("frozen");
     e.Step(0.05f);
     EXPECT_EQ(a->trace.size(), 1u) << "no physics step at time scale 0";
-    e.SetTimeScale(1);
+    e.holds().Release("frozen");
     e.Step(0.01f);
     EXPECT_EQ(a->trace, (std::vector<std::string>{"before", "physics step 1 dt 0.020000"}));
 }
