@@ -31,7 +31,9 @@ float Seconds(const platform::ContentTable& t, const std::string& key, float fal
 
 AdsContent ParseAdsContent(const platform::ContentTable& root) {
     AdsContent c;
+    root.RefuseUnknownKeys({"account", "simulation"}, "a table of ads.toml");
     auto account = root.Table("account");
+    account.RefuseUnknownKeys({"sdk_key", "interstitial_ad_id", "banner_ad_id", "rewarded_ad_id"}, "a field of the ad account");
     c.account.sdkKey = account.String("sdk_key");
     if (!IsValidSdkKey(c.account.sdkKey))
         account.Fail("sdk_key", "the SDK key is 86 characters of letters, digits, '-' and '_'");
@@ -41,6 +43,9 @@ AdsContent ParseAdsContent(const platform::ContentTable& root) {
 
     if (root.Has("simulation")) {
         auto sim = root.Table("simulation");
+        sim.RefuseUnknownKeys({"initialize_delay", "load_delay", "countdown", "fail_rate", "offline", "auto_close",
+                               "rewarded_text", "interstitial_text"},
+                              "a field of the ad simulation");
         auto& s = c.simulation;
         s.initializeDelay = Seconds(sim, "initialize_delay", s.initializeDelay);
         s.loadDelay = Seconds(sim, "load_delay", s.loadDelay);

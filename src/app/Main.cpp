@@ -61,7 +61,12 @@ public:
         if (!cl.panel.empty()) {
             panel_ = hexfall::FindDevPanel(cl.panel);
             if (!panel_) return Fail("unknown panel '" + cl.panel + "' (--panel list names them)");
-            hexfall::PrepareDevPanel(*panel_);
+            std::string why;
+            panelData_ = hexfall::PrepareDevPanel(*panel_, why);
+            if (!panelData_) {
+                std::fprintf(stderr, "hexfall: --panel: %s\n", why.c_str());
+                return 1;
+            }
         }
 
         // One game per data folder: a second one (or a save command) would overwrite its saves.
@@ -157,14 +162,19 @@ private:
     // The end of the run: a screenshot asked for and not written is a failure.
     bool Finish() {
         if (exitCode_ == 0 && !cl_.screenshot.empty() && (!presentation_->screenshotDone() || presentation_->screenshotFailed())) {
-            std::fprintf(stderr, "hexfall: option '--screenshot': %s '%s'\n",
-                         presentation_->screenshotFailed() ? "could not write" : "the game ended before taking", cl_.screenshot.c_str());
+            if (presentation_->screenshotFailed())
+                std::fprintf(stderr, "hexfall: option '--screenshot': could not write '%s': %s\n", cl_.screenshot.c_str(),
+                             presentation_->screenshotError().c_str());
+            else
+                std::fprintf(stderr, "hexfall: option '--screenshot': the game ended before taking '%s'\n", cl_.screenshot.c_str());
             exitCode_ = 1;
         }
         return false;
     }
 
     hexfall::CommandLine cl_;
+    // The copies a panel plays on; first, so it goes last, after whatever the scene writes.
+    std::unique_ptr<hexfall::ScratchFolder> panelData_;
     platform::Engine engine_;
     platform::PhysicsWorld physics_;
     std::unique_ptr<platform::FolderLock> dataLock_;
@@ -212,7 +222,9 @@ int main(int argc, char** argv) {
         try {
             known = hexfall::SpellTemplateNames(ContentFile::Load("spell_templates.toml").root());
         } catch (const platform::ContentError& e) {
-            return Fail(e.what());
+            // Broken content, not a bad flag: the same exit as the content check's.
+            std::fprintf(stderr, "hexfall: %s\n", e.what());
+            return 1;
         }
         if (!hexfall::RunSettings::ParseStartSpells(cl.spells, known, hexfall::RunSettings::Current().startSpells, why))
             return Fail("option '--spells': " + why);

@@ -36,6 +36,11 @@ bool RunSettings::ParseStartSpells(const std::string& text, const std::vector<st
             error = "level of '" + name + "' must be 1 to 5, not '" + level + "'";
             return false;
         }
+        // "Meteor=2,Meteor=5" says two things; neither wins silently.
+        if (parsed.count(name)) {
+            error = "'" + name + "' is given twice";
+            return false;
+        }
         parsed[name] = level[0] - '0';
     }
     out = std::move(parsed);

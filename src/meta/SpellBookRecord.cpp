@@ -16,6 +16,7 @@ bool SpellBookRecord::IsSafeAssetName(const std::string& assetName) {
 }
 
 std::shared_ptr<SpellBookRecord> SpellBookRecord::FromTable(const platform::ContentTable& t, const std::string& assetName) {
+    t.RefuseUnknownKeys({"name", "id", "icon", "tier", "description", "damage"}, "a field of a spell book");
     auto book = std::make_shared<SpellBookRecord>();
     book->name = assetName;
     book->SpellBookName = t.String("name");

@@ -1,4 +1,5 @@
 #include "scenes/EnemyContent.h"
+#include <set>
 #include <fmt/format.h>
 #include "enemies/Enemy.h"
 #include "platform/core/Content.h"
@@ -18,6 +19,14 @@ const Bounds kSpriteSize = Bounds::Above(0, 50);
 const Bounds kSeconds = Bounds::Above(0, 3600);
 const Bounds kAmount = Bounds::Between(0, 1e6);
 constexpr int kMaxPool = 1000;  // objects made up front per tier
+
+// The fields of an enemy; a boss adds its title.
+const std::set<std::string>& EnemyKeys() {
+    static const std::set<std::string> keys = {
+        "name", "tier", "frames", "walk_cycle", "sprite_size", "collider_radius", "mass", "base_speed",
+        "attack_interval", "max_health", "damage", "experience", "linear_damping"};
+    return keys;
+}
 
 EnemyContent::Template ReadTemplate(const platform::ContentTable& t) {
     EnemyContent::Template e;
@@ -72,7 +81,10 @@ EnemyContent EnemyContent::From(const platform::ContentFile& file) {
     EnemyContent c;
     auto root = file.root();
 
+    root.RefuseUnknownKeys({"spawner", "range", "floating_number", "growth", "enemy", "boss"}, "a table of enemies.toml");
     auto spawner = root.Table("spawner");
+    spawner.RefuseUnknownKeys({"spawn_interval", "min_distance", "max_distance", "pool_size", "recall_distance"},
+                              "a field of the spawner");
     c.spawnRate = spawner.Float("spawn_interval", kSeconds);
     c.minDistance = spawner.Float("min_distance", Bounds::Between(0, 1000));
     c.maxDistance = spawner.Float("max_distance", Bounds::Between(0, 1000));
@@ -83,9 +95,11 @@ EnemyContent EnemyContent::From(const platform::ContentFile& file) {
         spawner.Fail("recall_distance", "must be 0 (off) or beyond max_distance");
 
     auto range = root.Table("range");
+    range.RefuseUnknownKeys({"radius"}, "a field of the range");
     c.rangeRadius = range.Float("radius", Bounds::Above(0, 100));
 
     auto fct = root.Table("floating_number");
+    fct.RefuseUnknownKeys({"destroy_time", "offset", "rise", "font_size"}, "a field of the floating numbers");
     c.fctDestroyTime = fct.Float("destroy_time", Bounds::Above(0, 60));
     c.fctOffSet = fct.Vector3("offset", c.fctOffSet, Bounds::Between(-100, 100));
     c.fctRise = fct.Float("rise", c.fctRise, Bounds::Between(-100, 100));
@@ -101,6 +115,7 @@ EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
     EnemyContent c;
     auto root = file.root();
     auto growth = root.Table("growth");
+    growth.RefuseUnknownKeys({"per_tier", "damage_per_second", "speed_per_second"}, "a field of the growth");
     Template grown;
     grown.perTier = growth.Float("per_tier", Bounds::Between(0, 100));
     grown.damagePerSecond = growth.Float("damage_per_second", Bounds::Between(0, 100));
@@ -113,6 +128,7 @@ EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
     auto enemies = root.Tables("enemy");
     if (enemies.size() != kTiers) root.Fail("enemy", fmt::format("needs {} tiers, found {}", kTiers, enemies.size()));
     for (size_t k = 0; k < enemies.size(); ++k) {
+        enemies[k].RefuseUnknownKeys(EnemyKeys(), "a field of an enemy");
         c.enemies.push_back(ReadTemplate(enemies[k]));
         ReadContact(enemies[k], c.enemies.back());
         grow(c.enemies.back());
@@ -121,7 +137,10 @@ EnemyContent EnemyContent::TemplatesFrom(const platform::ContentFile& file) {
     }
     auto bosses = root.Tables("boss");
     if (bosses.size() < 3) root.Fail("boss", fmt::format("needs at least 3 bosses, found {}", bosses.size()));
+    std::set<std::string> bossKeys = EnemyKeys();
+    bossKeys.insert("title");
     for (auto& b : bosses) {
+        b.RefuseUnknownKeys(bossKeys, "a field of a boss");
         c.bosses.push_back(ReadTemplate(b));
         ReadContact(b, c.bosses.back());
         grow(c.bosses.back());

@@ -381,7 +381,21 @@ const char* const kFamilySizes[] = {"impact_size", "spark_size", "area_size"};
 const char* const kFamilySprites[] = {"impact_sprite", "icicle_sprite", "blast_sprite", "spark_sprite", "area_sprite"};
 const Bounds kSize = Bounds::Above(0, 50);  // world units
 
+// Every key a template may have: the common ones and those of any family.
+const std::set<std::string>& TemplateKeys() {
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> k = {"name", "record", "behaviour", "sprite", "frames", "frame_time", "size",
+                                   "collider", "radius", "box", "sorting", "tint", "spin"};
+        for (const FamilyNumber& f : kFamilyNumbers) k.insert(f.key);
+        k.insert(std::begin(kFamilySizes), std::end(kFamilySizes));
+        k.insert(std::begin(kFamilySprites), std::end(kFamilySprites));
+        return k;
+    }();
+    return keys;
+}
+
 TemplateEntry ReadEntry(const ContentTable& t) {
+    t.RefuseUnknownKeys(TemplateKeys(), "a field of a spell template");
     TemplateEntry s;
     s.name = t.String("name");
     s.record = t.String("record", s.name);
@@ -435,6 +449,7 @@ CheckedFile ReadEntries(const ContentTable& root, const RecordLookup& records) {
         return names;
     }();
     CheckedFile out;
+    root.RefuseUnknownKeys({"template", "unique"}, "a table of spell_templates.toml");
     std::set<std::string> names;
     for (const ContentTable& t : root.Tables("template")) {
         TemplateEntry s = ReadEntry(t);
@@ -448,6 +463,7 @@ CheckedFile ReadEntries(const ContentTable& root, const RecordLookup& records) {
     std::set<std::string> uniques, needed;
     if (root.Has("unique")) {
         for (const ContentTable& t : root.Tables("unique")) {
+            t.RefuseUnknownKeys({"spell", "needs"}, "a field of a unique spell's recipe");
             UniqueEntry u{t.String("spell"), t.Strings("needs")};
             if (!names.count(u.spell)) t.Fail("spell", "no template named '" + u.spell + "'");
             if (!uniques.insert(u.spell).second) t.Fail("spell", "'" + u.spell + "' has a recipe already");

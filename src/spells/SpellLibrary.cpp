@@ -78,6 +78,7 @@ SpellLibrary SpellLibrary::Parse(const std::string& text, const std::string& fil
 
 void SpellLibrary::Read(const platform::ContentFile& file) {
     auto root = file.root();
+    root.RefuseUnknownKeys({"rules", "spell"}, "a table of spells.toml");
     if (root.Has("rules")) {
         // Every rule is required once the table is there: a misspelt one must not fall back.
         auto t = root.Table("rules");

@@ -4,6 +4,7 @@
 #include "ads/AdManager.h"
 #include "game/GameManager.h"
 #include "platform/ads/SimulatedMediation.h"
+#include "platform/io/DataFolder.h"
 #include "game/GameOverScreen.h"
 #include "game/PauseMenu.h"
 #include "game/RunMode.h"
@@ -61,8 +62,12 @@ const DevPanel* FindDevPanel(const std::string& name) {
     return nullptr;
 }
 
-void PrepareDevPanel(const DevPanel& panel) {
+std::unique_ptr<ScratchFolder> PrepareDevPanel(const DevPanel& panel, std::string& error) {
+    auto copies = std::make_unique<ScratchFolder>();
+    if (!copies->CopyFilesFrom(platform::PersistentDataPath(), error)) return nullptr;
+    platform::SetDataFolder(copies->path());
     if (panel.name == "wave") SetRunMode(RunMode::Waves);
+    return copies;
 }
 
 bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step) {

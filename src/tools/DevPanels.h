@@ -2,10 +2,12 @@
 // Developer aid behind --panel: opens one screen or panel by itself, so a headless screenshot
 // can show any part of the UI without scripted taps.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 #include "platform/core/Engine.h"
+#include "tools/ScratchFolder.h"
 
 namespace hexfall {
 
@@ -17,8 +19,12 @@ struct DevPanel {
 
 const std::vector<DevPanel>& DevPanels();
 const DevPanel* FindDevPanel(const std::string& name);
-// Before the first scene loads (the wave banner needs the wave mode chosen).
-void PrepareDevPanel(const DevPanel& panel);
+// Before the first scene loads (the wave banner needs the wave mode chosen). The panels play
+// on copies of the player's files in a scratch folder, made the data folder here: what they
+// buy or set (shop-buy's purchase, the game-over gold, the volume sliders) never reaches the
+// player's save. Keep the folder until the game ends; null, with the reason, when the copies
+// cannot be made.
+std::unique_ptr<ScratchFolder> PrepareDevPanel(const DevPanel& panel, std::string& error);
 // Opens it in the running scene in two steps a moment apart (step 0, then 1: panels that open
 // from another one); false when the scene lacks what it needs.
 bool OpenDevPanel(platform::Engine& engine, const DevPanel& panel, int step);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <fmt/format.h>
 #include "enemies/Enemy.h"
 #include "enemies/TimedSpawner.h"
@@ -36,9 +37,11 @@
 #include "spells/SpellManager.h"
 #include "tools/Bot.h"
 #include "tools/DebugOverlay.h"
+#include "tools/FrameTimes.h"
 #include "tools/DisplayFeed.h"
 #include "tools/HeroVisibility.h"
 #include "tools/RunPlot.h"
+#include "tools/ScratchFolder.h"
 #include "tools/StateHash.h"
 #include "tools/StressDriver.h"
 
@@ -153,21 +156,6 @@ struct ModeGuard {
     ~ModeGuard() { SetRunMode(RunMode::Timed); }
 };
 
-// A scratch data folder: the run reads no save and leaves none behind.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hexfall-run-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) path = buf.data();
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 void ApplyUpgrades(SaveManager& s, const std::map<std::string, int32_t>& ups) {
     for (auto& [name, level] : ups) {
         if (name == "damage") s.damageUpgradeLevel = level;
@@ -220,19 +208,6 @@ RunSample TakeSample(platform::Engine& engine, Bot& bot, const RunLog& log, RunP
     return s;
 }
 
-double Percentile(std::vector<double> sorted, double q) {
-    if (sorted.empty()) return 0;
-    size_t rank = size_t(std::ceil(q * double(sorted.size())));
-    rank = std::clamp<size_t>(rank, 1, sorted.size());
-    return sorted[rank - 1];
-}
-
-double Median(const std::vector<double>& sorted) {
-    if (sorted.empty()) return 0;
-    size_t n = sorted.size();
-    return n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
-}
-
 double PeakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -246,6 +221,11 @@ const std::vector<std::string>& RunUpgradeNames() {
                                                    "goldIncome", "exp", "luck", "revive"};
     return names;
 }
+
+// The most enemies a stress run keeps alive. The crowd's cost grows faster than its size: on
+// the development machine (Release) 20,000 ran 3 game seconds in 8.8 s of stepping, 40,000 in
+// 26 s, 100,000 in 142 s. The cap keeps a run above a game second per ten wall seconds with room.
+constexpr uint64_t kMaxStress = 20000;
 
 std::string RunUsage() {
     return "Usage: hexfall [global options] run [options]\n"
@@ -263,7 +243,7 @@ std::string RunUsage() {
            "  --report FILE          write a JSON report at the end\n"
            "  --events FILE          write one JSON line per game event\n"
            "  --plot FILE.svg        draw the run's timeline (enemies, health, level-ups, bosses, damage)\n"
-           "  --stress N             keep N enemies alive and own every spell at level 5\n"
+           "  --stress N             keep N enemies alive (at most " + std::to_string(kMaxStress) + ") and own every spell at level 5\n"
            "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too) and\n"
            "                         say how much of the hero and its health bar it shows uncovered\n"
            "  --at SECONDS           game second of the screenshot (default 0)\n"
@@ -282,6 +262,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         r.error = std::move(m);
         return r;
     };
+    std::set<std::string> upgradesGiven;  // over every --upgrades: one level per name
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help") { r.help = true; continue; }
@@ -315,7 +296,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
             else if (ParseCount(v, 1000, n) && n > 0) o.displayHz = int32_t(n);
             else return fail(fmt::format("run: --display '{}' must be a rate of 1 to 1000 frames a second, or uneven", v));
         } else if (a == "--stress") {
-            if (!ParseCount(v, 100000, n) || n == 0) return fail(fmt::format("run: --stress '{}' must be 1 to 100000", v));
+            if (!ParseCount(v, kMaxStress, n) || n == 0) return fail(fmt::format("run: --stress '{}' must be 1 to {}", v, kMaxStress));
             o.stress = int32_t(n);
         } else if (a == "--report") {
             o.reportPath = v;
@@ -345,6 +326,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
                     return fail(fmt::format("run: --upgrades: '{}' is not name=level with a known name", item));
                 if (!ParseCount(item.substr(eq + 1), 5, n))
                     return fail(fmt::format("run: --upgrades: level of '{}' must be 0 to 5", name));
+                if (!upgradesGiven.insert(name).second) return fail(fmt::format("run: --upgrades: '{}' is given twice", name));
                 o.upgrades[name] = int32_t(n);
                 if (comma == std::string::npos) break;
                 at = comma + 1;
@@ -388,12 +370,12 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             return 1;
         }
     }
-    ScratchFolder scratch;
-    if (scratch.path.empty()) {
+    ScratchFolder scratch;  // the run reads no save and leaves none behind
+    if (scratch.path().empty()) {
         err << "hexfall: run: cannot make a scratch data folder\n";
         return 1;
     }
-    platform::SetDataFolder(scratch.path.string());
+    platform::SetDataFolder(scratch.path());
     ModeGuard mode(opt.waves ? RunMode::Waves : RunMode::Timed);
     InstallGuard guard(&log);
 
@@ -443,8 +425,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
 
-    std::vector<double> simMs;
-    simMs.reserve(size_t(std::min(opt.duration, 1e6) * 60) + 16);
+    FrameTimes simMs;
     size_t peakEnemies = 0;
     uint64_t frames = 0;
     // A run that stops the clock for good (a panel nobody answers) still ends.
@@ -475,7 +456,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                 auto t0 = Clock::now();
                 engine.RunFrame();
                 double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                simMs.push_back(ms);
+                simMs.Add(ms);
                 displaySimMs += ms;
                 ++frames;
                 size_t alive = 0;
@@ -520,9 +501,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     TimerController* timer = TimerController::Instance();
     LevelSystem* levels = LevelSystem::Instance();
     SpellManager* spells = SpellManager::Instance();
-    std::vector<double> sorted = simMs;
-    std::sort(sorted.begin(), sorted.end());
-    double median = Median(sorted), p99 = Percentile(sorted, 0.99), worst = sorted.empty() ? 0 : sorted.back();
+    double median = simMs.Median(), p99 = simMs.Quantile(0.99), worst = simMs.max();
     int64_t killsTotal = 0;
     for (auto& [t, n] : log.kills) killsTotal += n;
 
@@ -645,7 +624,9 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         }
     }
     if (!opt.screenshotPath.empty() && !shotTaken) {
-        if (shotTried) err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "'\n";
+        if (shotTried)
+            err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "': "
+                << (presentation ? presentation->screenshotError() : std::string("no picture")) << "\n";
         else err << fmt::format("hexfall: run: --screenshot: the run ended at {:.1f} s, before --at {} s\n", engine.time(), opt.screenshotAt);
         return 1;
     }

@@ -16,7 +16,7 @@ TEST(RunSettings, StartSpellsParseOrNameTheBadEntry) {
         const char* says;
     } bad[] = {{"Meteor", "not Name=level"},      {"Meteor=", "not Name=level"}, {"=3", "not Name=level"},
                {"Meteor=6", "1 to 5"},          {"Meteor=0", "1 to 5"},        {"Meteor=x", "1 to 5"},
-               {"Meteor=5,,Tornado=1", "not"},   {"Nope=2", "no spell named 'Nope' (known: Fireball, Meteor, Tornado)"}, {"", "empty"}};
+               {"Meteor=5,,Tornado=1", "not"},   {"Meteor=2,Tornado=1,Meteor=5", "'Meteor' is given twice"},   {"Nope=2", "no spell named 'Nope' (known: Fireball, Meteor, Tornado)"}, {"", "empty"}};
     for (const Bad& b : bad) {
         std::map<std::string, int> kept = {{"Fireball", 2}};
         EXPECT_FALSE(RunSettings::ParseStartSpells(b.text, known, kept, why)) << b.text;

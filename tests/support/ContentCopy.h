@@ -21,6 +21,14 @@ public:
             if (fs::exists(shipped + "/" + linked)) fs::create_directory_symlink(shipped + "/" + linked, dir_.path() + "/" + linked);
     }
     const std::string& path() const { return dir_.path(); }
+    // Replaces the link to the shipped assets with a copy of them that a test may change.
+    void OwnAssets() {
+        namespace fs = std::filesystem;
+        std::string assets = dir_.path() + "/assets";
+        fs::path shipped = fs::read_symlink(assets);
+        fs::remove(assets);
+        fs::copy(shipped, assets, fs::copy_options::recursive);
+    }
     // Replaces the first `from` in content/<file> (to the end of the file when `to` is null);
     // fails the test when it is not there.
     void Replace(const std::string& file, const std::string& from, const char* to) {

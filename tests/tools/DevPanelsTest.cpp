@@ -1,6 +1,10 @@
 // --panel with --screenshot: the picture is taken once the panel is fully open, with or
 // without --frames.
 #include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+#include "meta/MenuRig.h"
+#include "meta/SaveStore.h"
 #include "progression/SpellButton.h"
 #include "support/GameSceneRig.h"
 #include "tools/DevPanels.h"
@@ -43,6 +47,38 @@ TEST(DevPanels, ThePictureFrameComesAfterThePanelHasOpened) {
             EXPECT_TRUE(c.open(rig)) << "not open at the picture's frame " << at.shotAt;
         }
     }
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A panel plays on copies of the player's files: shop-buy's purchase never reaches the player's
+// save (one at 2147483647 gold became 4900 with damage 1), though the panel shows that save.
+TEST(DevPanels, APanelNeverWritesThePlayersSave) {
+    std::unique_ptr<ScratchFolder> copies;  // outlives the rig's scene, which may save as it goes
+    MenuRig rig;                            // its data folder stands for the player's
+    rig.save().totalGold = 2147483647;
+    rig.save().Save();
+    const std::string player = SaveStorePath();
+    const std::string before = Slurp(player);
+    ASSERT_FALSE(before.empty());
+
+    const DevPanel& shopBuy = *FindDevPanel("shop-buy");
+    std::string why;
+    copies = PrepareDevPanel(shopBuy, why);
+    ASSERT_NE(copies, nullptr) << why;
+    rig.engine.LoadSceneNow(kMainMenuScene);
+    rig.engine.Step(kFrame);
+    EXPECT_EQ(rig.save().totalGold, 2147483647) << "the panel reads the player's save";
+    ASSERT_TRUE(OpenDevPanel(rig.engine, shopBuy, 0));
+    rig.Run(1);
+    EXPECT_EQ(rig.save().damageUpgradeLevel, 1) << "the purchase is made, on the copy";
+    EXPECT_EQ(Slurp(player), before);
+    EXPECT_NE(Slurp(SaveStorePath()), before) << "the copy took the purchase";
 }
 
 }  // namespace

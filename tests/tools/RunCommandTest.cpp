@@ -1,6 +1,7 @@
 // `hexfall run` through the built binary: flags, repeatability, and a report that agrees with
 // its own event log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include "scenes/HeroContent.h"
+#include "support/ContentCopy.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,9 +27,10 @@ std::string Slurp(const std::string& p) {
     return ss.str();
 }
 
-Result Hexfall(const testing_support::TempDir& dir, const std::string& args) {
+// `env`: assignments put before the command ("NAME='value' ").
+Result Hexfall(const testing_support::TempDir& dir, const std::string& args, const std::string& env = "") {
     std::string out = dir.path() + "/out.txt", err = dir.path() + "/err.txt";
-    std::string cmd = std::string("'") + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    std::string cmd = env + "'" + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
 }
@@ -67,7 +70,8 @@ TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
     testing_support::TempDir dir;
     for (const char* args : {"run --bogus", "run --seed x", "run --seed", "run --duration 0", "run --duration -5",
                              "run --duration ten", "run --bot nobody", "run --upgrades damage=6", "run --upgrades speed=1",
-                             "run --upgrades damage", "run --upgrades damage=1,", "run --stress 0", "run --report", "run --mode sideways", "run --plot chart.png",
+                             "run --upgrades damage", "run --upgrades damage=1,",
+                             "run --duration 1 --upgrades damage=1,exp=2,damage=3", "run --duration 1 --upgrades exp=1 --upgrades exp=1", "run --stress 0", "run --duration 1 --stress 20001", "run --report", "run --mode sideways", "run --plot chart.png",
                              "run --display 0", "run --display fast", "run --display 1001",
                              "bench", "bench sprint", "bench chase --enemies 0"}) {
         Result r = Hexfall(dir, std::string("--headless ") + args);
@@ -75,6 +79,21 @@ TEST(RunCommand, BadFlagsExitTwoWithTheUsage) {
         EXPECT_NE(r.err.find("hexfall: "), std::string::npos) << args;
         EXPECT_NE(r.err.find("Usage: hexfall"), std::string::npos) << args;
     }
+}
+
+// --spells reads the templates before anything else: broken content there is not a bad flag and
+// stops with the content error and exit 1 like every other start; a spell named twice is.
+TEST(RunCommand, SpellsFlagTellsBrokenContentFromABadList) {
+    testing_support::TempDir dir;
+    testing_support::ContentCopy copy;
+    copy.Replace("spell_templates.toml", "[[template]]", "[[template]");
+    const std::string data = "--data-dir '" + dir.path() + "' ";
+    Result broken = Hexfall(dir, data + "--spells Meteor=2 --headless --frames 1", "HEXFALL_DATA='" + copy.path() + "' ");
+    EXPECT_EQ(broken.exitCode, 1) << broken.err;
+    EXPECT_EQ(broken.err.rfind("hexfall: content/spell_templates.toml:", 0), 0u) << broken.err;
+    Result twice = Hexfall(dir, data + "--spells Meteor=2,Tornado=1,Meteor=3 --headless --frames 1");
+    EXPECT_EQ(twice.exitCode, 2);
+    EXPECT_NE(twice.err.find("option '--spells': 'Meteor' is given twice"), std::string::npos) << twice.err;
 }
 
 TEST(RunCommand, DurationAndAtNameTheirLimit) {
@@ -104,6 +123,41 @@ TEST(RunCommand, ScreenshotThatCannotBeWrittenExitsOne) {
     Result ok = Hexfall(dir, "--data-dir '" + dir.path() + "' run --headless --duration 2 --screenshot '" + dir.path() + "/shot.png'");
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "/shot.png"));
+}
+
+// A screenshot is written whole or not at all, by `run` and by the game alike, and one that
+// cannot be written exits 1 with the cause: a full disk (here a file size limit) leaves the old
+// picture as it was and no temporary file, and a device, a kernel file or a FIFO is refused
+// without opening it (a FIFO would wait for a reader for ever).
+TEST(RunCommand, ScreenshotsAreWrittenWholeOrNotAtAll) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    const std::string fifo = dir.path() + "/fifo.png", old = dir.path() + "/old.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    struct Case { std::string limit, path, message; };
+    const Case cases[] = {
+        {"trap '' XFSZ; ulimit -f 8; ", old, "File too large"},
+        {"", "/dev/full", "it is a device, not a regular file"},
+        {"", "/proc/self/status", "no file can be made in '/proc/self'"},
+        {"", fifo, "it is a FIFO, not a regular file"},
+    };
+    for (const char* how : {"run --headless --duration 1 --screenshot", "--headless --frames 2 --screenshot"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(how) + " " + c.path);
+            std::ofstream(old, std::ios::trunc) << "the old picture";
+            Result r = Hexfall(dir, "--data-dir '" + dir.path() + "' " + how + " '" + c.path + "'", c.limit + "timeout 30 ");
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("'" + c.path + "': "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_EQ(Slurp(old), "the old picture");
+            for (const auto& f : fs::directory_iterator(dir.path()))
+                EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << f.path();
+        }
+        Result ok = Hexfall(dir, "--data-dir '" + dir.path() + "' " + how + " '" + old + "'");
+        EXPECT_EQ(ok.exitCode, 0) << ok.err;
+        EXPECT_EQ(Slurp(old).rfind("\x89PNG", 0), 0u) << "the new picture replaced the old";
+    }
 }
 
 TEST(RunCommand, SameSeedSameRunAndTheReportAgreesWithTheEvents) {

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
 #include <unistd.h>
 #include <fmt/format.h>
+#include "platform/core/SpriteFile.h"
 #include "platform/core/TextFormat.h"
 
 namespace platform {
@@ -243,9 +245,29 @@ bool AssetExists(const std::string& relative) {
     return std::filesystem::is_regular_file(AssetPath(relative), ec);
 }
 
+std::string SpriteProblem(const std::string& relative) {
+    namespace fs = std::filesystem;
+    for (char c : relative)
+        if (static_cast<unsigned char>(c) < 0x20) return "holds a control character";  // a NUL would end the name early
+    if (!AssetExists(relative)) return fmt::format("no file '{}' under assets/", relative);
+    if (!IsSpriteFileName(relative)) return fmt::format("'{}' is not a sprite (an .svg or .png file)", relative);
+    std::error_code ec;
+    fs::path folder = fs::canonical(AssetPath(""), ec);
+    fs::path file = ec ? fs::path() : fs::canonical(AssetPath(relative), ec);
+    if (ec) return fmt::format("'{}' cannot be resolved ({})", relative, ec.message());
+    auto [end, at] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    if (end != folder.end()) return fmt::format("'{}' leads out of assets/ (to {})", relative, file.string());
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return fmt::format("'{}' cannot be read", relative);
+    SpriteFileSize size = MeasureSpriteFile(bytes, IsSvgFileName(relative));
+    if (!size.ok()) return fmt::format("'{}' {}", relative, size.problem);
+    return "";
+}
+
 std::string ContentTable::Asset(const std::string& key) const {
     std::string v = String(key);
-    if (!AssetExists(v)) Fail(key, fmt::format("no file '{}' under assets/", v));
+    if (std::string why = SpriteProblem(v); !why.empty()) Fail(key, why);
     return v;
 }
 std::string ContentTable::Asset(const std::string& key, const std::string& fb) const { return Has(key) ? Asset(key) : fb; }
@@ -253,7 +275,7 @@ std::string ContentTable::Asset(const std::string& key, const std::string& fb) c
 std::vector<std::string> ContentTable::Assets(const std::string& key) const {
     auto list = Strings(key);
     for (auto& v : list)
-        if (!AssetExists(v)) Fail(key, fmt::format("no file '{}' under assets/", v));
+        if (std::string why = SpriteProblem(v); !why.empty()) Fail(key, why);
     return list;
 }
 
@@ -284,6 +306,11 @@ std::vector<std::string> ContentTable::Keys() const {
     std::vector<std::string> out;
     for (auto& [k, v] : *table_) out.emplace_back(k.str());
     return out;
+}
+
+void ContentTable::RefuseUnknownKeys(const std::set<std::string>& known, const std::string& what) const {
+    for (auto& [k, v] : *table_)
+        if (!known.count(std::string(k.str()))) FailAt(&v, std::string(k.str()), "is not " + what);
 }
 
 int ContentTable::Choice(const std::string& key, const std::vector<std::string>& names) const {

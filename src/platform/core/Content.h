@@ -2,6 +2,7 @@
 // Reading authored content (TOML). Every error names the file, the line and the key, and is
 // thrown as ContentError; the game refuses to start with that message.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include <toml++/toml.h>
@@ -19,6 +20,10 @@ std::string ContentPath(const std::string& relative);  // GameDataDir() + "/cont
 std::string AssetPath(const std::string& relative);    // GameDataDir() + "/assets/" + relative
 // A relative path without ".." that names a file under assets/.
 bool AssetExists(const std::string& relative);
+// Why `relative` cannot be a sprite, or "" when it can: a plain relative name of an .svg or
+// .png file that is really inside assets/ (no link leads out), with a size the game can read
+// and within kMaxSpriteSide.
+std::string SpriteProblem(const std::string& relative);
 
 // The values a number may take. Whatever the bounds, a number must also be finite: nan, inf and
 // values too large for a float are refused everywhere.
@@ -53,7 +58,7 @@ public:
     Vec2 Vector2(const std::string& key, Vec2 fallback, Bounds each) const;
     Vec3 Vector3(const std::string& key, Vec3 fallback) const;
     Vec3 Vector3(const std::string& key, Vec3 fallback, Bounds each) const;
-    // A path under assets/ that must name an existing file.
+    // A path under assets/ that must name a sprite the game can draw (SpriteProblem).
     std::string Asset(const std::string& key) const;
     std::string Asset(const std::string& key, const std::string& fallback) const;
     std::vector<std::string> Assets(const std::string& key) const;
@@ -63,6 +68,9 @@ public:
     std::vector<std::string> Keys() const;
     // One of the given names, else an error listing them.
     int Choice(const std::string& key, const std::vector<std::string>& names) const;
+    // Refuses the first key not among `known` ("is not WHAT"): a misspelt optional key would
+    // otherwise fall back to its default without a word.
+    void RefuseUnknownKeys(const std::set<std::string>& known, const std::string& what) const;
 
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const;
     const std::string& file() const { return file_; }

@@ -2,10 +2,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <fmt/format.h>
@@ -17,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlEventRouter.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/RenderResources.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/Canvas.h"
@@ -314,9 +313,12 @@ void Presentation::Render() {
     if (shot) {
         screenshotDone_ = true;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
-        screenshotFailed_ = !(s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-                              IMG_SavePNG(s, config_.screenshotPath.c_str()) == 0);
-        if (screenshotFailed_) Log::Error("screenshot could not be written: " + config_.screenshotPath + " (" + SDL_GetError() + ")");
+        if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
+            screenshotError_ = WritePngFile(s, config_.screenshotPath);
+        else
+            screenshotError_ = fmt::format("cannot read the picture back ({})", SDL_GetError());
+        screenshotFailed_ = !screenshotError_.empty();
+        if (screenshotFailed_) Log::Error("screenshot could not be written: " + config_.screenshotPath + " (" + screenshotError_ + ")");
         if (s) SDL_FreeSurface(s);
     }
     SDL_RenderPresent(renderer_);
@@ -368,28 +370,14 @@ SDL_Surface* Presentation::ReadPixels() {
     return s;
 }
 
-std::string Presentation::ScreenshotPathProblem(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (path.empty()) return "no path given";
-    if (fs::is_directory(path, ec)) return "it is a folder";
-    fs::path folder = fs::path(path).parent_path();
-    if (folder.empty()) folder = ".";
-    // Built with fmt: g++ 12's -O3 warns falsely (-Wrestrict) on "x" + std::string.
-    if (!fs::exists(folder, ec)) return fmt::format("folder '{}' does not exist", folder.string());
-    if (!fs::is_directory(folder, ec)) return fmt::format("'{}' is not a folder", folder.string());
-    if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(folder.c_str(), W_OK) != 0)
-        return std::string("no permission to write it (") + std::strerror(errno) + ")";
-    return "";
-}
+std::string Presentation::ScreenshotPathProblem(const std::string& path) { return PngPathProblem(path); }
 
 bool Presentation::SaveScreenshot(const std::string& path) {
     SDL_Surface* s = Capture();
-    if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("screenshot could not be written: " + path + " (" + IMG_GetError() + ")");
-    SDL_FreeSurface(s);
-    return ok;
+    screenshotError_ = s ? WritePngFile(s, path) : fmt::format("cannot draw the picture ({})", SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    if (!screenshotError_.empty()) Log::Error("screenshot could not be written: " + path + " (" + screenshotError_ + ")");
+    return screenshotError_.empty();
 }
 
 }  // namespace platform

@@ -66,8 +66,8 @@ public:
     void Render();
     // Draws the current state and writes it as PNG. Works headless (offscreen target).
     bool SaveScreenshot(const std::string& path);
-    // Why no PNG can be written at `path` (a folder, a missing or read-only folder), or "" when
-    // nothing stands in the way that can be seen before trying.
+    // Why no PNG can be written at `path` (PngPathProblem), or "" when nothing stands in the
+    // way that can be seen before trying.
     static std::string ScreenshotPathProblem(const std::string& path);
     // Draws the current state and returns it as an ARGB8888 surface the caller frees.
     SDL_Surface* Capture();
@@ -83,6 +83,7 @@ public:
     bool hasWindow() const { return window_ != nullptr; }
     bool screenshotDone() const { return screenshotDone_; }
     bool screenshotFailed() const { return screenshotFailed_; }  // done, but nothing was written
+    const std::string& screenshotError() const { return screenshotError_; }  // why the last one failed
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
     UIInput& ui() { return *ui_; }
@@ -117,6 +118,7 @@ private:
     bool videoInit_ = false;
     bool screenshotDone_ = false;
     bool screenshotFailed_ = false;
+    std::string screenshotError_;
     uint64_t lastTicks_ = 0;
     uint64_t frameStart_ = 0;
 };

@@ -3,7 +3,6 @@
 #include <SDL2/SDL_image.h>
 #include <algorithm>
 #include <cmath>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "platform/core/Content.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
+#include "platform/core/SpriteFile.h"
 
 namespace platform {
 namespace {
@@ -31,43 +31,6 @@ void Extrude(const SDL_Surface* argb, std::vector<uint32_t>& out) {
     }
 }
 
-bool EndsWith(const std::string& s, const char* suffix) {
-    size_t n = std::strlen(suffix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
-    return true;
-}
-
-// A plain number, or one in px, of `name`'s attribute in `tag`; false for any other unit.
-bool PixelAttribute(const std::string& tag, const char* name, float& out) {
-    const std::string key = std::string(name) + "=";
-    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
-        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;  // not stroke-width
-        size_t open = at + key.size();
-        if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) return false;
-        size_t close = tag.find(tag[open], open + 1);
-        if (close == std::string::npos) return false;
-        std::string value = tag.substr(open + 1, close - open - 1);
-        char* end = nullptr;
-        double v = std::strtod(value.c_str(), &end);
-        std::string unit(end);
-        if (end == value.c_str() || !(v > 0) || (unit != "" && unit != "px")) return false;
-        out = float(int(v));  // as the SVG reader sizes its surface
-        return out > 0;
-    }
-    return false;
-}
-
-// The width and height an SVG's root element declares.
-bool SvgDeclaredSize(const std::string& bytes, float& w, float& h) {
-    size_t start = bytes.find("<svg");
-    if (start == std::string::npos) return false;
-    size_t end = bytes.find('>', start);
-    if (end == std::string::npos) return false;
-    std::string tag = bytes.substr(start, end - start);
-    return PixelAttribute(tag, "width", w) && PixelAttribute(tag, "height", h);
-}
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int pageSize) : renderer_(renderer), pageSize_(pageSize) {}
@@ -87,26 +50,23 @@ SpriteAtlas::Source& SpriteAtlas::Load(const std::string& path) {
         in.seekg(0);
         if (!in.read(src.bytes.data(), std::streamsize(src.bytes.size()))) src.bytes.clear();
     }
-    src.svg = EndsWith(path, ".svg");
+    src.svg = IsSvgFileName(path);
     if (src.bytes.empty()) {
         src.missing = true;
         Log::Warning("sprite not found: " + path);
         return src;
     }
-    // The natural size: declared by an SVG's root element (rasterising it to measure costs as
-    // much as any raster), else from the file read whole (SVG at scale 1, PNG as it is).
-    if (src.svg && SvgDeclaredSize(src.bytes, src.nativeW, src.nativeH)) return src;
-    SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), int(src.bytes.size()));
-    SDL_Surface* s = src.svg ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-    if (!s) {
+    // The natural size from the file's header: rasterising to measure costs as much as any
+    // raster, and an oversized one is refused before it costs anything.
+    SpriteFileSize size = MeasureSpriteFile(src.bytes, src.svg);
+    if (!size.ok()) {
         src.missing = true;
-        Log::Warning("sprite could not be read: " + path + " (" + SDL_GetError() + ")");
+        src.bytes.clear();
+        Log::Warning("sprite refused: " + path + " " + size.problem);
         return src;
     }
-    src.nativeW = float(s->w);
-    src.nativeH = float(s->h);
-    SDL_FreeSurface(s);
+    src.nativeW = float(size.width);
+    src.nativeH = float(size.height);
     return src;
 }
 
@@ -119,7 +79,7 @@ SDL_Surface* SpriteAtlas::Rasterise(const Source& src, int bucket) const {
 }
 
 TexRegion SpriteAtlas::Sprite(const std::string& path, float pixelSize) {
-    // Reading a new file measures it by rasterising it once: that counts as rasterising too.
+    // Reading and measuring a new file counts as rasterising time too.
     auto known = sources_.find(path);
     if (known == sources_.end() && OutOfTime()) return StandIn(nullptr);
     const uint64_t t0 = SDL_GetPerformanceCounter();

@@ -1,8 +1,8 @@
 #pragma once
 // Sprites rasterised into shared atlas pages, so most of a frame draws from one texture.
 // SVGs are rasterised with IMG_LoadSizedSVG_RW once per size bucket they are shown at
-// (RasterBucket); PNGs are loaded once at their own size. Missing files are logged once and
-// return an empty region.
+// (RasterBucket); PNGs are loaded once at their own size. Missing files, and files whose size
+// cannot be read or passes kMaxSpriteSide, are logged once and return an empty region.
 #include <memory>
 #include <string>
 #include <unordered_map>

@@ -107,17 +107,24 @@ TEST(Content, NumbersMustBeFiniteAndWithinTheirBounds) {
 TEST(Content, AssetNamesMustNameAFileUnderAssets) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.path() + "/assets/sprites");
-    std::ofstream(dir.path() + "/assets/sprites/a.svg") << "<svg/>";
-    std::ofstream(dir.path() + "/secret.svg") << "<svg/>";
+    const char* svg = "<svg viewBox=\"0 0 8 8\"/>";
+    std::ofstream(dir.path() + "/assets/sprites/a.svg") << svg;
+    std::ofstream(dir.path() + "/assets/README.md") << "# art";
+    std::ofstream(dir.path() + "/secret.svg") << svg;
+    std::filesystem::create_symlink(dir.path() + "/secret.svg", dir.path() + "/assets/sprites/out.svg");
+    std::filesystem::create_symlink("a.svg", dir.path() + "/assets/sprites/in.svg");
     std::string previous = GameDataDir();
     SetGameDataDir(dir.path());
     ContentFile f = ContentFile::Parse("good = \"sprites/a.svg\"\nmissing = \"sprites/b.svg\"\nfolder = \"sprites\"\n"
                                        "outside = \"sprites/../../secret.svg\"\nabsolute = \"" + dir.path() + "/assets/sprites/a.svg\"\n"
-                                       "list = [\"sprites/a.svg\", \"sprites/c.svg\"]\n",
+                                       "list = [\"sprites/a.svg\", \"sprites/c.svg\"]\n"
+                                       "nul = \"sprites/a.svg\\u0000.txt\"\nreadme = \"README.md\"\nlinkOut = \"sprites/out.svg\"\n"
+                                       "linkIn = \"sprites/in.svg\"\n",
                                        "content/a.toml");
     ContentTable r = f.root();
     EXPECT_EQ(r.Asset("good"), "sprites/a.svg");
     EXPECT_EQ(r.Asset("absent", ""), "");
+    EXPECT_EQ(r.Asset("linkIn"), "sprites/in.svg") << "a link that stays inside assets/ is a sprite";
     struct Case { const char* key; std::function<void()> read; std::string expected; };
     const Case cases[] = {
         {"missing", [&] { r.Asset("missing"); }, "content/a.toml:2: key 'missing': no file 'sprites/b.svg' under assets/"},
@@ -125,6 +132,10 @@ TEST(Content, AssetNamesMustNameAFileUnderAssets) {
         {"outside", [&] { r.Asset("outside"); }, "content/a.toml:4: key 'outside': no file 'sprites/../../secret.svg' under assets/"},
         {"absolute", [&] { r.Asset("absolute"); }, "content/a.toml:5: key 'absolute': no file '" + dir.path() + "/assets/sprites/a.svg' under assets/"},
         {"list", [&] { r.Assets("list"); }, "content/a.toml:6: key 'list': no file 'sprites/c.svg' under assets/"},
+        {"nul", [&] { r.Asset("nul"); }, "content/a.toml:7: key 'nul': holds a control character"},
+        {"readme", [&] { r.Asset("readme"); }, "content/a.toml:8: key 'readme': 'README.md' is not a sprite (an .svg or .png file)"},
+        {"linkOut", [&] { r.Asset("linkOut"); },
+         "content/a.toml:9: key 'linkOut': 'sprites/out.svg' leads out of assets/ (to " + dir.path() + "/secret.svg)"},
     };
     for (auto& c : cases) EXPECT_EQ(ErrorOf(c.read), c.expected) << c.key;
     SetGameDataDir(previous);

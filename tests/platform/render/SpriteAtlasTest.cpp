@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include "platform/core/Content.h"
 #include "platform/render/SpriteAtlas.h"
 #include "support/HeadlessVideo.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 
@@ -72,4 +74,30 @@ TEST(SpriteAtlas, NaturalSizesAreTheReadersForEveryTestSvg) {
         }
         EXPECT_GE(checked, 2);
     }
+}
+
+// A sprite's size comes from its file's header: one that declares only a viewBox is not
+// rasterised whole to learn it, and one past the bound is refused without any raster at all
+// (a viewBox of 15000 x 15000 once cost 918 MB at start).
+TEST(SpriteAtlas, SizesComeFromTheHeaderAndAreBounded) {
+    testsupport::SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr);
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/assets/sprites");
+    std::ofstream(dir.path() + "/assets/sprites/tall.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 30 60\"/>";
+    std::ofstream(dir.path() + "/assets/sprites/huge.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 6000 6000\"/>";
+    const std::string previous = GameDataDir();
+    SetGameDataDir(dir.path());
+    {
+        SpriteAtlas atlas(target.renderer);
+        TexRegion huge = atlas.Sprite("sprites/huge.svg", 16);
+        EXPECT_FALSE(huge) << "refused";
+        EXPECT_EQ(atlas.rasterCount(), 0u);
+        TexRegion tall = atlas.Sprite("sprites/tall.svg", 16);
+        EXPECT_TRUE(tall);
+        EXPECT_EQ(tall.nativeWidth, 30.0f);
+        EXPECT_EQ(tall.nativeHeight, 60.0f);
+        EXPECT_EQ(atlas.rasterCount(), 1u) << "the one raster drawn, none to measure";
+    }
+    SetGameDataDir(previous);
 }
