@@ -6,7 +6,7 @@
 namespace hexfall {
 
 float AdManager::RetryDelay(int32_t failures) {
-    return float(std::pow(2.0, double(std::min<int32_t>(6, failures))));
+    return float(1 << std::clamp<int32_t>(failures, 0, 6));
 }
 
 void AdManager::OnCreate() {

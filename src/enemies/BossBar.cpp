@@ -5,6 +5,7 @@
 #include "enemies/TimedSpawner.h"
 #include "enemies/WaveSpawner.h"
 #include "platform/render/Camera.h"
+#include "platform/core/SimMath.h"
 
 namespace hexfall {
 
@@ -50,7 +51,7 @@ void BossBar::OnAfterFrame() {
     float w = std::max(halfW - arrowInset, 0.1f), h = std::max(halfH - arrowInset, 0.1f);
     float scale = std::min(w / std::max(std::fabs(dx), 1e-4f), h / std::max(std::fabs(dy), 1e-4f));
     arrow->SetPosition({c.x + dx * scale, c.y + dy * scale, 0});
-    arrow->SetRotation(std::atan2(dy, dx) * 180.0f / 3.14159265f);
+    arrow->SetRotation(platform::SimMath::Atan2(dy, dx) * 180.0f / 3.14159265f);
 }
 
 }  // namespace hexfall

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "enemies/FlowerPool.h"
 #include "game/Player.h"
+#include "platform/core/SimMath.h"
 
 namespace hexfall {
 
@@ -16,7 +17,7 @@ void FlowerProjectile::OnActivate() {
     Invoke(&FlowerProjectile::SetDeactivate, "SetDeactivate", flowerProDuration);
     if (!playerRef) return;
     platform::Vec2 d = (playerRef->object().position().xy() - object().position().xy()).Normalized();
-    float angle = std::atan2(d.y, d.x) * kRadToDeg;
+    float angle = platform::SimMath::Atan2(d.y, d.x) * kRadToDeg;
     object().SetRotation(angle);
 }
 

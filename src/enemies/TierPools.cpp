@@ -1,6 +1,7 @@
 #include "enemies/TierPools.h"
 #include <cmath>
 #include "platform/core/Random.h"
+#include "platform/core/SimMath.h"
 
 namespace hexfall {
 
@@ -9,7 +10,7 @@ RingDraw DrawRingPoint(const platform::SceneObject* centre, float minDistance, f
     d.playerPosition = centre ? centre->position().xy() : platform::Vec2{};
     d.distance = platform::Random::Range(minDistance, maxDistance);
     d.angle = platform::Random::Range(-platform::kPi, platform::kPi);
-    d.whereToSpawn = d.playerPosition + platform::Vec2{std::cos(d.angle), std::sin(d.angle)} * d.distance;
+    d.whereToSpawn = d.playerPosition + platform::Vec2{platform::SimMath::Cos(d.angle), platform::SimMath::Sin(d.angle)} * d.distance;
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include "game/Player.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UIRect.h"
+#include "platform/core/SimMath.h"
 
 namespace hexfall {
 using platform::Vec2;
@@ -33,7 +34,7 @@ void MovementJoystick::PlaceAll(Vec2 at) {
 
 // Up axis along the direction: a turn about the screen normal. A zero direction is no turn.
 void MovementJoystick::TurnTowards(Vec2 d) {
-    float degrees = (d.x == 0 && d.y == 0) ? 0.0f : std::atan2(d.y, d.x) * platform::kRad2Deg - 90.0f;
+    float degrees = (d.x == 0 && d.y == 0) ? 0.0f : platform::SimMath::Atan2(d.y, d.x) * platform::kRad2Deg - 90.0f;
     if (joystickCircle) joystickCircle->SetRotation(degrees);
     if (joystick) joystick->SetRotation(degrees);
 }

@@ -1,6 +1,7 @@
 #include "tools/BotHuman.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/core/SimMath.h"
 #include "platform/render/Camera.h"
 #include "spells/SpellManager.h"
 #include "spells/SpellRecord.h"
@@ -31,7 +32,7 @@ Vec2 BotHuman::Steer(platform::Engine& engine, Vec2 hero) {
 Vec2 BotHuman::Aimed(Vec2 d) {
     if (d.x == 0 && d.y == 0) return d;
     float a = random_.Range(-aimNoiseDegrees, aimNoiseDegrees) * platform::kPi / 180.0f;
-    float c = std::cos(a), s = std::sin(a);
+    float c = platform::SimMath::Cos(a), s = platform::SimMath::Sin(a);
     return {d.x * c - d.y * s, d.x * s + d.y * c};
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 #include "enemies/Enemy.h"
 #include "enemies/Flower.h"
+#include "platform/core/SimMath.h"
 
 namespace hexfall {
 
@@ -49,7 +50,7 @@ Vec2 BotKite::Steer(platform::Engine& engine, Vec2 hero) {
     const float keep = bestCost;
     for (int k = 0; k < kDirections; ++k) {
         float a = 2.0f * platform::kPi * float(k) / float(kDirections);
-        Vec2 u{std::cos(a), std::sin(a)};
+        Vec2 u{platform::SimMath::Cos(a), platform::SimMath::Sin(a)};
         float c = cost(u);
         if (c < bestCost) {
             bestCost = c;

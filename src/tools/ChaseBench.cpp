@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/core/SimMath.h"
 
 namespace hexfall {
 
@@ -33,7 +34,7 @@ public:
     double theta = 0;
     void OnFrame() override {
         theta += 0.8 * double(platform::Time::deltaTime());
-        object().SetPosition({float(5 * std::cos(theta)), float(5 * std::sin(theta)), 0});
+        object().SetPosition({5 * platform::SimMath::Cos(float(theta)), 5 * platform::SimMath::Sin(float(theta)), 0});
     }
 };
 
@@ -117,7 +118,7 @@ ChaseResult RunChase(int32_t n, const ChaseSettings& settings) {
             double angle = 2 * 3.14159265358979323846 * lcg.NextUnit();
             SceneObject* e = engine.CreateObject("Enemy");
             e->SetActive(false);  // the body is made with its settings when it goes live
-            e->SetPosition({float(dist * std::cos(angle)), float(dist * std::sin(angle)), 0});
+            e->SetPosition({float(dist) * platform::SimMath::Cos(float(angle)), float(dist) * platform::SimMath::Sin(float(angle)), 0});
             auto* rb = e->AddComponent<platform::Rigidbody2D>();
             rb->bodyType = platform::BodyType::Crowd;
             rb->mass = 1;

@@ -42,6 +42,7 @@
 #include "tools/HeroVisibility.h"
 #include "tools/RunPlot.h"
 #include "tools/ScratchFolder.h"
+#include "tools/StateHash.h"
 #include "tools/StressDriver.h"
 
 namespace hexfall {
@@ -166,53 +167,6 @@ void ApplyUpgrades(SaveManager& s, const std::map<std::string, int32_t>& ups) {
         else if (name == "luck") s.luckUpgradeLevel = level;
         else if (name == "revive") s.ownRevive = level;
     }
-}
-
-struct Hash {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        auto* b = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Add(T v) { Bytes(&v, sizeof v); }
-};
-
-// The spell templates in authored order: the base spells, then the uniques.
-std::vector<platform::SceneObject*> AllSpells(const SpellManager& m) {
-    std::vector<platform::SceneObject*> all = m.allBase;
-    all.insert(all.end(), m.uniqueAbilities.begin(), m.uniqueAbilities.end());
-    return all;
-}
-
-// Positions, health and levels at the end: equal hashes for equal runs.
-uint64_t StateHash(platform::Engine& engine) {
-    Hash h;
-    h.Add(engine.time());
-    h.Add(engine.frameCount());
-    if (Player* p = Player::Instance()) {
-        platform::Vec3 at = p->object().position();
-        h.Add(at.x);
-        h.Add(at.y);
-        h.Add(p->playerHealth);
-    }
-    if (LevelSystem* l = LevelSystem::Instance()) {
-        h.Add(l->currentLevel);
-        h.Add(l->totalXP);
-    }
-    for (auto& o : engine.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        auto* e = o->GetComponent<Enemy>();
-        if (!e) continue;
-        platform::Vec3 at = o->position();
-        h.Add(o->id());
-        h.Add(at.x);
-        h.Add(at.y);
-        h.Add(e->enemyHealth);
-    }
-    if (SpellManager* m = SpellManager::Instance())
-        for (auto* t : AllSpells(*m)) h.Add(m->LevelOf(SpellManager::RecordOf(t)));
-    return h.h;
 }
 
 // Every 5 game seconds for the chart; the report keeps every sixth (30 s).

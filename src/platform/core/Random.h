@@ -14,6 +14,8 @@ public:
     // Uniform in [min, max); returns min when max <= min.
     int Range(int min, int max);
     uint64_t seed() const { return seed_; }
+    // Where the sequence stands: equal states, equal draws from here on.
+    uint64_t state() const { return state_; }
     // A generator of its own, started from this one's present state: drawing from it leaves
     // this one's sequence as it is. Different streams give unrelated sequences.
     RandomGenerator Branch(uint64_t stream) const;

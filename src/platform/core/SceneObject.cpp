@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "platform/core/Engine.h"
+#include "platform/core/SimMath.h"
 
 namespace platform {
 namespace {
@@ -9,7 +10,7 @@ Vec2 RotateVec(Vec2 v, float degrees) {
     // Most objects are unrotated; this runs for every level of every position read.
     if (degrees == 0) return v;
     float r = degrees * kDeg2Rad;
-    float c = std::cos(r), s = std::sin(r);
+    float c = SimMath::Cos(r), s = SimMath::Sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace
@@ -93,7 +94,7 @@ void SceneObject::RotateAround(Vec2 point, float degrees) {
 void SceneObject::LookAt(Vec2 target) {
     Vec2 d = target - position().xy();
     if (d.SqrLength() == 0) return;
-    SetRotation(std::atan2(d.y, d.x) * kRad2Deg);
+    SetRotation(SimMath::Atan2(d.y, d.x) * kRad2Deg);
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {

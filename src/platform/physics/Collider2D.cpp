@@ -1,6 +1,7 @@
 #include <cmath>
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsImpl.h"
+#include "platform/core/SimMath.h"
 
 namespace platform {
 namespace {
@@ -75,25 +76,32 @@ void PhysicsWorld::Impl::FreeSlot(Collider2D& c) {
     c.slot_ = -1;
 }
 
+float PhysicsWorld::Impl::RelativeAngle(const Collider2D& c) {
+    const SceneObject& o = c.object();
+    return TurnsByItself(c.rigidbody_) ? o.rotation() - c.rigidbody_->object().rotation() : o.rotation();
+}
+
 // The collider's shape in its body's frame: built in its own object's frame with the object's
-// lossy scale, then moved by the object's pose relative to the body's object.
+// lossy scale, then moved by the object's pose relative to the body's frame (the body's
+// object's position, turned with it only when Box2D turns the body).
 void PhysicsWorld::Impl::ComputeShape(const Collider2D& c, b2Shape& out, Vec3& scale, Vec2& relPos, float& relAngle) const {
     const SceneObject& o = c.object();
     scale = o.lossyScale();
     relPos = {0, 0};
-    relAngle = 0;
+    relAngle = RelativeAngle(c);
     if (c.rigidbody_ && &c.rigidbody_->object() != &o) {
         const SceneObject& bo = c.rigidbody_->object();
-        float bodyRot = bo.rotation() * kDeg2Rad;
-        Vec2 d = o.position().xy() - bo.position().xy();
-        float cs = std::cos(-bodyRot), sn = std::sin(-bodyRot);
-        relPos = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
-        relAngle = o.rotation() - bo.rotation();
+        relPos = o.position().xy() - bo.position().xy();
+        if (TurnsByItself(c.rigidbody_) && bo.rotation() != 0) {
+            float bodyRot = bo.rotation() * kDeg2Rad;
+            float cs = SimMath::Cos(-bodyRot), sn = SimMath::Sin(-bodyRot);
+            relPos = {relPos.x * cs - relPos.y * sn, relPos.x * sn + relPos.y * cs};
+        }
     }
     c.BuildShape(scale.x, scale.y, &out);
     if (relPos == Vec2{0, 0} && relAngle == 0) return;
     float a = relAngle * kDeg2Rad;
-    float cs = std::cos(a), sn = std::sin(a);
+    float cs = SimMath::Cos(a), sn = SimMath::Sin(a);
     b2Vec2 t{relPos.x, relPos.y};
     if (c.isCircle()) {
         auto& circle = static_cast<b2CircleShape&>(out);
@@ -134,7 +142,7 @@ void PhysicsWorld::Impl::ActivateCollider(Collider2D& c) {
                 if (v != c.syncedVersion_) {
                     UpdateShape(c);
                     Vec3 p = o.position();
-                    c.ownBody_->SetTransform({p.x, p.y}, o.rotation() * kDeg2Rad);
+                    c.ownBody_->SetTransform({p.x, p.y}, BodyAngle(nullptr, o));
                     c.syncedVersion_ = v;
                 }
                 c.ownBody_->SetEnabled(true);
@@ -160,7 +168,7 @@ void PhysicsWorld::Impl::ActivateCollider(Collider2D& c) {
         b2BodyDef def;
         def.type = b2_kinematicBody;
         def.position.Set(p.x, p.y);
-        def.angle = o.rotation() * kDeg2Rad;
+        def.angle = BodyAngle(nullptr, o);
         body = world.CreateBody(&def);
         c.ownBody_ = body;
         c.rigidbody_ = nullptr;
@@ -244,7 +252,7 @@ bool PhysicsWorld::Impl::UpdateShape(Collider2D& c, bool force) {
     // Cheap test first: the common case is a collider on its body's own object, unscaled since.
     const SceneObject& o = c.object();
     bool onOwnObject = !c.rigidbody_ || &c.rigidbody_->object() == &o;
-    if (!force && onOwnObject && o.lossyScale() == c.builtScale_) return false;
+    if (!force && onOwnObject && o.lossyScale() == c.builtScale_ && RelativeAngle(c) == c.builtRelAngle_) return false;
     b2CircleShape circle;
     b2PolygonShape box;
     b2Shape& shape = c.isCircle() ? static_cast<b2Shape&>(circle) : static_cast<b2Shape&>(box);

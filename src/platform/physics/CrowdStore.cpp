@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include "platform/core/SimMath.h"
 
 namespace platform {
 namespace {
@@ -155,8 +156,8 @@ inline float Push(Agent a, Agent b, uint32_t pairSeed, const uint32_t* matrix, b
     } else {
         // On the same point: part along a direction fixed by the pair, not by chance.
         float angle = float(pairSeed % 64u) * (2.0f * kPi / 64.0f);
-        nx = std::cos(angle);
-        ny = std::sin(angle);
+        nx = SimMath::Cos(angle);
+        ny = SimMath::Sin(angle);
         depth = reach;
     }
     float share = depth / (a.w + b.w);
@@ -204,8 +205,8 @@ inline void PushGathered(Gather& a, Agent b, uint32_t pairSeed, const uint32_t* 
     } else {
         float angle = float(pairSeed % 64u) * (2.0f * kPi / 64.0f);
         float k = 1.0f / (a.w + b.w);
-        nx = std::cos(angle) * k;
-        ny = std::sin(angle) * k;
+        nx = SimMath::Cos(angle) * k;
+        ny = SimMath::Sin(angle) * k;
         share = reach;
     }
     a.deepest = std::max(a.deepest, share);

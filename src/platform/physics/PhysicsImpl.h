@@ -102,6 +102,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bool UpdateShape(Collider2D& c, bool force = false);
     bool ApplySettings(Collider2D& c);  // true when the shape must be rebuilt
     void ComputeShape(const Collider2D& c, b2Shape& out, Vec3& scale, Vec2& relPos, float& relAngle) const;
+    // The collider's turn in its body's frame, in degrees (see BodyAngle).
+    static float RelativeAngle(const Collider2D& c);
     b2Filter FilterFor(int layer) const;
     void Refilter(Collider2D& c);
 
@@ -119,5 +121,17 @@ PhysicsWorld::Impl* CurrentPhysics();
 bool WouldBeActiveWithBody(const Collider2D& c, const SceneObject& bodyObject);
 
 inline int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+
+// Box2D turns a body's frame with the platform's sinf and cosf, which round differently from
+// one libm to the next. Only a free-turning dynamic body needs Box2D's angle (its solver turns
+// it); every other body keeps angle 0, exact everywhere, and its colliders carry their
+// objects' rotations in their shapes, turned with SimMath.
+inline bool TurnsByItself(const Rigidbody2D* rb) {
+    return rb && rb->bodyType == BodyType::Dynamic && !rb->fixedRotation;
+}
+// The angle in radians Box2D holds for a body on `o` (an own hidden body when rb is null).
+inline float BodyAngle(const Rigidbody2D* rb, const SceneObject& o) {
+    return TurnsByItself(rb) ? o.rotation() * kDeg2Rad : 0.0f;
+}
 
 }  // namespace platform

@@ -109,7 +109,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         if (v == rb->syncedVersion_) continue;
         rb->syncedVersion_ = v;
         Vec3 p = o.position();
-        body->SetTransform({p.x, p.y}, o.rotation() * kDeg2Rad);
+        body->SetTransform({p.x, p.y}, BodyAngle(rb, o));
         body->SetAwake(true);  // a sleeping body moved into something must see it
     }
     for (Collider2D* c : colliders) {
@@ -125,7 +125,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         bool reshaped = UpdateShape(*c, authoredShape);
         if (c->ownBody_) {
             Vec3 p = o.position();
-            body->SetTransform({p.x, p.y}, o.rotation() * kDeg2Rad);
+            body->SetTransform({p.x, p.y}, BodyAngle(nullptr, o));
             body->SetAwake(true);
         } else if (reshaped) {
             body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the fixture's AABB

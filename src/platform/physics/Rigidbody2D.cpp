@@ -106,7 +106,7 @@ void PhysicsWorld::Impl::MakeB2Body(Rigidbody2D& rb) {
     b2BodyDef def;
     def.type = ToB2(rb.bodyType);
     def.position.Set(p.x, p.y);
-    def.angle = o.rotation() * kDeg2Rad;
+    def.angle = BodyAngle(&rb, o);
     def.fixedRotation = rb.fixedRotation;
     def.linearDamping = rb.linearDamping;
     def.gravityScale = rb.gravityScale;
@@ -167,7 +167,7 @@ void PhysicsWorld::Impl::ActivateBody(Rigidbody2D& rb) {
     uint32_t v = o.transformVersion();
     if (v != rb.syncedVersion_) {
         Vec3 p = o.position();
-        rb.body_->SetTransform({p.x, p.y}, o.rotation() * kDeg2Rad);
+        rb.body_->SetTransform({p.x, p.y}, BodyAngle(&rb, o));
         rb.syncedVersion_ = v;
     }
     rb.body_->SetEnabled(true);
@@ -228,6 +228,7 @@ void PhysicsWorld::Impl::ApplySettings(Rigidbody2D& rb) {
     }
     b2Body* body = rb.body_;
     bool massDirty = false;
+    bool turnedByBox2D = body->GetType() == b2_dynamicBody && !body->IsFixedRotation();
     if (body->GetType() != ToB2(rb.bodyType)) {
         body->SetType(ToB2(rb.bodyType));
         massDirty = true;
@@ -244,6 +245,12 @@ void PhysicsWorld::Impl::ApplySettings(Rigidbody2D& rb) {
         std::fabs(body->GetMass() - rb.mass) > 1e-5f * rb.mass)
         massDirty = true;
     if (massDirty) RefreshMass(rb);
+    // The body's frame turns with it now, or no longer: its angle and shapes are synced anew.
+    if (turnedByBox2D != TurnsByItself(&rb)) {
+        rb.syncedVersion_ = ~0u;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            reinterpret_cast<Collider2D*>(f->GetUserData().pointer)->syncedVersion_ = ~0u;
+    }
 }
 
 // Moves a body between Box2D and the crowd: its contacts end, then it starts again as the

@@ -3,6 +3,7 @@
 #include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
 #include "spells/SpellRecord.h"
+#include "platform/core/SimMath.h"
 
 namespace hexfall {
 
@@ -33,7 +34,7 @@ void Projectile::OnActivate() {
             aim = {x, y};
         }
         Vec2 dir = (aim - object().position().xy()).Normalized();
-        object().SetRotation(std::atan2(dir.y, dir.x) * platform::kRad2Deg);
+        object().SetRotation(platform::SimMath::Atan2(dir.y, dir.x) * platform::kRad2Deg);
         if (projectileSprite) projectileSprite->flipY = dir.x < 0;
     }
     // Scheduled on every activation; a second return for an object already back does nothing.

@@ -10,10 +10,12 @@
 #include "spells/SpellManager.h"
 #include "spells/SpellPool.h"
 #include "spells/SpellSoundPool.h"
+#include "platform/core/SimMath.h"
 
 namespace hexfall {
 
 using platform::Random;
+using platform::SimMath;
 using platform::Vec2;
 
 void SpellBehaviour::OnCreate() {
@@ -64,12 +66,12 @@ Vec2 SpellBehaviour::GetRandomLocation() {
     float d = Random::Range(2.0f, 9.0f);
     float a = Random::Range(-platform::kPi, platform::kPi);
     Vec2 hero = playerRef ? playerRef->object().position().xy() : Vec2{};
-    return hero + Vec2{std::cos(a), std::sin(a)} * d;
+    return hero + Vec2{SimMath::Cos(a), SimMath::Sin(a)} * d;
 }
 
 Vec2 SpellBehaviour::GetRandomLocationTornado() {
     float a = Random::Range(-platform::kPi, platform::kPi);
-    return {std::cos(a), std::sin(a)};
+    return {SimMath::Cos(a), SimMath::Sin(a)};
 }
 
 void SpellBehaviour::PlaySpellSound() {

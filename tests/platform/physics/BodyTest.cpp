@@ -143,6 +143,45 @@ TEST_F(PhysicsTest, OverlapPointUsesTheShape) {
     EXPECT_FALSE(box->OverlapPoint({2.6f, 0}));
 }
 
+// Box2D turns a body's frame with the platform's sinf and cosf, which differ between libms:
+// only a free-turning dynamic body hands its angle to Box2D. Every other body stays at angle 0
+// there, and its shapes carry their objects' turns, also when they turn after going live.
+TEST_F(PhysicsTest, OnlyFreeTurningBodiesGiveBox2DAnAngle) {
+    SceneObject* beam = Object("beam", {2, 0});
+    beam->SetRotation(45);
+    auto* beamBox = Box(beam, {2, 0.2f}, true);  // its own hidden body
+    SceneObject* hero = Object("hero", {-3, 0});
+    hero->SetRotation(90);
+    Body(hero)->fixedRotation = true;
+    SceneObject* blade = Object("blade", {-3, 1}, hero);
+    auto* bladeBox = Box(blade, {2, 0.2f}, true);
+    SceneObject* crate = Object("crate", {0, 5});
+    crate->SetRotation(30);
+    Body(crate)->fixedRotation = false;
+    Box(crate, {1, 1});
+    Frames(1);
+    EXPECT_TRUE(beamBox->OverlapPoint({2.6f, 0.6f}));
+    EXPECT_FALSE(beamBox->OverlapPoint({2.6f, 0}));
+    EXPECT_TRUE(bladeBox->OverlapPoint({-3, 1.9f}));  // along the hero's turn: up
+    EXPECT_FALSE(bladeBox->OverlapPoint({-2.1f, 1}));
+
+    beam->SetRotation(-45);  // turned while live
+    hero->SetRotation(0);  // the blade swings round to (-2, 0), lying along x
+    Frames(1);
+    EXPECT_TRUE(beamBox->OverlapPoint({2.6f, -0.6f}));
+    EXPECT_FALSE(beamBox->OverlapPoint({2.6f, 0.6f}));
+    EXPECT_TRUE(bladeBox->OverlapPoint({-1.1f, 0}));
+    EXPECT_FALSE(bladeBox->OverlapPoint({-2, 0.9f}));
+
+    int bodies = 0;
+    for (b2Body* b = world.world().GetBodyList(); b; b = b->GetNext(), ++bodies) {
+        auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+        if (rb && rb->object().name == "crate") EXPECT_FLOAT_EQ(b->GetAngle(), 30 * kDeg2Rad);
+        else EXPECT_EQ(b->GetAngle(), 0.0f) << (rb ? rb->object().name : "a hidden body");
+    }
+    EXPECT_EQ(bodies, 3);
+}
+
 // ---------------------------------------------------------------- teardown
 
 TEST(PhysicsTeardown, EitherOrderAndSceneSwitchWithQueuedEvents) {
