@@ -178,7 +178,9 @@ void BuildGameFrame(GameSceneContext& ctx) {
     auto* question = Rect(e, "Panel", leavePanel, {0.5f, 0.5f}, {0, 0}, {860, 820});
     Panel(question);
     LabelRect(e, "Title", question, {0.5f, 1}, {0, -150}, {760, 120}, "Leave this run?", 76);
-    LabelRect(e, "Body", question, {0.5f, 1}, {0, -280}, {720, 110}, "The time and gold of this run are lost.", 48);
+    // Two lines on a phone: the sentence is wider than the panel at this size.
+    LabelRect(e, "Body", question, {0.5f, 1}, {0, -290}, {720, 130}, "The time and gold of this run are lost.", 48)->wrap =
+        true;
     auto* leave = TextButton(e, "LeaveButton", question, {0.5f, 0}, {0, 310}, {620, 170}, kPrimarySprite, "LEAVE", 68);
     auto* cancel = TextButton(e, "CancelButton", question, {0.5f, 0}, {0, 120}, {620, 160}, kSecondarySprite,
                               "CANCEL", 60);
