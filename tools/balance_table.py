@@ -121,7 +121,9 @@ def human_rows(runs, row):
                 statistics.median(idle) <= 0.5 * statistics.median(surv))
             fh = [t for t in map(fifth_level_up, hum) if t is not None]
             fi = [t for t in map(fifth_level_up, runs["idle"]) if t is not None]
-            ok = bool(fh) and (len(fi) < len(runs["idle"]) or statistics.median(fi) >= 1.3 * statistics.median(fh))
+            # An idle run that never got there counts as later than any that did.
+            fi_all = fi + [float("inf")] * (len(runs["idle"]) - len(fi))
+            ok = bool(fh) and statistics.median(fi_all) >= 1.3 * statistics.median(fh)
             row("idle's fifth level-up >= 30 % later than human's",
                 f"human {spread(fh, '{:.1f}')} s, idle {spread(fi, '{:.1f}')} s ({len(fi)}/{len(runs['idle'])} reached it)", ok)
     if runs.get("human-maxed"):
