@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays bot runs over a range of seeds and prints the balance targets as a table.
 
-    tools/balance_table.py BUILD/hexfall [--seeds 1-20,101-130] [--jobs 4] [--out DIR] [--plots]
+    tools/balance_table.py BUILD/hexfall [--seeds 1-20,101-130] [--jobs 4] [--out DIR] [--plots] [--reuse]
 
 Sets of runs: kite (no upgrades), idle, kite with typical upgrades and with every shop upgrade
 at 5, kite invulnerable for 15 minutes; and the human bot (plays like a person) without
@@ -44,8 +44,11 @@ def parse_seeds(text):
     return seeds
 
 
-def run(binary, out, name, seed, plots):
+def run(binary, out, name, seed, plots, reuse=False):
     report = os.path.join(out, f"{name}-{seed}.json")
+    if reuse and os.path.exists(report):
+        with open(report) as f:
+            return json.load(f)
     cmd = [binary, "--headless", "run", "--seed", str(seed), "--report", report] + SETS[name]
     if plots:
         cmd += ["--plot", os.path.join(out, f"{name}-{seed}.svg")]
@@ -150,6 +153,8 @@ def main():
     ap.add_argument("--plots", action="store_true")
     ap.add_argument("--sets", default=",".join(SETS))
     ap.add_argument("--json", default=None, help="also write the rows to this JSON file")
+    ap.add_argument("--reuse", action="store_true",
+                    help="read the reports already in --out instead of playing those runs again")
     a = ap.parse_args()
     seeds = parse_seeds(a.seeds)
     out = a.out or tempfile.mkdtemp(prefix="hexfall-balance-")
@@ -157,7 +162,7 @@ def main():
     names = [n for n in a.sets.split(",") if n]
     jobs = [(n, s) for n in names for s in seeds]
     with ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
-        results = list(pool.map(lambda j: run(a.binary, out, j[0], j[1], a.plots), jobs))
+        results = list(pool.map(lambda j: run(a.binary, out, j[0], j[1], a.plots, a.reuse), jobs))
     runs = {n: [r for (m, _), r in zip(jobs, results) if m == n] for n in names}
     rows = []
 
