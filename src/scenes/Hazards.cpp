@@ -138,6 +138,7 @@ SceneObject* BuildBanner(GameSceneContext& ctx, const HazardsContent::Waves& w) 
     rect->anchor = {0.5f, 1.0f};
     rect->offset = w.bannerOffset;
     rect->size = w.bannerSize;
+    rect->respectSafeArea = true;  // below the HUD rows, which move down under a notch
     auto* image = banner->AddComponent<platform::Image>();
     image->sprite = w.banner;
     image->preserveAspect = true;

@@ -12,6 +12,7 @@
 #include "platform/ui/UIRect.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
+#include "game/RunMode.h"
 #include "game/SceneId.h"
 #include "support/HeadlessVideo.h"
 #include "support/TempDir.h"
@@ -175,6 +176,43 @@ TEST(HudLayout, TheTallyFitsSixDigitsOfKillsAndOfGold) {
         }
     }
     platform::SetGameDataDir(dataDir);
+    platform::SetDataFolder("");
+}
+
+// The wave mode's "WAVE n INCOMING" ribbon comes over the field, below the HUD's rows: never
+// over the clock, the buttons, the tally or the boss bar.
+TEST(HudLayout, TheWaveRibbonStaysBelowTheHudRows) {
+    testing_support::TempDir dir;
+    platform::SetDataFolder(dir.path());
+    SetRunMode(RunMode::Waves);
+    {
+        platform::Engine engine;
+        platform::PhysicsWorld physics{engine};
+        engine.RegisterScene(kMainMenuScene, [](platform::Engine& e) { e.CreateObject("MenuMarker"); });
+        engine.RegisterScene(kGameScene, BuildGameScene);
+        engine.LoadSceneNow(kGameScene);
+        engine.Step(1.0f / 60);
+        SceneObject* controls = engine.Find("ControlCanvas");
+        ASSERT_NE(controls, nullptr);
+        SceneObject* ribbon = controls->FindChild("WaveInfo");
+        ASSERT_NE(ribbon, nullptr);
+        auto* canvas = controls->GetComponent<platform::Canvas>();
+        const Screen screens[] = {{"reference 9:16", 540, 960, 0}, {"tall phone with a notch", 1080, 2400, 110}};
+        for (const Screen& sc : screens) {
+            SCOPED_TRACE(sc.what);
+            canvas->safeTop = sc.safeTop;
+            canvas->SetScreenSize(sc.w, sc.h);
+            canvas->Layout();
+            Box r = BoxOf(ribbon);
+            for (const char* name : {"TimerText", "PauseButton", "SkillTreeButton", "RunTally", "BossBar"}) {
+                SceneObject* other = controls->FindChild(name);
+                ASSERT_NE(other, nullptr) << name;
+                EXPECT_FALSE(r.Overlaps(BoxOf(other))) << name;
+            }
+            EXPECT_GT(r.y0, canvas->size().y * 0.5f) << "the ribbon sits in the top half, over the field";
+        }
+    }
+    SetRunMode(RunMode::Timed);
     platform::SetDataFolder("");
 }
 
