@@ -41,15 +41,24 @@ struct Screen {
     float safeTop;  // pixels
 };
 
-TEST(HudLayout, TopRowsDoNotOverlapAndStayInTheSafeArea) {
+// The game scene as the game builds it, over a scratch data folder, one frame in.
+struct HudScene {
     testing_support::TempDir dir;
-    platform::SetDataFolder(dir.path());
     platform::Engine engine;
     platform::PhysicsWorld physics{engine};
-    engine.RegisterScene(kMainMenuScene, [](platform::Engine& e) { e.CreateObject("MenuMarker"); });
-    engine.RegisterScene(kGameScene, BuildGameScene);
-    engine.LoadSceneNow(kGameScene);
-    engine.Step(1.0f / 60);
+    HudScene() {
+        platform::SetDataFolder(dir.path());
+        engine.RegisterScene(kMainMenuScene, [](platform::Engine& e) { e.CreateObject("MenuMarker"); });
+        engine.RegisterScene(kGameScene, BuildGameScene);
+        engine.LoadSceneNow(kGameScene);
+        engine.Step(1.0f / 60);
+    }
+    ~HudScene() { platform::SetDataFolder(""); }
+};
+
+TEST(HudLayout, TopRowsDoNotOverlapAndStayInTheSafeArea) {
+    HudScene scene;
+    platform::Engine& engine = scene.engine;
 
     SceneObject* controls = engine.Find("ControlCanvas");
     ASSERT_NE(controls, nullptr);
@@ -106,21 +115,14 @@ TEST(HudLayout, TopRowsDoNotOverlapAndStayInTheSafeArea) {
             EXPECT_GE(button.y1 - button.y0, 140);
         }
     }
-    platform::SetDataFolder("");
 }
 
 // The kill and gold tally holds six digits of each, measured with the game's own font at the
 // labels' size: each count fits its rectangle, the rectangles stay apart, and the tally stays
 // on the screen, clear of the clock, the buttons and the boss bar.
 TEST(HudLayout, TheTallyFitsSixDigitsOfKillsAndOfGold) {
-    testing_support::TempDir dir;
-    platform::SetDataFolder(dir.path());
-    platform::Engine engine;
-    platform::PhysicsWorld physics{engine};
-    engine.RegisterScene(kMainMenuScene, [](platform::Engine& e) { e.CreateObject("MenuMarker"); });
-    engine.RegisterScene(kGameScene, BuildGameScene);
-    engine.LoadSceneNow(kGameScene);
-    engine.Step(1.0f / 60);
+    HudScene scene;
+    platform::Engine& engine = scene.engine;
     SceneObject* controls = engine.Find("ControlCanvas");
     ASSERT_NE(controls, nullptr);
     SceneObject* tally = controls->FindChild("RunTally");
@@ -176,23 +178,15 @@ TEST(HudLayout, TheTallyFitsSixDigitsOfKillsAndOfGold) {
         }
     }
     platform::SetGameDataDir(dataDir);
-    platform::SetDataFolder("");
 }
 
 // The wave mode's "WAVE n INCOMING" ribbon comes over the field, below the HUD's rows: never
 // over the clock, the buttons, the tally or the boss bar.
 TEST(HudLayout, TheWaveRibbonStaysBelowTheHudRows) {
-    testing_support::TempDir dir;
-    platform::SetDataFolder(dir.path());
     SetRunMode(RunMode::Waves);
     {
-        platform::Engine engine;
-        platform::PhysicsWorld physics{engine};
-        engine.RegisterScene(kMainMenuScene, [](platform::Engine& e) { e.CreateObject("MenuMarker"); });
-        engine.RegisterScene(kGameScene, BuildGameScene);
-        engine.LoadSceneNow(kGameScene);
-        engine.Step(1.0f / 60);
-        SceneObject* controls = engine.Find("ControlCanvas");
+        HudScene scene;
+        SceneObject* controls = scene.engine.Find("ControlCanvas");
         ASSERT_NE(controls, nullptr);
         SceneObject* ribbon = controls->FindChild("WaveInfo");
         ASSERT_NE(ribbon, nullptr);
@@ -213,7 +207,6 @@ TEST(HudLayout, TheWaveRibbonStaysBelowTheHudRows) {
         }
     }
     SetRunMode(RunMode::Timed);
-    platform::SetDataFolder("");
 }
 
 }  // namespace
