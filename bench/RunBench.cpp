@@ -13,6 +13,7 @@
 #include "game/SceneId.h"
 #include "tools/BotKite.h"
 #include "tools/StressDriver.h"
+#include "StressScene.h"
 
 namespace {
 
@@ -29,14 +30,7 @@ void BM_GameFrameUnderStress(benchmark::State& state) {
         engine.random().Seed(1);
         StressDriver stress(int32_t(state.range(0)));
         BotKite bot;
-        engine.RegisterScene(kGameScene, [&](platform::Engine& e) {
-            if (!SaveManager::instance()) CreateSaveManager(e, LoadShopPrices());
-            BuildGameScene(e);
-            e.AddLoadStep([&] {
-                if (Player* p = Player::Instance()) p->invulnerable = true;
-                stress.Prepare();
-            });
-        });
+        RegisterStressScene(engine, stress);
         engine.LoadSceneNow(kGameScene);
         // Ten game seconds for the crowd to form and every spell to be firing.
         for (int i = 0; i < 600; ++i) {
