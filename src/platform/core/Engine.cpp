@@ -359,6 +359,9 @@ int Engine::FramesDue(double realSeconds) { return frameClock_.FramesDue(realSec
 void Engine::RunFrame(float realDt) {
     if (sceneLoading()) {
         // The frame's time is not counted: the scene's first frame sees one frame's time only.
+        // Nor its input: how many frames a load takes depends on the machine, so a tap during
+        // it would land on a different step in a replay.
+        intents_.DiscardQueued();
         ContinueLoading();
         return;
     }

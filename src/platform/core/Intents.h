@@ -9,6 +9,7 @@
 // order. Replaying: each step takes the next recorded intent and live input is ignored.
 // Presses are dispatched to handlers at the start of the step (a button clicks); those no
 // handler takes stay readable for the step (Pressed).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -100,6 +101,8 @@ public:
     // Every recorded step played.
     bool replayEnded() const { return replaying() && replayNext_ >= replay_->stepCount(); }
 
+    // Presses waiting for a step are dropped (a loading frame's).
+    void DiscardQueued() { queued_.erase(std::remove_if(queued_.begin(), queued_.end(), [](const Queued& q) { return !q.applied; }), queued_.end()); }
     // A new scene: its controls are new, nothing queued for the old one carries over.
     void ResetForScene();
 

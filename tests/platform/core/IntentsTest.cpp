@@ -66,6 +66,25 @@ TEST(Intents, PressesActAtTheStartOfTheNextStepInOrder) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+// A load takes as many frames as the machine needs: input in them would land on another step of
+// a replay, so it is dropped.
+TEST(Intents, ALoadingFrameDropsThePressesOfItsTime) {
+    Engine engine;
+    engine.RegisterScene(0, [](Engine& e) {
+        e.intents().SetLive(true);
+        for (int i = 0; i < 3; ++i) e.AddLoadStep([] {});
+    });
+    engine.loadSliceMs = 0;  // a step a frame
+    engine.LoadScene(0);
+    engine.Step(1.0f / 60);
+    ASSERT_TRUE(engine.sceneLoading());
+    engine.intents().Press(Intents::kTap);
+    while (engine.sceneLoading()) engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(engine.intents().Pressed(Intents::kTap));
+    EXPECT_EQ(engine.intents().stepIndex(), 1u) << "loading frames are not steps";
+}
+
 // What a live run takes is what it records; fed back, a run takes the same steps, presses,
 // steering and answers from outside, whatever live input says meanwhile.
 TEST(Intents, ARecordPlaysBackStepForStep) {
