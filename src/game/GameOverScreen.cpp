@@ -8,6 +8,9 @@
 #include "game/TimerController.h"
 #include "game/RunEvents.h"
 #include "game/RunHolds.h"
+#include "game/RunSetup.h"
+#include "meta/DailyRecords.h"
+#include "platform/core/Log.h"
 #include "game/RunStats.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
@@ -85,6 +88,18 @@ void GameOverScreen::ShowGameOverUI() {
     save->totalGold = std::max(0, platform::SaturatingAdd(save->totalGold, reward));
     if (timer->timeDuration > save->bestScore) save->bestScore = timer->timeDuration;
     save->Save();
+    RecordDailyAttempt(timer->timeDuration);
+}
+
+// A finished daily challenge goes into the day's record beside the save.
+void GameOverScreen::RecordDailyAttempt(float runTime) {
+    const RunSetup setup = CurrentRunSetup();
+    if (!setup.isDaily()) return;
+    RunStats* stats = RunStats::Registered();
+    DailyRecords records(DailyRecords::DefaultPath());
+    records.RecordAttempt(setup.dailyDate, {runTime, HeroLevel::Level(), stats ? int32_t(std::min<int64_t>(stats->kills, 999999999)) : 0, ""},
+                          setup.dailyRanked);
+    if (platform::Status st = records.Save(); !st.ok()) platform::Log::Error("daily record not saved: " + st.error());
 }
 
 // The best time before this run; a new best is recorded after. A first run has no best to

@@ -1,12 +1,15 @@
 #include "scenes/GameScene.h"
 #include <memory>
 #include "game/MusicPlayer.h"
+#include "game/RunSetup.h"
 #include "scenes/SceneMusic.h"
 
 namespace hexfall {
 
 // In load steps: built during play, the scene comes over a few frames, none of them long.
 void BuildGameScene(platform::Engine& engine) {
+    // Before anything of the scene draws from it: a seeded run starts its generator here.
+    if (auto seed = CurrentRunSetup().seed) engine.random().Seed(*seed);
     auto ctx = std::make_shared<GameSceneContext>(GameSceneContext{engine});
     engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = kGameMusic;
     engine.AddLoadStep([ctx] { BuildHeroAndHud(*ctx); });
