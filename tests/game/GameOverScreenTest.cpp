@@ -367,7 +367,8 @@ struct DailySetupGuard {
 // A daily challenge on a save with health and the revive bought: the hero has its bare health,
 // the killing blow goes straight to game over (no revive offered, nothing held for one), the
 // gold is paid, and the attempt goes into the day's record: the first finished is the ranked
-// one, a longer second is the best. The save keeps what was bought.
+// one, a longer second is the best; the panel measures each against the day's best before it.
+// The save keeps what was bought.
 TEST(GameOverScreen, ADailyRunHasNoUpgradesNoReviveAndRecordsItsAttempts) {
     const std::string day = "2027-01-02";
     DailySetupGuard guard(RunSetup::Daily(DailyDate{2027, 1, 2}, true));
@@ -379,7 +380,9 @@ TEST(GameOverScreen, ADailyRunHasNoUpgradesNoReviveAndRecordsItsAttempts) {
     bought.ownRevive = 2;
     bought.totalGold = 10;
     ASSERT_TRUE(StoreSave(bought));
-    for (float survived : {150.0f, 240.0f}) {
+    struct Attempt { float survived; const char* caption; const char* best; };
+    const Attempt attempts[] = {{150, "NEW BEST!", ""}, {240, "NEW BEST!", "previous 02:30"}, {200, "Best today", "04:00"}};
+    for (const auto& [survived, caption, best] : attempts) {
         HeroRig rig({}, false);
         EXPECT_EQ(rig.player().EffectiveMaxHealth(), test::kRigMaxHealth);
         rig.timer().timeDuration = survived;
@@ -388,11 +391,13 @@ TEST(GameOverScreen, ADailyRunHasNoUpgradesNoReviveAndRecordsItsAttempts) {
         EXPECT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
         EXPECT_FALSE(rig.engine.holds().IsHeld(holds::kReviveOffer));
         EXPECT_GT(std::stoi(rig.screen().rewardText->text), 0) << "pays like any run";
+        EXPECT_EQ(rig.screen().bestCaptionText->text, caption) << survived;
+        EXPECT_EQ(rig.screen().bestScoreText->text, best) << survived;
     }
     DailyRecords records(DailyRecords::DefaultPath());
     const DailyRecord* record = records.Find(day);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->attempts, 2);
+    EXPECT_EQ(record->attempts, 3);
     ASSERT_TRUE(record->ranked && record->best);
     EXPECT_EQ(record->ranked->time, 150.0f);
     EXPECT_EQ(record->best->time, 240.0f);
