@@ -2,6 +2,7 @@
 // unreadable file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include "meta/DailyRecords.h"
@@ -132,6 +133,28 @@ TEST(DailyRecords, AFileThatCannotBeReadIsLeftAloneAndNotWrittenOver) {
     EXPECT_NE(st.error().find("not written over"), std::string::npos) << st.error();
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+}
+
+}  // namespace
+}  // namespace hexfall
+
+namespace hexfall {
+namespace {
+
+// A write killed half-way leaves a temporary beside the file: the game, holding the data
+// folder's lock, removes it at start and says so; the records themselves stay as they were.
+TEST(DailyRecords, TheGameRemovesAHalfWrittenFileAtStartAndKeepsTheRecords) {
+    testing_support::TempDir dir;
+    const std::string records = "hexfall daily 1\nday 2027-01-02 attempts 1\nbest 10 1 1 \nend 1\n";
+    Put(dir.File("daily.dat"), records);
+    Put(dir.File("daily.dat.tmp4242"), "hexfall daily 1\nday 2027-01-0");
+    const std::string err = dir.File("err.txt");
+    std::string cmd = std::string("'") + HEXFALL_BINARY + "' --data-dir '" + dir.path() + "' --headless --frames 3 >/dev/null 2>'" + err + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(err);
+    EXPECT_NE(Slurp(err).find("removed " + dir.File("daily.dat.tmp4242") + ", left by a write that did not finish"), std::string::npos)
+        << Slurp(err);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("daily.dat.tmp4242")));
+    EXPECT_EQ(Slurp(dir.File("daily.dat")), records);
 }
 
 }  // namespace
