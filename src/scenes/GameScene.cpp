@@ -2,12 +2,15 @@
 #include "platform/ui/ButtonControls.h"
 #include <memory>
 #include "game/MusicPlayer.h"
+#include "game/RunSetup.h"
 #include "scenes/SceneMusic.h"
 
 namespace hexfall {
 
 // In load steps: built during play, the scene comes over a few frames, none of them long.
 void BuildGameScene(platform::Engine& engine) {
+    // Before anything of the scene draws from it: a seeded run starts its generator here.
+    if (auto seed = CurrentRunSetup().seed) engine.random().Seed(*seed);
     auto ctx = std::make_shared<GameSceneContext>(GameSceneContext{engine});
     TakeRunIntents(engine);
     engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = kGameMusic;
