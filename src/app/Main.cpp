@@ -28,6 +28,7 @@
 #include "replay/ReplayStore.h"
 #include "tools/ReplayCapture.h"
 #include "tools/ReplayCommand.h"
+#include "tools/ReplayViewer.h"
 #include "tools/RunCommand.h"
 #include "tools/SaveTool.h"
 #include "meta/DailyRecords.h"
@@ -121,6 +122,14 @@ public:
             if (!kept) Log::Warning("the run's replay was not kept: " + kept.error());
             return kept ? kept.value() : std::string();
         };
+        // WATCH REPLAY: the viewer takes over from the next display frame.
+        hexfall::RunEnd::watch = [this](const std::string& path) {
+            auto read = hexfall::ReadReplayFile(path);
+            if (!read) return read.error();
+            if (std::string why = hexfall::ReplayRefusal(read.value().header); !why.empty()) return why;
+            toWatch_ = std::make_unique<hexfall::Replay>(std::move(read.value()));
+            return std::string();
+        };
         engine_.RegisterScene(hexfall::kMainMenuScene, hexfall::BuildMainMenuScene);
         engine_.RegisterScene(hexfall::kGameScene, hexfall::BuildGameScene);
         try {
@@ -139,6 +148,8 @@ public:
     // (exitCode() says how).
     bool Frame() {
         if (engine_.quitRequested || !presentation_->PumpEvents()) return Finish();
+        if (toWatch_) StartWatching();
+        if (viewer_) return WatchFrame();
         float dt = presentation_->FrameDelta(engine_.targetFrameRate);
         try {
             if (!presentation_->paused()) {
@@ -171,6 +182,41 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
+    // A replay in the viewer, in place of the game: back to the main menu at its end or on Escape.
+    void StartWatching() {
+        viewer_ = std::make_unique<hexfall::ReplayViewer>(engine_, std::move(*toWatch_));
+        toWatch_.reset();
+        watchEndFrames_ = 0;
+        std::string why;
+        try {
+            if (viewer_->Start(why)) return;
+        } catch (const platform::ContentError& e) {
+            why = e.what();
+        }
+        platform::Log::Warning("the replay cannot be played: " + why);
+        StopWatching();
+    }
+    bool WatchFrame() {
+        presentation_->FrameDelta(60);
+        try {
+            if (!presentation_->paused()) viewer_->DisplayFrame([this] { presentation_->BeginSimulationFrame(); });
+        } catch (const platform::ContentError& e) {
+            std::fprintf(stderr, "hexfall: %s\n", e.what());
+            exitCode_ = 1;
+            return Finish();
+        }
+        engine_.Render();
+        // The end stays on screen a moment.
+        constexpr int kEndShownFrames = 180;
+        if (viewer_->leaveAsked() || (viewer_->atEnd() && ++watchEndFrames_ > kEndShownFrames)) StopWatching();
+        return true;
+    }
+    void StopWatching() {
+        viewer_.reset();
+        engine_.RegisterScene(hexfall::kGameScene, hexfall::BuildGameScene);
+        engine_.LoadSceneNow(hexfall::kMainMenuScene);
+    }
+
     // The end of the run: a screenshot asked for and not written is a failure.
     bool Finish() {
         if (exitCode_ == 0 && !cl_.screenshot.empty() && (!presentation_->screenshotDone() || presentation_->screenshotFailed())) {
@@ -191,6 +237,9 @@ private:
     platform::PhysicsWorld physics_;
     std::unique_ptr<platform::FolderLock> dataLock_;
     std::unique_ptr<platform::Presentation> presentation_;
+    std::unique_ptr<hexfall::Replay> toWatch_;
+    std::unique_ptr<hexfall::ReplayViewer> viewer_;
+    int watchEndFrames_ = 0;
     const hexfall::DevPanel* panel_ = nullptr;
     double renderMs_ = 0;
     uint64_t openAt_ = 30;

@@ -178,10 +178,11 @@ void GameOverScreen::ShowSummary() {
             if (auto* rect = row ? row->GetComponent<platform::UIRect>() : nullptr) rowsBelowBestTime_.push_back({rect, rect->offset.y});
     }
     for (auto& [rect, y] : rowsBelowBestTime_) rect->offset.y = y + lift;
-    // Height to fit: the rows in use, then the two buttons (420 units from the panel's foot).
+    // Height to fit: the rows in use, then the replay's note and buttons and the two others
+    // (640 units from the panel's foot).
     if (panel) {
         float contentBottom = (damage.empty() ? 750.0f : 878.0f + float(damage.size() - 1) * kDamageLineStep) - lift;
-        if (auto* rect = panel->GetComponent<platform::UIRect>()) rect->size.y = contentBottom + 60.0f + 420.0f;
+        if (auto* rect = panel->GetComponent<platform::UIRect>()) rect->size.y = contentBottom + 60.0f + 640.0f;
         if (auto* canvas = platform::Canvas::FindFor(*panel)) canvas->Layout();
     }
 }

@@ -40,6 +40,7 @@ public:
     platform::TextLabel* summaryText = nullptr;
     platform::SceneObject* damageCaption = nullptr;
     platform::SceneObject* goldRow = nullptr;
+    platform::TextLabel* replayNote = nullptr;  // what WATCH REPLAY or SHARE did
     // From the best time's line to the summary's: what the rows under it move up by when a
     // first run has no best time to show.
     static constexpr float kBestTimeLineStep = 95;

@@ -13,6 +13,10 @@ public:
     static std::string Ended() { return onEnded ? onEnded() : std::string(); }
     // The replay of the last run settled in this process, for its WATCH and SHARE.
     static inline std::string lastReplayPath;
+    // Set by the app: plays a kept replay in its viewer (from the next frame on). Returns why
+    // it cannot, or "".
+    static inline std::function<std::string(const std::string& path)> watch;
+    static std::string Watch(const std::string& path) { return watch ? watch(path) : std::string("replays cannot be watched here"); }
 };
 
 }  // namespace hexfall

@@ -4,6 +4,9 @@
 #include "game/FollowUV.h"
 #include "game/GameManager.h"
 #include "game/GameOverScreen.h"
+#include "game/RunEnd.h"
+#include "platform/core/Log.h"
+#include "platform/io/ShareFile.h"
 #include "game/MovementJoystick.h"
 #include "game/Player.h"
 #include "game/PlayerHealth.h"
@@ -335,6 +338,28 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
                                    "sprites/ui/button_primary.svg", "RESTART", 68);
     auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},
                                 "sprites/ui/button_secondary.svg", "MENU", 60);
+    // The run's replay: these act at once (the run is over and recorded), not as its intents.
+    auto* watch = ui::TextButton(e, "WatchReplayButton", op, {0.5f, 0}, {-215, 505}, {410, 140},
+                                 "sprites/ui/button_secondary.svg", "WATCH REPLAY", 48);
+    auto* share = ui::TextButton(e, "ShareReplayButton", op, {0.5f, 0}, {215, 505}, {410, 140},
+                                 "sprites/ui/button_secondary.svg", "SHARE", 48);
+    auto* note = ui::Label(ui::Rect(e, "ReplayNote", op, {0.5f, 0}, {0, 610}, {900, 56}), "", 48, dimText);
+    watch->namedControl = false;
+    share->namedControl = false;
+    watch->AddListener([note] {
+        if (RunEnd::lastReplayPath.empty()) note->text = "This run's replay was not kept";
+        else if (std::string why = RunEnd::Watch(RunEnd::lastReplayPath); !why.empty()) note->text = why;
+    });
+    share->AddListener([note] {
+        if (RunEnd::lastReplayPath.empty()) {
+            note->text = "This run's replay was not kept";
+            return;
+        }
+        auto shared = platform::ShareFile(RunEnd::lastReplayPath);
+        note->text = shared ? "Copied to " + shared.value() : "Could not share it";
+        if (!shared) platform::Log::Warning("share: " + shared.error());
+    });
+    screen->replayNote = note;
     restart->AddListener([screen] { screen->RestartGame(); });
     menu->AddListener([screen] { screen->QuitGame(); });
     over->SetActive(false);

@@ -16,7 +16,10 @@
 #include "scenes/ContentCheck.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
+#include "platform/core/MainLoop.h"
+#include "platform/render/Presentation.h"
 #include "tools/ReplayCapture.h"
+#include "tools/ReplayViewer.h"
 #include "tools/ScratchFolder.h"
 
 namespace hexfall {
@@ -26,7 +29,8 @@ namespace {
 std::string Usage() {
     return "Usage: hexfall replay FILE [--verify] [--report R.json]\n"
            "\n"
-           "Plays a recorded run again.\n"
+           "Plays a recorded run again, in a window: PAUSE, 1x to 8x, and a bar to seek on (arrow keys:\n"
+           "left and right seek by ten seconds, up and down change the speed; Escape leaves).\n"
            "  --verify        headless, as fast as it goes: prints the run's result and state hash;\n"
            "                  exit 0 if they are the ones the file records, 3 if not, 1 if the file\n"
            "                  cannot be read or was made by another build or with other content\n"
@@ -110,6 +114,39 @@ ReplayCheck PlayReplayHeadless(const Replay& replay) {
     return check;
 }
 
+int WatchReplayInWindow(const std::string& file, std::ostream& err) {
+    auto read = ReadReplayFile(file);
+    if (!read) {
+        err << "hexfall: replay: " << file << ": " << read.error() << "\n";
+        return kReplayUnreadable;
+    }
+    platform::Engine engine;
+    platform::PhysicsWorld physics(engine);
+    ReplayViewer viewer(engine, std::move(read.value()));
+    std::string why;
+    try {
+        if (!viewer.Start(why)) {
+            err << "hexfall: replay: " << file << ": " << why << "\n";
+            return kReplayUnreadable;
+        }
+    } catch (const platform::ContentError& e) {
+        err << "hexfall: replay: " << file << ": " << e.what() << "\n";
+        return kReplayUnreadable;
+    }
+    platform::PresentationConfig config;
+    config.title = "Hexfall replay";
+    platform::Presentation presentation(engine, config);
+    engine.onRender = [&] { presentation.Render(); };
+    platform::RunMainLoop([&] {
+        if (!presentation.PumpEvents()) return false;
+        presentation.FrameDelta(60);
+        if (!presentation.paused()) viewer.DisplayFrame([&] { presentation.BeginSimulationFrame(); });
+        engine.Render();
+        return !viewer.leaveAsked();
+    });
+    return 0;
+}
+
 int ReplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string file, reportPath;
     bool verify = false;
@@ -137,16 +174,13 @@ int ReplayCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "hexfall: replay: which file?\n\n" << Usage();
         return 2;
     }
-    if (!verify) {
-        err << "hexfall: replay: watching a replay in a window needs --verify for now\n";
-        return 2;
-    }
     try {
         CheckGameContent();
     } catch (const platform::ContentError& e) {
         err << "hexfall: " << e.what() << "\n";
         return 1;
     }
+    if (!verify) return WatchReplayInWindow(file, err);
     auto report = [&](const std::string& result, const std::string& reason, const Replay* r, const ReplayResult* replayed) {
         if (reportPath.empty()) return;
         std::string json = "{\n";

@@ -24,6 +24,9 @@ ReplayCheck PlayReplayHeadless(const Replay& replay);
 // Why this build cannot play `header`, or "".
 std::string ReplayRefusal(const ReplayHeader& header);
 
+// The replay in a window, in the viewer; 1 before any window for a file that cannot be played.
+int WatchReplayInWindow(const std::string& file, std::ostream& err);
+
 int ReplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace hexfall

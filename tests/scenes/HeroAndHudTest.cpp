@@ -118,7 +118,7 @@ TEST(HeroAndHud, LaidOutForAThumbOnAPhone) {
                 EXPECT_EQ(img->type, platform::ImageType::Sliced);
             }
     }
-    EXPECT_EQ(buttons, 4);
+    EXPECT_EQ(buttons, 6);  // restart, menu, watch replay, share; revive by ad, no thanks
     EXPECT_GE(labels, 10);
     EXPECT_EQ(panels, 2);
 

@@ -98,6 +98,8 @@ public:
     const IntentStream& recorded() const { return record_; }
     void Replay(IntentStream stream);
     bool replaying() const { return replay_.has_value(); }
+    // Back to live input (a watched replay was left).
+    void StopReplaying() { replay_.reset(); }
     // Every recorded step played.
     bool replayEnded() const { return replaying() && replayNext_ >= replay_->stepCount(); }
 
