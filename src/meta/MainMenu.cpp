@@ -37,6 +37,8 @@ void MainMenu::OnFrame() {
         CloseOptions();
     } else if (upgradeMenu && upgradeMenu->activeSelf()) {
         HideUpgradeMenu();
+    } else if (recentRunsMenu && recentRunsMenu->activeSelf()) {
+        recentRunsMenu->SetActive(false);
     } else if (Input::BackPressedThisFrame()) {
         Quit();
     }

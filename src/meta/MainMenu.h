@@ -17,6 +17,7 @@ public:
     platform::SceneObject* mainMenu = nullptr;
     platform::SceneObject* optionsMenu = nullptr;
     platform::SceneObject* upgradeMenu = nullptr;
+    platform::SceneObject* recentRunsMenu = nullptr;
     platform::SceneObject* versionText = nullptr;
     platform::Slider* loadingSlider = nullptr;
     platform::SceneObject* loadingScreen = nullptr;

@@ -21,6 +21,7 @@
 #include "scenes/HeroContent.h"
 #include "scenes/MenuKit.h"
 #include "scenes/OptionsPanel.h"
+#include "scenes/RecentRunsPanel.h"
 #include "scenes/SceneMusic.h"
 
 namespace hexfall {
@@ -234,7 +235,13 @@ void BuildMainMenuScene(platform::Engine& e) {
                                 "UPGRADES", 64);
     auto* options = TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -395}, {680, 150}, kSecondarySprite,
                                "OPTIONS", 64);
-    auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {0, -570}, {680, 150}, kSecondarySprite, "QUIT", 64);
+    // QUIT and RECENT RUNS share a row; a page has no QUIT, and RECENT RUNS takes the row.
+    auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {-215, -570}, {250, 150}, kSecondarySprite, "QUIT", 56);
+    auto* recent = platform::kCanQuit
+                       ? TextButton(e, "RecentRunsButton", mainPanel, {0.5f, 0.5f}, {125, -570}, {410, 150}, kSecondarySprite,
+                                    "RECENT RUNS", 48)
+                       : TextButton(e, "RecentRunsButton", mainPanel, {0.5f, 0.5f}, {0, -570}, {680, 150}, kSecondarySprite,
+                                    "RECENT RUNS", 56);
     auto* modeText = mode->object().GetChild(0)->GetComponent<platform::TextLabel>();
     auto* modeLine = LabelRect(e, "ModeDescription", mainPanel, {0.5f, 0.5f}, {0, -115}, {1000, 50},
                                ModeDescription(CurrentRunMode()), 44);
@@ -341,6 +348,25 @@ void BuildMainMenuScene(platform::Engine& e) {
     auto* shopBack = TextButton(e, "BackButton", shopPanel, {0.5f, 0}, {0, 130}, {520, 150}, kSecondarySprite, "BACK", 64);
     shopBack->AddListener([menu] { menu->HideUpgradeMenu(); });
 
+    // Recent runs.
+    auto* recentObj = Stretch(e, "RecentRunsPanel", menuObj);
+    Backdrop(e, recentObj);
+    auto* recentPanel = Rect(e, "Panel", recentObj, {0.5f, 0.5f}, {0, 0}, {1020, 1800});
+    Panel(recentPanel);
+    LabelRect(e, "Title", recentPanel, {0.5f, 1}, {0, -100}, {900, 110}, "RECENT RUNS", 80);
+    auto* recentRuns = recentObj->AddComponent<RecentRunsPanel>();
+    recentRuns->list = Rect(e, "Runs", recentPanel, {0.5f, 1}, {0, -190 - RecentRunsPanel::kRowStep * RecentRunsPanel::kRowsShown / 2},
+                            {960, RecentRunsPanel::kRowStep * RecentRunsPanel::kRowsShown});
+    recentRuns->list->GetComponent<platform::UIRect>()->anchor = {0.5f, 1};
+    recentRuns->note = LabelRect(e, "Note", recentPanel, {0.5f, 0}, {0, 290}, {960, 60}, "", 44);
+    auto* recentBack = TextButton(e, "BackButton", recentPanel, {0.5f, 0}, {0, 130}, {520, 150}, kSecondarySprite, "BACK", 64);
+    recent->AddListener([recentObj, recentRuns] {
+        recentObj->SetActive(true);
+        recentRuns->Refresh();
+    });
+    recentBack->AddListener([recentObj] { recentObj->SetActive(false); });
+    menu->recentRunsMenu = recentObj;
+
     // Options.
     OptionsPanel optionsUi = BuildOptionsPanel(e, menuObj);
     optionsUi.close->AddListener([menu] { menu->CloseOptions(); });
@@ -369,6 +395,7 @@ void BuildMainMenuScene(platform::Engine& e) {
 
     loading->SetActive(false);
     shopObj->SetActive(false);
+    recentObj->SetActive(false);
     canvasObj->SetActive(true);
     // The options panel's creation step binds the sliders and puts the stored volumes into the
     // mixer; run it now, so the volumes are right even if the panel is never opened.

@@ -110,9 +110,11 @@ TEST(ReplayViewer, RefusesAnotherBuildAndPausesAndLeavesTheSaveAlone) {
 }  // namespace
 }  // namespace hexfall
 namespace hexfall {
-// Known fault, left for the engine's owner: a run built after any frame of another scene in the
-// same engine does not play as recorded (a seek back, which loads the game scene again, shows it
-// too). Enabled when that is fixed, with the seek back in the test above.
+// Known fault, left for the engine's owner: a run does not play as recorded when its engine ran
+// any frame of another scene before (the menu before a game), nor when the game scene is loaded
+// again over itself (a restart, the viewer's seek back). Setting the engine's clocks and physics
+// accumulator back to zero at a scene switch mends the first; the second needs more (the physics
+// world lives on across scenes). Enabled when both are mended, with the seek back above.
 TEST(ReplayViewer, DISABLED_PlaysAsRecordedAfterFramesOfAnotherScene) {
     testing_support::TempDir dir;
     platform::SetDataFolder(dir.path() + "/data");

@@ -1,0 +1,58 @@
+#include "scenes/RecentRunsPanel.h"
+#include <fmt/format.h>
+#include "game/RunEnd.h"
+#include "platform/core/Log.h"
+#include "platform/io/ShareFile.h"
+#include "platform/ui/Canvas.h"
+#include "replay/ReplayStore.h"
+#include "scenes/MenuKit.h"
+
+namespace hexfall {
+
+using namespace menu;
+
+std::string RecentRunsPanel::WhenAndMode(const StoredReplay& run) {
+    const std::string& at = run.header.playedAt;  // "2027-01-02T05:30:00Z"
+    const std::string when = at.size() >= 16 ? at.substr(5, 5) + " " + at.substr(11, 5) : at;
+    const std::string& m = run.header.mode;
+    const std::string mode = m == "timed" ? "SURVIVAL" : m == "waves" ? "WAVES" : m == "daily" ? "DAILY" : m;
+    return when + " " + mode;
+}
+
+std::string RecentRunsPanel::Tally(const StoredReplay& run) {
+    const uint64_t s = run.result.survivalSteps / 60;
+    return fmt::format("{:02}:{:02}  L{}  {} kills", s / 60, s % 60, run.result.level, run.result.kills);
+}
+
+void RecentRunsPanel::Refresh() {
+    for (auto* row : rows_) object().engine().Destroy(row);
+    rows_.clear();
+    const std::vector<StoredReplay> runs = ReplayStore().Recent();
+    for (size_t i = 0; i < runs.size() && i < size_t(kRowsShown); ++i) AddRow(runs[i], int(i));
+    if (note) note->text = runs.empty() ? "Every finished run is kept here" : "";
+    if (auto* canvas = platform::Canvas::FindFor(object())) canvas->Layout();
+}
+
+void RecentRunsPanel::AddRow(const StoredReplay& run, int index) {
+    auto& e = object().engine();
+    auto* row = Rect(e, "RecentRun", list, {0.5f, 1}, {0, -75 - kRowStep * float(index)}, {960, 150});
+    rows_.push_back(row);
+    Picture(row, "")->color = {1, 1, 1, index % 2 ? 0.04f : 0.09f};
+    LabelRect(e, "When", row, {0, 0.5f}, {285, 32}, {550, 60}, WhenAndMode(run), 44, platform::TextAlign::Left);
+    auto* tally = LabelRect(e, "Tally", row, {0, 0.5f}, {285, -32}, {550, 60}, Tally(run), 44, platform::TextAlign::Left);
+    tally->color = {0.85f, 0.85f, 0.92f, 1};
+    auto* watch = TextButton(e, "WatchButton", row, {1, 0.5f}, {-305, 0}, {190, 140}, kPrimarySprite, "WATCH", 44);
+    auto* share = TextButton(e, "ShareButton", row, {1, 0.5f}, {-105, 0}, {190, 140}, kSecondarySprite, "SHARE", 44);
+    const std::string path = run.path;
+    platform::TextLabel* said = note;
+    watch->AddListener([path, said] {
+        if (std::string why = RunEnd::Watch(path); !why.empty() && said) said->text = why;
+    });
+    share->AddListener([path, said] {
+        auto shared = platform::ShareFile(path);
+        if (!shared) platform::Log::Warning("share: " + shared.error());
+        if (said) said->text = shared ? "Copied to " + shared.value() : "Could not share it";
+    });
+}
+
+}  // namespace hexfall

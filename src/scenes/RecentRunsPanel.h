@@ -1,0 +1,30 @@
+#pragma once
+// The main menu's RECENT RUNS: the runs kept in the data folder, newest first, each to watch
+// again or share. Listed afresh each time the panel opens.
+#include <string>
+#include <vector>
+#include "platform/core/Behaviour.h"
+#include "platform/ui/TextLabel.h"
+
+namespace hexfall {
+
+struct StoredReplay;
+
+class RecentRunsPanel : public platform::Behaviour {
+public:
+    static constexpr int kRowsShown = 8;
+    static constexpr float kRowStep = 160;
+    platform::SceneObject* list = nullptr;  // the rows go here
+    platform::TextLabel* note = nullptr;    // what WATCH or SHARE did, or that there is nothing yet
+
+    void Refresh();
+    // "01-02 05:30 WAVES" and "12:34  L14  523 kills"
+    static std::string WhenAndMode(const StoredReplay& run);
+    static std::string Tally(const StoredReplay& run);
+
+private:
+    void AddRow(const StoredReplay& run, int index);
+    std::vector<platform::SceneObject*> rows_;
+};
+
+}  // namespace hexfall
