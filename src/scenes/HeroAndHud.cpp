@@ -339,9 +339,9 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},
                                 "sprites/ui/button_secondary.svg", "MENU", 60);
     // The run's replay: these act at once (the run is over and recorded), not as its intents.
-    auto* watch = ui::TextButton(e, "WatchReplayButton", op, {0.5f, 0}, {-215, 505}, {410, 140},
+    auto* watch = ui::TextButton(e, "WatchReplayButton", op, {0.5f, 0}, {-200, 505}, {520, 140},
                                  "sprites/ui/button_secondary.svg", "WATCH REPLAY", 48);
-    auto* share = ui::TextButton(e, "ShareReplayButton", op, {0.5f, 0}, {215, 505}, {410, 140},
+    auto* share = ui::TextButton(e, "ShareReplayButton", op, {0.5f, 0}, {270, 505}, {380, 140},
                                  "sprites/ui/button_secondary.svg", "SHARE", 48);
     auto* note = ui::Label(ui::Rect(e, "ReplayNote", op, {0.5f, 0}, {0, 610}, {900, 56}), "", 48, dimText);
     watch->namedControl = false;
