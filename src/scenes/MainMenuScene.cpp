@@ -236,9 +236,9 @@ void BuildMainMenuScene(platform::Engine& e) {
     auto* options = TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -395}, {680, 150}, kSecondarySprite,
                                "OPTIONS", 64);
     // QUIT and RECENT RUNS share a row; a page has no QUIT, and RECENT RUNS takes the row.
-    auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {-215, -570}, {250, 150}, kSecondarySprite, "QUIT", 56);
+    auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {-225, -570}, {230, 150}, kSecondarySprite, "QUIT", 56);
     auto* recent = platform::kCanQuit
-                       ? TextButton(e, "RecentRunsButton", mainPanel, {0.5f, 0.5f}, {125, -570}, {410, 150}, kSecondarySprite,
+                       ? TextButton(e, "RecentRunsButton", mainPanel, {0.5f, 0.5f}, {130, -570}, {440, 150}, kSecondarySprite,
                                     "RECENT RUNS", 48)
                        : TextButton(e, "RecentRunsButton", mainPanel, {0.5f, 0.5f}, {0, -570}, {680, 150}, kSecondarySprite,
                                     "RECENT RUNS", 56);
