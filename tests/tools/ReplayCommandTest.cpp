@@ -79,6 +79,15 @@ TEST(ReplayCommand, ARecordedRunVerifiesAndEveryChangeIsFoundOut) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << c.what << "\n" << r.out << r.err;
     }
+    // Watching in a window refuses the same files, with the reason, before any window opens.
+    for (const auto& c : cases) {
+        if (c.exitCode != 1) continue;
+        const std::string path = dir.File("changed.hxr");
+        Write(path, c.bytes);
+        Result r = Hexfall(dir, "replay '" + path + "'");
+        EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << r.err;
+    }
     Result missing = Hexfall(dir, "replay '" + dir.File("none.hxr") + "' --verify");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(Hexfall(dir, "replay --verify").exitCode, 2) << "no file named";
