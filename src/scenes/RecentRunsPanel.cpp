@@ -11,17 +11,20 @@ namespace hexfall {
 
 using namespace menu;
 
+// Short enough for a row at 1280 x 720 too, where text is largest beside the buttons.
 std::string RecentRunsPanel::WhenAndMode(const StoredReplay& run) {
     const std::string& at = run.header.playedAt;  // "2027-01-02T05:30:00Z"
-    const std::string when = at.size() >= 16 ? at.substr(5, 5) + " " + at.substr(11, 5) : at;
+    const std::string day = at.size() >= 10 ? at.substr(5, 5) : at;
     const std::string& m = run.header.mode;
     const std::string mode = m == "timed" ? "SURVIVAL" : m == "waves" ? "WAVES" : m == "daily" ? "DAILY" : m;
-    return when + " " + mode;
+    return day + " " + mode;
 }
 
 std::string RecentRunsPanel::Tally(const StoredReplay& run) {
     const uint64_t s = run.result.survivalSteps / 60;
-    return fmt::format("{:02}:{:02}  L{}  {} kills", s / 60, s % 60, run.result.level, run.result.kills);
+    const int32_t k = run.result.kills;
+    const std::string kills = k >= 10000 ? fmt::format("{}k", k / 1000) : fmt::format("{}", k);
+    return fmt::format("{:02}:{:02} L{} {} kills", s / 60, s % 60, run.result.level, kills);
 }
 
 void RecentRunsPanel::Refresh() {

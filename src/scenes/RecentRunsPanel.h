@@ -18,7 +18,7 @@ public:
     platform::TextLabel* note = nullptr;    // what WATCH or SHARE did, or that there is nothing yet
 
     void Refresh();
-    // "01-02 05:30 WAVES" and "12:34  L14  523 kills"
+    // "01-02 WAVES" and "12:34 L14 523 kills" (57k for 57042)
     static std::string WhenAndMode(const StoredReplay& run);
     static std::string Tally(const StoredReplay& run);
 

@@ -139,10 +139,10 @@ TEST(ReplayFromTheMenus, RecentRunsListsTheKeptRunsNewestFirstAndLeavesADamagedO
         if (!o->destroyed()) rows.push_back(o);
     ASSERT_EQ(rows.size(), 3u);
     auto text = [](platform::SceneObject* row, const char* name) { return row->FindChild(name)->GetComponent<platform::TextLabel>()->text; };
-    EXPECT_EQ(text(rows[0], "When"), "01-03 06:30 WAVES");
-    EXPECT_EQ(text(rows[0], "Tally"), "02:05  L12  375 kills");
-    EXPECT_EQ(text(rows[1], "When"), "01-02 05:00 WAVES");
-    EXPECT_EQ(text(rows[2], "When"), "01-01 23:59 WAVES");
+    EXPECT_EQ(text(rows[0], "When"), "01-03 WAVES");
+    EXPECT_EQ(text(rows[0], "Tally"), "02:05 L12 375 kills");
+    EXPECT_EQ(text(rows[1], "When"), "01-02 WAVES");
+    EXPECT_EQ(text(rows[2], "When"), "01-01 WAVES");
 
     tap(rows[1]->FindChild("WatchButton"));
     ASSERT_EQ(hooks.watched.size(), 1u);
