@@ -74,6 +74,9 @@ const std::pair<const char*, const char*> kStatements[] = {
      "UPDATE runs SET status = $1, reason = $2, verified_ms = " NOW_MS ", mode = $3, seed = $4, daily = $5, "
      "ranked = $6, survival = $7, level = $8, kills = $9, state_hash = $10, lease_owner = '' "
      "WHERE id = $11 AND status = 'verifying' AND lease_owner = $12 RETURNING player_id"},
+    {"release_job",
+     "UPDATE runs SET status = 'pending', lease_owner = '', lease_expires_ms = 0, attempts = attempts - 1 "
+     "WHERE id = $1 AND status = 'verifying' AND lease_owner = $2"},
     {"board_keep_first",
      "INSERT INTO board_entries (board, player_id, run_id, survival, level, kills) VALUES ($1, $2, $3, $4, $5, $6) "
      "ON CONFLICT (board, player_id) DO UPDATE SET run_id = excluded.run_id, survival = excluded.survival, "
@@ -267,6 +270,14 @@ bool PostgresStore::CompleteJob(int64_t runId, const std::string& workerId, RunS
         }
         tx.commit();
         return true;
+    });
+}
+
+void PostgresStore::ReleaseJob(int64_t runId, const std::string& workerId) {
+    WithConnection([&](pqxx::connection& c) {
+        pqxx::work tx(c);
+        tx.exec_prepared("release_job", runId, workerId);
+        tx.commit();
     });
 }
 

@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
 
     int workers = options->workers;
     if (workers < 0) workers = serving ? (IsPostgres(options->database) ? 0 : 1) : 1;
-    const std::string verifierPath = options->verifierPath.empty() ? NextToThisProgram("hexfall") : options->verifierPath;
+    // Absolute: the verifier starts in its scratch folder.
+    const std::string verifierPath = std::filesystem::absolute(
+        options->verifierPath.empty() ? NextToThisProgram("hexfall") : options->verifierPath).string();
     const std::string scratch = options->scratchFolder.empty() ? FreshScratchFolder() : options->scratchFolder;
     if (workers > 0) {
         if (access(verifierPath.c_str(), X_OK) != 0) {

@@ -305,6 +305,15 @@ bool SqliteStore::CompleteJob(int64_t runId, const std::string& workerId, RunSta
     }
 }
 
+void SqliteStore::ReleaseJob(int64_t runId, const std::string& workerId) {
+    std::lock_guard lock(mutex_);
+    auto release = Prepare(
+        "UPDATE runs SET status = 'pending', lease_owner = '', lease_expires_ms = 0, attempts = attempts - 1 "
+        "WHERE id = ? AND status = 'verifying' AND lease_owner = ?");
+    release.Bind(1, runId).Bind(2, workerId);
+    release.Step();
+}
+
 std::vector<BoardRow> SqliteStore::BoardTop(const std::string& board, int offset, int limit) {
     std::lock_guard lock(mutex_);
     auto query = Prepare(

@@ -33,6 +33,7 @@ public:
     std::optional<VerificationJob> ClaimJob(const std::string& workerId, int leaseSeconds) override;
     bool CompleteJob(int64_t runId, const std::string& workerId, RunStatus status,
                      const std::string& reason, const RunFigures& figures) override;
+    void ReleaseJob(int64_t runId, const std::string& workerId) override;
     std::vector<BoardRow> BoardTop(const std::string& board, int offset, int limit) override;
     std::optional<int64_t> BoardRank(const std::string& board, int64_t playerId) override;
     StoreCounts Counts() override;

@@ -95,6 +95,10 @@ public:
     virtual bool CompleteJob(int64_t runId, const std::string& workerId, RunStatus status,
                              const std::string& reason, const RunFigures& figures) = 0;
 
+    // Gives back a job this worker holds without a result (its verifier could not run): pending
+    // again, the attempt not counted.
+    virtual void ReleaseJob(int64_t runId, const std::string& workerId) = 0;
+
     // The board's rows from `offset` (0 is the top), best first.
     virtual std::vector<BoardRow> BoardTop(const std::string& board, int offset, int limit) = 0;
     // The player's rank on the board (1 is the top), none when the player has no entry.

@@ -21,9 +21,10 @@ bool VerificationWorker::RunOnce() {
         verdict = verifier_.Verify(job->replay, job->digest.substr(0, 16) + "-" + std::to_string(job->attempts));
     }
     if (verdict.kind == Verdict::Kind::Unavailable) {
-        // Not the replay's fault: leave the lease to run out and the job to be tried again.
+        // Not the replay's fault: the job goes back, uncounted, and this worker pauses.
         ServerLog::Error("worker " + workerId_ + ": " + verdict.reason + " (run " + job->digest + ")");
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        store_.ReleaseJob(job->runId, workerId_);
+        std::this_thread::sleep_for(std::chrono::seconds(settings_.unavailablePauseSeconds));
         return true;
     }
     const RunStatus status = verdict.kind == Verdict::Kind::Verified ? RunStatus::Verified : RunStatus::Rejected;

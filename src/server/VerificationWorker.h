@@ -13,6 +13,7 @@ struct WorkerSettings {
     int leaseSeconds = 60;      // longer than the verifier's wall limit
     int maxAttempts = 3;        // a job whose verifier could not finish this often is refused
     int idleMilliseconds = 50;  // the pause between polls of an empty queue
+    int unavailablePauseSeconds = 5;  // after the verifier itself failed to start
 };
 
 class VerificationWorker {

@@ -87,6 +87,19 @@ TEST_F(StoreTest, AnExpiredLeaseIsTakenAgainAndOnlyTheHolderWritesTheResultOnce)
     EXPECT_FALSE(store_->ClaimJob("other", 60));
 }
 
+TEST_F(StoreTest, AReleasedJobIsPendingAgainWithItsAttemptUncounted) {
+    Submit(Player("Ada"), "d1");
+    const auto job = store_->ClaimJob("w", 60);
+    ASSERT_TRUE(job);
+    store_->ReleaseJob(job->runId, "someone else");  // not its lease: nothing changes
+    EXPECT_FALSE(store_->ClaimJob("w2", 60));
+    store_->ReleaseJob(job->runId, "w");
+    EXPECT_EQ(store_->FindRun("d1")->status, RunStatus::Pending);
+    const auto again = store_->ClaimJob("w2", 60);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->attempts, 1);
+}
+
 TEST_F(StoreTest, ConcurrentWorkersClaimEachJobOnce) {
     const int64_t ada = Player("Ada");
     constexpr int kJobs = 120;
