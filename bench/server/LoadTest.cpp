@@ -221,10 +221,15 @@ int main(int argc, char** argv) {
     // Every digest sent is stored once and verified.
     int lost = 0, unverified = 0;
     {
-        httplib::Client http(settings.urls.front());
-        http.set_keep_alive(true);
+        size_t front = 0;
+        auto http = std::make_unique<httplib::Client>(settings.urls[front]);
         for (const std::string& digest : digests) {
-            auto answer = http.Get(("/api/v1/runs/" + digest).c_str());
+            auto answer = http->Get(("/api/v1/runs/" + digest).c_str());
+            for (size_t tried = 1; !answer && tried < settings.urls.size(); ++tried) {
+                front = (front + 1) % settings.urls.size();  // that front is gone: ask another
+                http = std::make_unique<httplib::Client>(settings.urls[front]);
+                answer = http->Get(("/api/v1/runs/" + digest).c_str());
+            }
             if (!answer || answer->status == 404) ++lost;
             else if (json::parse(answer->body, nullptr, false).value("status", "") != "verified") ++unverified;
         }

@@ -94,7 +94,7 @@ void RaiseBacklog(int port) {
     for (int fd = 3; fd < 4096; ++fd) {
         int accepting = 0;
         socklen_t length = sizeof accepting;
-        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &length) != 0 || accepting) continue;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &length) != 0 || !accepting) continue;
         sockaddr_storage address{};
         socklen_t size = sizeof address;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) continue;

@@ -1,7 +1,9 @@
 #include "server/ReplayVerifier.h"
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,7 +113,9 @@ Verdict ReplayVerifier::Verify(const std::vector<uint8_t>& replay, const std::st
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.wallSeconds);
     int status = 0;
     bool timedOut = false;
-    auto pause = std::chrono::microseconds(500);
+    // Woken the moment the child ends (a pidfd), else by polling.
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    auto pause = std::chrono::microseconds(200);
     for (;;) {
         const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
@@ -123,9 +127,16 @@ Verdict ReplayVerifier::Verify(const std::vector<uint8_t>& replay, const std::st
             timedOut = true;
             break;
         }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+        if (pidfd >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd ended{pidfd, POLLIN, 0};
+            poll(&ended, 1, static_cast<int>(std::max<int64_t>(1, left.count())));
+        } else {
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(20000));
+        }
     }
+    if (pidfd >= 0) close(pidfd);
     kill(-child, SIGKILL);  // anything the verifier left behind in its group
 
     if (timedOut)
