@@ -36,6 +36,7 @@ const char* ServerOptions::Usage() {
            "  --player-submits-per-minute N  per player (default 12, bursts of 6)\n"
            "  --requests-per-minute N    any request, per address (default 600, bursts of 120)\n"
            "  --threads N                connections served at once (default 256)\n"
+           "  --read-timeout-seconds N   a client that sends nothing for N s is dropped (default 5)\n"
            "  --quiet                    log errors only\n";
 }
 
@@ -96,6 +97,7 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
         else if (flag == "--requests-per-minute")
             ok = rate(value, options.api.requestsPerMinutePerAddress, options.api.requestBurstPerAddress);
         else if (flag == "--threads") ok = ToInt(value, 1, 4096, options.api.threads);
+        else if (flag == "--read-timeout-seconds") ok = ToInt(value, 1, 300, options.api.readTimeoutSeconds);
         else {
             error = "unknown option: " + flag;
             return std::nullopt;

@@ -1,6 +1,9 @@
 // hexfall-server as a process on the loopback, on the database the run uses (SQLite, or
 // PostgreSQL under scripts/server-test-postgres), verifying with the fake verifier.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <cstdio>
 #include "server/ServerRig.h"
 #include "server/Store.h"
@@ -201,6 +204,28 @@ TEST(ServerApi, TooManyRequestsAreAnswered429WithRetryAfter) {
     for (int i = 0; i < 3 && status != 429; ++i)
         status = Post(perPlayer, Submission(FakeReplay({{"seed", 2 + i}}), bob, 0).dump()).status;
     EXPECT_EQ(status, 429);
+}
+
+TEST(ServerApi, AClientThatStallsMidBodyIsDropped) {
+    TestDatabase database;
+    ServerProcess server(database, {"--read-timeout-seconds", "1"});
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string partial = "POST /api/v1/runs HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n{\"replay\"";
+    ASSERT_EQ(send(sock, partial.data(), partial.size(), 0), static_cast<ssize_t>(partial.size()));
+    const auto started = std::chrono::steady_clock::now();
+    timeval wait{10, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char buffer[512];
+    while (recv(sock, buffer, sizeof buffer, 0) > 0) {
+    }
+    close(sock);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(Get(server, "/api/v1/stats").body["runs"], 0);
 }
 
 TEST(ServerApi, TheWebBuildMayCallItFromAnotherOrigin) {
