@@ -231,7 +231,6 @@ void BuildControls(GameSceneContext& ctx) {
         hint->Dismiss();
     };
     area->onPointerUp = [joy](Vec2) { joy->PointerUp(); };
-    ctx.player->movementJoystick = joy;
     ctx.player->UICanvasObj = canvasObj;
 
     auto* timer = e.CreateObject(TimerController::kObjectName)->AddComponent<TimerController>();
