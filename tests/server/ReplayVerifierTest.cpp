@@ -40,7 +40,9 @@ TEST(ReplayVerifier, EachReplayComesToItsVerdictAndReasonWithoutAPath) {
         EXPECT_EQ(verdict.kind, c.kind) << c.what << ": " << verdict.reason;
         EXPECT_NE(verdict.reason.find(c.reason), std::string::npos) << c.what << ": " << verdict.reason;
         EXPECT_EQ(verdict.reason.find(scratch.path()), std::string::npos) << c.what << ": " << verdict.reason;
-        if (c.kind == Verdict::Kind::Verified) EXPECT_EQ(verdict.figures.kills, 77);
+        if (c.kind == Verdict::Kind::Verified) {
+            EXPECT_EQ(verdict.figures.kills, 77);
+        }
     }
     // Nothing is left behind in the scratch folder.
     EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
