@@ -23,6 +23,7 @@
 #include "platform/ui/Slider.h"
 #include "scenes/GameScene.h"
 #include "scenes/HeroAndHud.h"
+#include "game/RunSetup.h"
 #include "scenes/HeroContent.h"
 #include "scenes/LevelUpPanels.h"
 #include "scenes/MainMenuScene.h"
@@ -379,6 +380,8 @@ void BuildHeroAndHud(GameSceneContext& ctx) {
     platform::LayerMask::DefineLayer(kPlayerLayer, "Player");
     // Started straight into the game (no menu before): bring a save manager along.
     if (!SaveManager::instance()) CreateSaveManager(ctx.engine, LoadShopPrices());
+    // Before the hero and the spells read the levels.
+    SaveManager::instance()->ApplyShopLevels(CurrentRunSetup().shopLevelsApplied);
 
     BuildHero(ctx, content);
     BuildCameraAndGround(ctx, content);
