@@ -1,6 +1,7 @@
 // The server verifying real replays with the game binary of this build: short bot runs recorded
 // by `hexfall run --headless --record`, submitted, re-simulated by `hexfall replay --verify`.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -47,18 +48,35 @@ TEST(RealReplay, RecordedBotRunsVerifyAndATamperedOneDoesNot) {
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->status, 201) << answer->body;
     const json run = json::parse(answer->body);
-    EXPECT_EQ(run["state_hash"], report["state_hash"]);
     EXPECT_EQ(run["level"], report["level"]);
     EXPECT_EQ(run["kills"], report["kills_total"]);
+    // The hash the server shows is the one the game's own verification prints.
+    const std::string verifyReport = database.scratch() + "/verify.json";
+    ASSERT_EQ(std::system((std::string(HEXFALL_BINARY) + " replay " + database.scratch() + "/seed3.replay --verify --report " +
+                           verifyReport + " >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(run["state_hash"], json::parse(ReadFile(verifyReport))["replayed"]["state_hash"]);
 
-    // One byte changed in the middle: refused, with the verifier's reason, and never scored.
-    std::string tampered = replay;
-    tampered[tampered.size() / 2] = static_cast<char>(tampered[tampered.size() / 2] ^ 0x5a);
-    const json bad{{"replay", Base64(tampered)}, {"player", run["player"]}, {"token", run["token"]}, {"wait_seconds", 20}};
-    answer = client.Post("/api/v1/runs", bad.dump(), "application/json");
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 422) << answer->body;
-    EXPECT_FALSE(json::parse(answer->body).value("reason", "").empty());
+    // Damaged replays: refused with the verifier's reason, never scored.
+    std::string flipped = replay, header = replay;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5a);
+    header[6] = static_cast<char>(header[6] ^ 0x01);
+    const std::pair<const char*, std::string> damaged[] = {
+        {"a byte of the intents changed", flipped},
+        {"a byte of the header changed", header},
+        {"cut in half", replay.substr(0, replay.size() / 2)},
+        {"a replay's first bytes only", replay.substr(0, 8)},
+    };
+    std::printf("| real replay | status | reason |\n| --- | --- | --- |\n");
+    for (const auto& [what, bytes] : damaged) {
+        const json bad{{"replay", Base64(bytes)}, {"player", run["player"]}, {"token", run["token"]}, {"wait_seconds", 20}};
+        answer = client.Post("/api/v1/runs", bad.dump(), "application/json");
+        ASSERT_TRUE(answer) << what;
+        const std::string reason = json::parse(answer->body).value("reason", "");
+        std::printf("| %s | %d | %s |\n", what, answer->status, reason.c_str());
+        EXPECT_EQ(answer->status, 422) << what << ": " << answer->body;
+        EXPECT_FALSE(reason.empty()) << what;
+        EXPECT_EQ(reason.find("/tmp"), std::string::npos) << what << ": " << reason;
+    }
     auto stats = client.Get("/api/v1/stats");
     ASSERT_TRUE(stats);
     EXPECT_EQ(json::parse(stats->body)["board_entries"], 1);
