@@ -1,12 +1,53 @@
 #include "enemies/EnemiesInRange.h"
-#include <algorithm>
 #include "game/Player.h"
 #include "platform/physics/Physics2D.h"
 
 namespace hexfall {
 
+const std::vector<platform::SceneObject*>& EnemiesInRange::List() {
+    DropLeavers();
+    return entries_;
+}
+
+bool EnemiesInRange::Empty() { return listed_.empty(); }
+
+void EnemiesInRange::Add(platform::SceneObject* enemy) {
+    entries_.push_back(enemy);
+    ++listed_[enemy];
+}
+
+void EnemiesInRange::RemoveFirst(platform::SceneObject* enemy) {
+    auto it = listed_.find(enemy);
+    if (it == listed_.end()) return;
+    if (--it->second == 0) listed_.erase(it);
+    ++leaving_[enemy];
+}
+
+void EnemiesInRange::Clear() {
+    entries_.clear();
+    listed_.clear();
+    leaving_.clear();
+}
+
+void EnemiesInRange::DropLeavers() {
+    if (leaving_.empty()) return;
+    // The first entries of each leaver go: exactly what one erase per removal would leave.
+    size_t w = 0;
+    for (platform::SceneObject* e : entries_) {
+        if (!leaving_.empty()) {
+            auto it = leaving_.find(e);
+            if (it != leaving_.end()) {
+                if (--it->second == 0) leaving_.erase(it);
+                continue;
+            }
+        }
+        entries_[w++] = e;
+    }
+    entries_.resize(w);
+}
+
 platform::SceneObject* EnemiesInRange::FindBestTarget() {
-    auto& list = inRange;
+    auto& list = List();
     if (list.empty()) return nullptr;
     Player* player = Player::Instance();
     if (!player) return list.front();
@@ -26,14 +67,8 @@ platform::SceneObject* EnemiesInRange::FindBestTarget() {
     return best;
 }
 
-void EnemiesInRange::RemoveFirst(platform::SceneObject* enemy) {
-    auto& list = inRange;
-    auto it = std::find(list.begin(), list.end(), enemy);
-    if (it != list.end()) list.erase(it);
-}
-
 void EnemiesInRange::OnContactBegin(platform::Collider2D& other) {
-    if (other.object().CompareTag("Enemy")) inRange.push_back(&other.object());
+    if (other.object().CompareTag("Enemy")) Add(&other.object());
 }
 
 void EnemiesInRange::OnContactEnd(platform::Collider2D& other) {

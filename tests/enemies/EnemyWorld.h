@@ -56,7 +56,7 @@ protected:
 
     void SetUp() override {
         ReserveRoutineSlots(engine, 1024);
-        EnemiesInRange::inRange.clear();
+        EnemiesInRange::Clear();
         hero = engine.CreateObject("Hero");
         hero->tag = "Player";
         player = hero->AddComponent<Player>();

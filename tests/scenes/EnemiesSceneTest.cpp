@@ -19,7 +19,7 @@ protected:
     GameSceneContext ctx{engine};
     void SetUp() override {
         ReserveRoutineSlots(engine, 1024);
-        EnemiesInRange::inRange.clear();
+        EnemiesInRange::Clear();
         ctx.hero = engine.CreateObject("Hero");
         ctx.hero->tag = "Player";
         ctx.player = ctx.hero->AddComponent<Player>();

@@ -41,7 +41,7 @@ void ChainLightning::OnActivate() {
 }
 
 void ChainLightning::OrderMonstersByDistance() {
-    targetList = EnemiesInRange::inRange;
+    targetList = EnemiesInRange::List();
     platform::Vec2 hero = playerRef ? playerRef->object().position().xy() : platform::Vec2{};
     std::stable_sort(targetList.begin(), targetList.end(), [&](SceneObject* a, SceneObject* b) {
         return (a->position().xy() - hero).SqrLength() < (b->position().xy() - hero).SqrLength();

@@ -11,7 +11,7 @@ using platform::SceneObject;
 
 void Meteor::OnActivate() {
     Puddle::OnActivate();
-    auto& inRange = EnemiesInRange::inRange;
+    auto& inRange = EnemiesInRange::List();
     if (inRange.empty()) {
         platform::Vec2 spot = GetRandomLocation();
         object().SetPosition({spot.x, spot.y, 0});
