@@ -20,8 +20,8 @@ platform::Routine Revive::KillAllEnemies() {
     for (platform::Collider2D* c : platform::Physics2D::OverlapCircleAll(center, kRadius, mask)) {
         auto* enemy = c->object().GetComponent<Enemy>();
         if (!enemy) continue;
-        // On the enemy, so the freeze outlives the blast.
-        freezeRoutine = enemy->StartRoutine(enemy->FreezeSelf(kFreezeSeconds));
+        // The enemy's own freeze, so it outlives the blast.
+        enemy->Freeze(kFreezeSeconds);
     }
     co_await platform::NextFrame{};
 }

@@ -106,33 +106,37 @@ TEST_F(EnemyTest, OnlyASlowingHitSlowsAndAKillingHitDoesNot) {
     e->TakeHit(Of(fireball, 1));
     EXPECT_FLOAT_EQ(e->enemyCurrentMoveSpeed, 2);
     e->TakeHit(Of(blizzard, 1000));
-    EXPECT_FALSE(e->slowRoutine);
+    EXPECT_EQ(e->slowsUnderWay(), 0);
 }
 
 TEST_F(EnemyTest, OverlappingFreezesEndWithTheFirst) {
     auto* e = Spawn({30, 0}, {.speed = 2});
-    auto* anim = e->object().GetComponent<platform::Animator>();
-    e->StartRoutine(e->FreezeSelf(3));
+    e->Freeze(3);
     Run(2);
-    e->StartRoutine(e->FreezeSelf(3));
+    e->Freeze(3);
     float x = e->object().position().x;
+    const int32_t pose = e->walkFrame();
     Run(0.9f);  // t = 2.9
     EXPECT_TRUE(e->isFreeze);
-    EXPECT_FALSE(anim->enabled());
+    EXPECT_EQ(e->walkFrame(), pose) << "the pose is held";
     EXPECT_FLOAT_EQ(e->object().position().x, x);
     Run(0.2f);  // t = 3.1
     EXPECT_FALSE(e->isFreeze);
-    EXPECT_TRUE(anim->enabled());
     EXPECT_LT(e->object().position().x, x);
 }
 
 TEST_F(EnemyTest, KilledWhileFrozenIsAnimatedAfterRespawn) {
     auto* e = Spawn({30, 0});
-    e->StartRoutine(e->FreezeSelf(10));
+    e->Freeze(10);
+    Run(0.5f);
     e->TakeHit(Of(fireball, 1000));
     e->object().SetActive(true);
     EXPECT_FALSE(e->isFreeze);
-    EXPECT_TRUE(e->object().GetComponent<platform::Animator>()->enabled());
+    EXPECT_EQ(e->walkFrame(), 0) << "the walk starts afresh";
+    Run(0.3f);
+    EXPECT_EQ(e->walkFrame(), 1) << "and goes on: 4 frames a second";
+    Run(10);
+    EXPECT_FALSE(e->isFreeze);
 }
 
 TEST_F(EnemyTest, ChaseStopsWithinOneButKeepsFacingTheHero) {
