@@ -36,6 +36,11 @@ void Enemy::OnCreate() {
     slot_ = EnemySystem::Instance()->Join(*this, walkFrames, walkCycle);
 }
 
+Enemy* Enemy::Of(const platform::SceneObject& o) {
+    auto* system = EnemySystem::Registered();
+    return system ? system->EnemyOf(o) : nullptr;
+}
+
 void Enemy::OnDestroyed() {
     if (auto* system = EnemySystem::Registered(); system && slot_ >= 0) system->Leave(slot_);
     slot_ = -1;

@@ -63,6 +63,9 @@ private:
     int32_t slot_ = -1;  // in the enemy system
 public:
 
+    // The enemy on `o`, if any; for hits, which reach thousands of enemies a second.
+    static Enemy* Of(const platform::SceneObject& o);
+
     bool CountsAsBoss() const { return isBoss && !returnedToPool; }
 
     void TakeHit(const Hit& hit);

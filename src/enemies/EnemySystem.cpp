@@ -35,6 +35,9 @@ int32_t EnemySystem::Join(Enemy& enemy, const std::vector<std::string>& walkFram
     }
     const size_t s = size_t(slot);
     enemies_[s] = &enemy;
+    const uint64_t id = enemy.object().id();
+    if (id >= byObject_.size()) byObject_.resize(size_t(id) + 1, nullptr);
+    byObject_[size_t(id)] = &enemy;
     ++life_[s];
     clip_[s] = clip;
     heldSince_[s] = -1;
@@ -46,6 +49,7 @@ int32_t EnemySystem::Join(Enemy& enemy, const std::vector<std::string>& walkFram
 
 void EnemySystem::Leave(int32_t slot) {
     Deactivate(slot);
+    if (Enemy* e = enemies_[size_t(slot)]; e && e->object().id() < byObject_.size()) byObject_[size_t(e->object().id())] = nullptr;
     enemies_[size_t(slot)] = nullptr;
     freeSlots_.push_back(slot);
 }

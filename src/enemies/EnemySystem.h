@@ -34,6 +34,12 @@ public:
     // The walk frame the enemy shows now (index into its clip's frames).
     int32_t walkFrameOf(int32_t slot) const { return shownFrame_[size_t(slot)]; }
     size_t activeCount() const { return active_.size(); }
+    // The enemy on this object (none if it carries none): a look-up by object id, not a search
+    // of its components with a cast, for the thousands of hits a second.
+    Enemy* EnemyOf(const platform::SceneObject& o) const {
+        const uint64_t id = o.id();
+        return id < byObject_.size() ? byObject_[size_t(id)] : nullptr;
+    }
 
     void OnTimer(uint64_t payload) override;
     void OnAfterFrame() override;  // walk frames
@@ -58,6 +64,7 @@ private:
     std::vector<int32_t> activeAt_;       // index in active_, -1 when inactive
     std::vector<int32_t> freeSlots_;
     std::vector<int32_t> active_;
+    std::vector<Enemy*> byObject_;  // by object id
 };
 
 }  // namespace hexfall

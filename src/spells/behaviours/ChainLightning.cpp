@@ -34,7 +34,7 @@ void ChainLightning::OnActivate() {
             child->target = targetList[size_t(i)];
             child->transformTarget = i == 0 ? (playerRef ? &playerRef->object() : nullptr) : targetList[size_t(i - 1)];
         }
-        if (auto* enemy = targetList[size_t(i)]->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+        if (auto* enemy = Enemy::Of(*targetList[size_t(i)])) enemy->TakeHit(MakeHit(CalculateDamage()));
         segment->SetActive(true);
         if (auto* child = segment->GetComponent<ChainLightningChild>()) child->Follow();
     }

@@ -74,7 +74,7 @@ void LightningShield::SparkHit() {
         spark->SetParent(nullptr, true);
         spark->SetActive(true);
     }
-    if (auto* enemy = target->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+    if (auto* enemy = Enemy::Of(*target)) enemy->TakeHit(MakeHit(CalculateDamage()));
 }
 
 void LightningShield::SetAbilityUpgraded() {

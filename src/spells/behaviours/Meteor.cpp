@@ -39,7 +39,7 @@ void Meteor::DamageOnImpact() {
     for (size_t i = 0; i < enemies.size(); ++i) {
         SceneObject* e = enemies[i];
         if (e->destroyed()) continue;
-        if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+        if (auto* enemy = Enemy::Of(*e)) enemy->TakeHit(MakeHit(CalculateDamage()));
     }
 }
 
