@@ -1,4 +1,5 @@
 #include "enemies/EnemiesInRange.h"
+#include <algorithm>
 #include "game/Player.h"
 #include "platform/physics/Physics2D.h"
 
@@ -9,41 +10,59 @@ const std::vector<platform::SceneObject*>& EnemiesInRange::List() {
     return entries_;
 }
 
-bool EnemiesInRange::Empty() { return listed_.empty(); }
+bool EnemiesInRange::Empty() { return listedCount_ == 0; }
+
+int32_t& EnemiesInRange::CountOf(std::vector<int32_t>& counts, const platform::SceneObject* enemy) {
+    const uint64_t id = enemy->id();
+    if (id >= counts.size()) counts.resize(size_t(id) + 1, 0);
+    return counts[size_t(id)];
+}
 
 void EnemiesInRange::Add(platform::SceneObject* enemy) {
     entries_.push_back(enemy);
-    ++listed_[enemy];
+    entryIds_.push_back(enemy->id());
+    ++CountOf(listed_, enemy);
+    ++listedCount_;
 }
 
 void EnemiesInRange::RemoveFirst(platform::SceneObject* enemy) {
-    auto it = listed_.find(enemy);
-    if (it == listed_.end()) return;
-    if (--it->second == 0) listed_.erase(it);
-    ++leaving_[enemy];
+    int32_t& listed = CountOf(listed_, enemy);
+    if (listed == 0) return;
+    --listed;
+    --listedCount_;
+    if (listedCount_ == 0) {
+        // Nobody left in range: nothing to carry over (and no pointer kept past a scene's end).
+        Clear();
+        return;
+    }
+    ++CountOf(leaving_, enemy);
+    ++leavingCount_;
 }
 
 void EnemiesInRange::Clear() {
     entries_.clear();
-    listed_.clear();
-    leaving_.clear();
+    entryIds_.clear();
+    std::fill(listed_.begin(), listed_.end(), 0);
+    std::fill(leaving_.begin(), leaving_.end(), 0);
+    listedCount_ = leavingCount_ = 0;
 }
 
 void EnemiesInRange::DropLeavers() {
-    if (leaving_.empty()) return;
+    if (leavingCount_ == 0) return;
     // The first entries of each leaver go: exactly what one erase per removal would leave.
     size_t w = 0;
-    for (platform::SceneObject* e : entries_) {
-        if (!leaving_.empty()) {
-            auto it = leaving_.find(e);
-            if (it != leaving_.end()) {
-                if (--it->second == 0) leaving_.erase(it);
-                continue;
-            }
+    for (size_t r = 0; r < entries_.size(); ++r) {
+        const uint64_t id = entryIds_[r];
+        if (leavingCount_ > 0 && id < leaving_.size() && leaving_[size_t(id)] > 0) {
+            --leaving_[size_t(id)];
+            --leavingCount_;
+            continue;
         }
-        entries_[w++] = e;
+        entries_[w] = entries_[r];
+        entryIds_[w++] = id;
     }
     entries_.resize(w);
+    entryIds_.resize(w);
 }
 
 platform::SceneObject* EnemiesInRange::FindBestTarget() {

@@ -5,7 +5,6 @@
 // killing hit, the deactivation, the contact's end): removals are counted and carried out in one
 // pass at the next read of the list, not one scan and shift each.
 #include <cstdint>
-#include <map>
 #include <vector>
 #include "platform/core/Engine.h"
 
@@ -28,12 +27,14 @@ public:
 
 private:
     static void DropLeavers();
+    static int32_t& CountOf(std::vector<int32_t>& counts, const platform::SceneObject* enemy);
 
     static inline std::vector<platform::SceneObject*> entries_;
-    // Looked up only, never walked: how many entries each enemy has (leavers not yet dropped
-    // taken off), and how many of its first entries go at the next read.
-    static inline std::map<const platform::SceneObject*, int32_t> listed_;
-    static inline std::map<const platform::SceneObject*, int32_t> leaving_;
+    static inline std::vector<uint64_t> entryIds_;  // beside entries_: dropping reads no object
+    // By object id: how many entries each enemy has (leavers not yet dropped taken off), and
+    // how many of its first entries go at the next read.
+    static inline std::vector<int32_t> listed_, leaving_;
+    static inline size_t listedCount_ = 0, leavingCount_ = 0;  // entries counted in each
 };
 
 }  // namespace hexfall
