@@ -26,6 +26,7 @@
 #include "tools/DebugOverlay.h"
 #include "tools/RunCommand.h"
 #include "tools/SaveTool.h"
+#include "meta/DailyRecords.h"
 #include "meta/SaveStore.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Preferences.h"
@@ -79,8 +80,9 @@ public:
         // A folder that cannot even be opened: play on; every save will say why it failed.
         if (!dataLock) Log::Error(dataLock.error());
         else dataLock_ = std::make_unique<FolderLock>(std::move(dataLock.value()));
-        for (const auto& f : platform::RemoveStaleTemporaries(platform::Preferences::DefaultPath()))
-            Log::Warning("removed " + f + ", left by a write that did not finish");
+        for (const std::string& file : {platform::Preferences::DefaultPath(), hexfall::DailyRecords::DefaultPath()})
+            for (const auto& f : platform::RemoveStaleTemporaries(file))
+                Log::Warning("removed " + f + ", left by a write that did not finish");
 
         PresentationConfig config;
         config.title = hexfall::kAppTitle;
@@ -236,7 +238,7 @@ int main(int argc, char** argv) {
         if (command == "run") {
             hexfall::RunOptions defaults;
             defaults.headless = cl.headless;
-            if (cl.seed) defaults.seed = *cl.seed;
+            if (cl.seed) defaults.seed = *cl.seed, defaults.seedGiven = true;
             return hexfall::RunCommand(args, defaults, std::cout, std::cerr);
         }
         if (command == "bench") return hexfall::BenchCommand(args, std::cout, std::cerr);

@@ -1,13 +1,18 @@
 #include "scenes/GameScene.h"
+#include "platform/ui/ButtonControls.h"
 #include <memory>
 #include "game/MusicPlayer.h"
+#include "game/RunSetup.h"
 #include "scenes/SceneMusic.h"
 
 namespace hexfall {
 
 // In load steps: built during play, the scene comes over a few frames, none of them long.
 void BuildGameScene(platform::Engine& engine) {
+    // Before anything of the scene draws from it: a seeded run starts its generator here.
+    if (auto seed = CurrentRunSetup().seed) engine.random().Seed(*seed);
     auto ctx = std::make_shared<GameSceneContext>(GameSceneContext{engine});
+    TakeRunIntents(engine);
     engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = kGameMusic;
     engine.AddLoadStep([ctx] { BuildHeroAndHud(*ctx); });
     engine.AddLoadStep([ctx] { BuildEnemies(*ctx); });
@@ -15,6 +20,13 @@ void BuildGameScene(platform::Engine& engine) {
     engine.AddLoadStep([ctx] { BuildGameFrame(*ctx); });
     engine.AddLoadStep([ctx] { BuildHazards(*ctx); });
     engine.AddLoadStep([ctx] { StartGameScene(*ctx); });
+}
+
+// The run takes its input as intents, and keeps them: they are its replay.
+void TakeRunIntents(platform::Engine& engine) {
+    engine.intents().SetLive(true);
+    engine.intents().StartRecording();
+    platform::RouteControlsToButtons(engine);
 }
 
 void StartGameScene(GameSceneContext& ctx) {

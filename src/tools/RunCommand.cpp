@@ -18,6 +18,8 @@
 #include "game/Player.h"
 #include "game/RunEvents.h"
 #include "game/RunMode.h"
+#include "game/RunSetup.h"
+#include "meta/DailyChallenge.h"
 #include "game/RunStats.h"
 #include "platform/render/Camera.h"
 #include "game/TimerController.h"
@@ -150,11 +152,22 @@ struct InstallGuard {
     ~InstallGuard() { RunEvents::Install(nullptr); }
 };
 
-// The mode is read when the scene is built; later scenes of the process get the usual one.
-struct ModeGuard {
-    explicit ModeGuard(RunMode m) { SetRunMode(m); }
-    ~ModeGuard() { SetRunMode(RunMode::Timed); }
+// The setup is read when the scene is built; later scenes of the process get the usual one.
+struct SetupGuard {
+    explicit SetupGuard(const RunSetup& s) { SetRunSetup(s); }
+    ~SetupGuard() { SetRunSetup(RunSetup{}); }
 };
+
+RunSetup SetupOf(const RunOptions& opt) {
+    RunSetup setup = RunSetup::OfMode(opt.waves ? RunMode::Waves : RunMode::Timed);
+    if (!opt.dailyDate.empty()) {
+        std::string why;
+        // Bot runs rank nothing: they never touch the player's records.
+        setup = RunSetup::Daily(*ParseDailyDate(opt.dailyDate, why), false);
+    }
+    setup.seed = opt.seed;
+    return setup;
+}
 
 void ApplyUpgrades(SaveManager& s, const std::map<std::string, int32_t>& ups) {
     for (auto& [name, level] : ups) {
@@ -239,6 +252,8 @@ std::string RunUsage() {
            "  --bot NAME             idle (never moves), kite (runs from the crowd; default) or human\n"
            "                         (sees the screen only, reacts in 0.25 s, aims 20 deg off, no recipes)\n"
            "  --mode MODE            timed (the tier schedule; default) or waves\n"
+           "  --daily YYYY-MM-DD     that day's daily challenge: its seed, the timed schedule, no shop\n"
+           "                         upgrades and no revive (not with --seed or --mode)\n"
            "  --invulnerable         the hero takes no damage\n"
            "  --upgrades LIST        shop upgrade levels for this run, e.g. damage=3,luck=1 (0 to 5);\n"
            "                         names: damage cooldown health movingSpeed goldIncome exp luck revive\n"
@@ -265,6 +280,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         return r;
     };
     std::set<std::string> upgradesGiven;  // over every --upgrades: one level per name
+    bool modeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help") { r.help = true; continue; }
@@ -272,7 +288,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         if (a == "--invulnerable") { o.invulnerable = true; continue; }
         bool takes = a == "--seed" || a == "--duration" || a == "--bot" || a == "--upgrades" || a == "--report" ||
                      a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at" || a == "--mode" || a == "--plot" ||
-                     a == "--display";
+                     a == "--display" || a == "--daily";
         if (!takes) return fail(fmt::format("run: unknown option '{}'", a));
         if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
             return fail(fmt::format("run: option '{}' needs a value", a));
@@ -281,6 +297,12 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         if (a == "--seed") {
             if (!ParseCount(v, UINT64_MAX, n)) return fail(fmt::format("run: --seed '{}' is not a whole number", v));
             o.seed = n;
+            o.seedGiven = true;
+        } else if (a == "--daily") {
+            std::string why;
+            auto date = ParseDailyDate(v, why);
+            if (!date) return fail(fmt::format("run: --daily: {}", why));
+            o.dailyDate = DailyDateText(*date);
         } else if (a == "--duration") {
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
@@ -293,6 +315,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         } else if (a == "--mode") {
             if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
             o.waves = v == "waves";
+            modeGiven = true;
         } else if (a == "--display") {
             if (v == "uneven") o.displayHz = DisplayFeed::kUneven;
             else if (ParseCount(v, 1000, n) && n > 0) o.displayHz = int32_t(n);
@@ -334,6 +357,13 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
                 at = comma + 1;
             }
         }
+    }
+    if (!o.dailyDate.empty()) {
+        // The day names the seed and the rules; a second say in them is a mistake, not a wish.
+        if (o.seedGiven) return fail("run: --daily sets the seed: leave out --seed");
+        if (modeGiven) return fail("run: --daily plays the timed schedule: leave out --mode");
+        std::string why;
+        o.seed = DailySeed(*ParseDailyDate(o.dailyDate, why));
     }
     if (!o.headless && o.displayHz != 60) return fail("run: --display needs --headless (a window's display gives its own frame times)");
     return r;
@@ -378,7 +408,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
     platform::SetDataFolder(scratch.path());
-    ModeGuard mode(opt.waves ? RunMode::Waves : RunMode::Timed);
+    SetupGuard setup(SetupOf(opt));
     InstallGuard guard(&log);
 
     std::unique_ptr<Bot> bot = MakeBot(opt.bot, opt.seed);
@@ -537,7 +567,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"bot\": {},\n", JsonString(opt.bot));
         rep << fmt::format("  \"invulnerable\": {},\n", opt.invulnerable ? "true" : "false");
         rep << fmt::format("  \"stress\": {},\n", opt.stress);
-        rep << fmt::format("  \"mode\": \"{}\",\n", opt.waves ? "waves" : "timed");
+        rep << fmt::format("  \"mode\": \"{}\",\n", opt.waves ? "waves" : !opt.dailyDate.empty() ? "daily" : "timed");
+        if (!opt.dailyDate.empty()) rep << fmt::format("  \"daily\": \"{}\",\n", opt.dailyDate);
         if (opt.waves) rep << fmt::format("  \"wave\": {},\n", wave);
         rep << fmt::format("  \"ended\": \"{}\",\n", ended);
         rep << fmt::format("  \"survival_time\": {:.4f},\n", timer ? timer->timeDuration : 0.0f);
@@ -611,7 +642,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                        "peak_rss_mb={:.1f}{}\n",
                        opt.seed, opt.bot, ended, timer ? timer->timeDuration : 0.0f, levels ? levels->currentLevel : 0,
                        killsTotal, log.bossKills, log.gold, frames, wall, wall > 0 ? engine.time() / wall : 0.0, median,
-                       p99, worst, peakEnemies, PeakRssMb(), opt.waves ? fmt::format(" wave={}", wave) : "");
+                       p99, worst, peakEnemies, PeakRssMb(),
+                       opt.waves ? fmt::format(" wave={}", wave) : !opt.dailyDate.empty() ? " daily=" + opt.dailyDate : "");
     if (heroShown.heroPixels)
         out << fmt::format("run: screenshot at {:.1f}s: the hero and its health bar {:.1f}% uncovered ({} of {} pixels)\n",
                            opt.screenshotAt, 100.0 * heroShown.share(), heroShown.uncovered, heroShown.heroPixels);

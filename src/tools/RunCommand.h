@@ -12,6 +12,8 @@ namespace hexfall {
 struct RunOptions {
     bool headless = false;
     uint64_t seed = 1;
+    bool seedGiven = false;      // --seed, here or before the command
+    std::string dailyDate;       // --daily: that day's challenge ("YYYY-MM-DD"), its seed and rules
     double duration = 900;       // game seconds; the run also ends at game over
     std::string bot = "kite";
     bool waves = false;          // the wave spawner instead of the timed tier schedule
