@@ -30,6 +30,7 @@ int32_t EnemySystem::Join(Enemy& enemy, const std::vector<std::string>& walkFram
         walkStart_.push_back(0);
         heldSince_.push_back(-1);
         shownFrame_.push_back(-1);
+        nextFrameAt_.push_back(0);
         slows_.push_back(0);
         activeAt_.push_back(-1);
     }
@@ -108,17 +109,27 @@ void EnemySystem::ResumeWalk(int32_t slot) {
     if (heldSince_[s] < 0) return;
     walkStart_[s] += object().engine().time() - heldSince_[s];
     heldSince_[s] = -1;
+    nextFrameAt_[s] = 0;
 }
 
-int32_t EnemySystem::FrameAt(const WalkClip& clip, double since) const {
+int32_t EnemySystem::FrameAt(const WalkClip& clip, double since, double& untilNext) const {
     const auto n = int32_t(clip.frames.size());
-    if (clip.length <= 0 || since <= 0) return 0;
-    // Looping: the time into the current cycle, as a looping clip's time runs (0, length].
+    untilNext = 1e30;  // a still clip never changes
+    if (clip.length <= 0 || n <= 1) return 0;
     const double length = double(clip.length);
+    if (since <= 0) {
+        untilNext = length / double(n) - since;
+        return 0;
+    }
+    // Looping: the time into the current cycle, as a looping clip's time runs (0, length].
     double t = since - double(int64_t(since / length)) * length;
     if (t == 0) t = length;
     auto i = int32_t(t / length * double(n));
-    return i >= n ? n - 1 : i;
+    if (i >= n) i = n - 1;
+    // The frame shown changes once t passes the frame's end (at the cycle's end, the next cycle).
+    untilNext = double(i + 1) * length / double(n) - t;
+    if (!(untilNext > 0)) untilNext = 0;  // on the edge by rounding: look again next frame
+    return i;
 }
 
 void EnemySystem::ShowFrame(int32_t slot) {
@@ -126,15 +137,18 @@ void EnemySystem::ShowFrame(int32_t slot) {
     if (clip_[s] < 0) return;
     const WalkClip& clip = clips_[size_t(clip_[s])];
     const double now = heldSince_[s] >= 0 ? heldSince_[s] : object().engine().time();
-    const int32_t frame = FrameAt(clip, now - walkStart_[s]);
+    double untilNext = 0;
+    const int32_t frame = FrameAt(clip, now - walkStart_[s], untilNext);
+    nextFrameAt_[s] = now + untilNext;
     if (frame == shownFrame_[s]) return;
     shownFrame_[s] = frame;
     if (auto* sprite = enemies_[s]->enemySpriteRenderer) sprite->sprite = clip.frames[size_t(frame)];
 }
 
 void EnemySystem::OnAfterFrame() {
+    const double now = object().engine().time();
     for (int32_t slot : active_)
-        if (heldSince_[size_t(slot)] < 0) ShowFrame(slot);
+        if (heldSince_[size_t(slot)] < 0 && nextFrameAt_[size_t(slot)] <= now) ShowFrame(slot);
 }
 
 }  // namespace hexfall

@@ -49,7 +49,8 @@ private:
         float length = 1;
         std::vector<std::string> frames;
     };
-    int32_t FrameAt(const WalkClip& clip, double since) const;
+    // The frame `since` seconds into the walk, and how long until the next one.
+    int32_t FrameAt(const WalkClip& clip, double since, double& untilNext) const;
     void ShowFrame(int32_t slot);
 
     std::vector<WalkClip> clips_;
@@ -60,6 +61,7 @@ private:
     std::vector<double> walkStart_;       // scaled time at which the clip was at 0
     std::vector<double> heldSince_;       // scaled time the pose was held at; < 0 while walking
     std::vector<int32_t> shownFrame_;
+    std::vector<double> nextFrameAt_;     // scaled time of the next frame change: until then nothing to do
     std::vector<int32_t> slows_;          // slows under way
     std::vector<int32_t> activeAt_;       // index in active_, -1 when inactive
     std::vector<int32_t> freeSlots_;

@@ -139,6 +139,26 @@ TEST_F(EnemyTest, KilledWhileFrozenIsAnimatedAfterRespawn) {
     EXPECT_FALSE(e->isFreeze);
 }
 
+// One clock per walk clip, each enemy at its own phase: 4 frames over the 1 s cycle, looping,
+// and the sprite follows.
+TEST_F(EnemyTest, WalkFramesRunFromTheClipsClockAtEachEnemysPhase) {
+    auto* a = Spawn({30, 0}, {.speed = 0});
+    Run(0.1f);
+    auto* b = Spawn({-30, 0}, {.speed = 0});
+    const double startA = engine.time() - 0.1, startB = engine.time();
+    auto* sprite = b->object().GetComponent<platform::SpriteRenderer>();
+    for (int f = 0; f < 150; ++f) {
+        engine.Step(1.0f / 60);
+        for (auto [e, start] : {std::pair{a, startA}, std::pair{b, startB}}) {
+            double t = engine.time() - start;
+            double phase = (t - double(int64_t(t))) * 4;
+            if (phase - double(int64_t(phase)) < 0.1 || phase - double(int64_t(phase)) > 0.9) continue;  // near a change
+            EXPECT_EQ(e->walkFrame(), int32_t(phase)) << "t=" << t;
+        }
+        EXPECT_EQ(sprite->sprite, b->walkFrames[size_t(b->walkFrame())]);
+    }
+}
+
 TEST_F(EnemyTest, ChaseStopsWithinOneButKeepsFacingTheHero) {
     auto* e = Spawn({5, 0}, {.speed = 3});
     auto* sprite = e->object().GetComponent<platform::SpriteRenderer>();
