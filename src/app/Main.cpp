@@ -24,6 +24,10 @@
 #include "game/SoundBank.h"
 #include "tools/ChaseBench.h"
 #include "tools/DebugOverlay.h"
+#include "game/RunEnd.h"
+#include "replay/ReplayStore.h"
+#include "tools/ReplayCapture.h"
+#include "tools/ReplayCommand.h"
 #include "tools/RunCommand.h"
 #include "tools/SaveTool.h"
 #include "meta/DailyRecords.h"
@@ -111,6 +115,12 @@ public:
         };
         if (!cl.headless) hexfall::DebugOverlay::Create(engine_);
 
+        // Every finished run is kept as a replay in the data folder.
+        hexfall::RunEnd::onEnded = [this] {
+            auto kept = hexfall::ReplayStore().Keep(hexfall::CaptureThisRun(engine_, hexfall::UtcNow()));
+            if (!kept) Log::Warning("the run's replay was not kept: " + kept.error());
+            return kept ? kept.value() : std::string();
+        };
         engine_.RegisterScene(hexfall::kMainMenuScene, hexfall::BuildMainMenuScene);
         engine_.RegisterScene(hexfall::kGameScene, hexfall::BuildGameScene);
         try {
@@ -242,6 +252,7 @@ int main(int argc, char** argv) {
             return hexfall::RunCommand(args, defaults, std::cout, std::cerr);
         }
         if (command == "bench") return hexfall::BenchCommand(args, std::cout, std::cerr);
+        if (command == "replay") return hexfall::ReplayCommand(args, std::cout, std::cerr);
         return Fail("unknown command '" + command + "'");
     }
     return RunGame(cl);

@@ -1,4 +1,5 @@
 #include "game/GameOverScreen.h"
+#include "game/RunEnd.h"
 #include <algorithm>
 #include "platform/core/Math.h"
 #include "game/GameSounds.h"
@@ -67,6 +68,8 @@ platform::Routine GameOverScreen::CountDown() {
 void GameOverScreen::ShowGameOverUI() {
     if (runEnded) return;  // paid once
     runEnded = true;
+    // The run as it ended, before the panel changes anything.
+    RunEnd::lastReplayPath = RunEnd::Ended();
     platform::Time::holds().Take(holds::kGameOver);
     platform::Time::holds().Release(holds::kReviveOffer);
     CalculateReward();
@@ -106,7 +109,7 @@ float GameOverScreen::RecordDailyAttempt(float runTime) {
     DailyRecords records(DailyRecords::DefaultPath());
     const DailyRecord* before = records.Find(setup.dailyDate);
     const float bestBefore = before && before->best ? before->best->time : 0.0f;
-    records.RecordAttempt(setup.dailyDate, {runTime, HeroLevel::Level(), stats ? int32_t(std::min<int64_t>(stats->kills, 999999999)) : 0, ""},
+    records.RecordAttempt(setup.dailyDate, {runTime, HeroLevel::Level(), stats ? int32_t(std::min<int64_t>(stats->kills, 999999999)) : 0, RunEnd::lastReplayPath},
                           setup.dailyRanked);
     if (platform::Status st = records.Save(); !st.ok()) platform::Log::Error("daily record not saved: " + st.error());
     return bestBefore;

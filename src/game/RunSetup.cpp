@@ -4,7 +4,11 @@ namespace hexfall {
 
 namespace {
 RunSetup g_setup;
+uint64_t g_runSeed = 0;
 }
+
+uint64_t RunSeed() { return g_runSeed; }
+void SetRunSeed(uint64_t seed) { g_runSeed = seed; }
 
 RunSetup RunSetup::Daily(const DailyDate& date, bool onItsDay) {
     RunSetup s;

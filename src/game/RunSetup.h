@@ -36,5 +36,9 @@ struct RunSetup {
 RunSetup CurrentRunSetup();
 // Sets the setup and the run mode with it.
 void SetRunSetup(const RunSetup& setup);
+// The seed the run being played started its generator with: the setup's, or one drawn from the
+// game's generator when the setup has none. Set when the game scene is built.
+uint64_t RunSeed();
+void SetRunSeed(uint64_t seed);
 
 }  // namespace hexfall

@@ -9,8 +9,12 @@ namespace hexfall {
 
 // In load steps: built during play, the scene comes over a few frames, none of them long.
 void BuildGameScene(platform::Engine& engine) {
-    // Before anything of the scene draws from it: a seeded run starts its generator here.
-    if (auto seed = CurrentRunSetup().seed) engine.random().Seed(*seed);
+    // Before anything of the scene draws from it: every run starts its generator from a seed of
+    // its own, so its replay can start it again (unseeded: one drawn from the game's generator).
+    uint64_t seed = CurrentRunSetup().seed ? *CurrentRunSetup().seed
+                                           : (uint64_t(engine.random().NextU32()) << 32) | engine.random().NextU32();
+    SetRunSeed(seed);
+    engine.random().Seed(seed);
     auto ctx = std::make_shared<GameSceneContext>(GameSceneContext{engine});
     TakeRunIntents(engine);
     engine.CreateObject("Music")->AddComponent<MusicPlayer>()->music = kGameMusic;

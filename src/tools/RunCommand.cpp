@@ -46,6 +46,9 @@
 #include "tools/ScratchFolder.h"
 #include "tools/StateHash.h"
 #include "tools/StressDriver.h"
+#include "tools/ReplayCapture.h"
+#include "game/RunEnd.h"
+#include "platform/io/AtomicFile.h"
 
 namespace hexfall {
 
@@ -250,7 +253,8 @@ std::string RunUsage() {
            "  --seed N               random seed (default 1); equal seeds and flags give equal runs\n"
            "  --duration SECONDS     game seconds to play (default 900); the run also ends at game over\n"
            "  --bot NAME             idle (never moves), kite (runs from the crowd; default) or human\n"
-           "                         (sees the screen only, reacts in 0.25 s, aims 20 deg off, no recipes)\n"
+           "                         (sees the screen only, reacts in 0.25 s, aims 20 deg off, no recipes),\n"
+           "                         or none (in a window: you play)\n"
            "  --mode MODE            timed (the tier schedule; default) or waves\n"
            "  --daily YYYY-MM-DD     that day's daily challenge: its seed, the timed schedule, no shop\n"
            "                         upgrades and no revive (not with --seed or --mode)\n"
@@ -260,6 +264,7 @@ std::string RunUsage() {
            "  --report FILE          write a JSON report at the end\n"
            "  --events FILE          write one JSON line per game event\n"
            "  --plot FILE.svg        draw the run's timeline (enemies, health, level-ups, bosses, damage)\n"
+           "  --record FILE          keep the run's replay (hexfall replay FILE --verify plays it again)\n"
            "  --stress N             keep N enemies alive (at most " + std::to_string(kMaxStress) + ") and own every spell at level 5\n"
            "  --screenshot PATH      save a PNG of the game at the time given by --at (headless too) and\n"
            "                         say how much of the hero and its health bar it shows uncovered\n"
@@ -288,7 +293,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         if (a == "--invulnerable") { o.invulnerable = true; continue; }
         bool takes = a == "--seed" || a == "--duration" || a == "--bot" || a == "--upgrades" || a == "--report" ||
                      a == "--events" || a == "--stress" || a == "--screenshot" || a == "--at" || a == "--mode" || a == "--plot" ||
-                     a == "--display" || a == "--daily";
+                     a == "--display" || a == "--daily" || a == "--record";
         if (!takes) return fail(fmt::format("run: unknown option '{}'", a));
         if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
             return fail(fmt::format("run: option '{}' needs a value", a));
@@ -310,7 +315,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
                 return fail(fmt::format("run: --duration '{}' must be a number of seconds above 0 and at most {}", v, kMaxRunSeconds));
             o.duration = d;
         } else if (a == "--bot") {
-            if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite, human)", v));
+            if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite, human, none)", v));
             o.bot = v;
         } else if (a == "--mode") {
             if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
@@ -333,6 +338,8 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
             if (!end || *end || !std::isfinite(d) || d < 0 || d > kMaxRunSeconds)
                 return fail(fmt::format("run: --at '{}' must be a number of seconds from 0 to {}", v, kMaxRunSeconds));
             o.screenshotAt = d;
+        } else if (a == "--record") {
+            o.recordPath = v;
         } else if (a == "--events") {
             o.eventsPath = v;
         } else if (a == "--plot") {
@@ -365,6 +372,8 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         std::string why;
         o.seed = DailySeed(*ParseDailyDate(o.dailyDate, why));
     }
+    if (!o.recordPath.empty() && o.stress > 0) return fail("run: --record cannot keep a --stress run: its load is not the player's input");
+    if (o.headless && o.bot == "none") return fail("run: --bot none needs a window: someone has to play");
     if (!o.headless && o.displayHz != 60) return fail("run: --display needs --headless (a window's display gives its own frame times)");
     return r;
 }
@@ -410,6 +419,11 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     platform::SetDataFolder(scratch.path());
     SetupGuard setup(SetupOf(opt));
     InstallGuard guard(&log);
+    // The replay: taken as the game-over panel comes, or at the end of the last frame.
+    std::optional<Replay> replay;
+    struct HookGuard {
+        ~HookGuard() { RunEnd::onEnded = nullptr; }
+    } hookGuard;
 
     std::unique_ptr<Bot> bot = MakeBot(opt.bot, opt.seed);
     std::unique_ptr<StressDriver> stress;
@@ -419,6 +433,11 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     platform::PhysicsWorld physics(engine);
     engine.random().Seed(opt.seed);
     SoundBank::SetRenderSamples(!opt.headless);
+    if (!opt.recordPath.empty())
+        RunEnd::onEnded = [&] {
+            if (!replay) replay = CaptureThisRun(engine, UtcNow());
+            return opt.recordPath;
+        };
 
     std::unique_ptr<platform::Presentation> presentation;
     double renderMs = 0;
@@ -519,12 +538,19 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                     heroShown = MeasureHeroVisibility(*presentation, *hero);
             }
         }
+        if (!opt.recordPath.empty() && !replay) replay = CaptureThisRun(engine, UtcNow());
         // Out of time while alive: the run is settled the way a death would settle it.
         if (!log.gameOver && ended != "window_closed")
             if (GameOverScreen* screen = GameOverScreen::Instance()) screen->ShowGameOverUI();
     } catch (const platform::ContentError& e) {
         err << "hexfall: " << e.what() << "\n";
         return 1;
+    }
+    if (replay) {
+        if (auto st = platform::WriteFileAtomic(opt.recordPath, EncodeReplay(*replay), false); !st) {
+            err << "hexfall: run: cannot write the replay '" << opt.recordPath << "': " << st.error() << "\n";
+            return 1;
+        }
     }
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     if (plot.samples.empty() || plot.samples.back().t < engine.time()) plot.samples.push_back(TakeSample(engine, *bot, log, plot));

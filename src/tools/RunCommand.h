@@ -22,6 +22,7 @@ struct RunOptions {
     std::string reportPath;
     std::string eventsPath;
     std::string plotPath;        // an SVG chart of the run's timeline
+    std::string recordPath;      // the run's replay file
     int32_t stress = 0;          // keep this many enemies alive, every spell at level 5
     // A PNG of this game second (headless runs draw it offscreen); empty for none.
     std::string screenshotPath;
