@@ -53,11 +53,28 @@ void Backdrop(platform::Engine& e, platform::SceneObject* parent) {
 
 }  // namespace
 
-std::string ModeCaption(RunMode mode) { return mode == RunMode::Waves ? "MODE: WAVES" : "MODE: SURVIVAL"; }
+std::string ModeCaption(RunMode mode) {
+    switch (mode) {
+        case RunMode::Waves: return "MODE: WAVES";
+        case RunMode::Horde: return "MODE: HORDE";
+        default: return "MODE: SURVIVAL";
+    }
+}
 
 std::string ModeDescription(RunMode mode) {
-    return mode == RunMode::Waves ? "Clear waves; bosses on waves 4, 6, 8"
-                                  : "Endless: survive as long as you can";
+    switch (mode) {
+        case RunMode::Waves: return "Clear waves; bosses on waves 4, 6, 8";
+        case RunMode::Horde: return "Thousands at once, each one weaker";
+        default: return "Endless: survive as long as you can";
+    }
+}
+
+RunMode NextRunMode(RunMode mode) {
+    switch (mode) {
+        case RunMode::Timed: return RunMode::Waves;
+        case RunMode::Waves: return RunMode::Horde;
+        default: return RunMode::Timed;
+    }
 }
 
 namespace {
@@ -178,7 +195,7 @@ void BuildMainMenuScene(platform::Engine& e) {
     auto* logo = Rect(e, "Logo", mainPanel, {0.5f, 1}, {0, -380}, {900, 338});
     Picture(logo, "sprites/ui/title_logo.svg")->preserveAspect = true;
     auto* play = TextButton(e, "PlayButton", mainPanel, {0.5f, 0.5f}, {0, 160}, {680, 180}, kPrimarySprite, "PLAY", 80);
-    // Which enemies the next run brings: the timed tiers or numbered waves. Read by the game
+    // Which enemies the next run brings: the timed tiers, numbered waves or the horde. Read by the game
     // scene when it is built, so it only has to be set before Play.
     auto* mode = TextButton(e, "ModeButton", mainPanel, {0.5f, 0.5f}, {0, -20}, {680, 140}, kTabOff,
                             ModeCaption(CurrentRunMode()), 52);
@@ -192,7 +209,7 @@ void BuildMainMenuScene(platform::Engine& e) {
                                ModeDescription(CurrentRunMode()), 44);
     modeLine->color = {0.72f, 0.86f, 1.0f, 1};
     mode->AddListener([modeText, modeLine] {
-        RunMode next = CurrentRunMode() == RunMode::Waves ? RunMode::Timed : RunMode::Waves;
+        RunMode next = NextRunMode(CurrentRunMode());
         SetRunMode(next);
         modeText->text = ModeCaption(next);
         modeLine->text = ModeDescription(next);

@@ -12,6 +12,8 @@ namespace hexfall {
 std::string ModeCaption(RunMode mode);
 // One line under the mode button: what the chosen mode is.
 std::string ModeDescription(RunMode mode);
+// The mode a tap on the mode button picks after `mode`: survival, waves, horde, and round again.
+RunMode NextRunMode(RunMode mode);
 
 class SaveManager;
 

@@ -156,6 +156,15 @@ struct ModeGuard {
     ~ModeGuard() { SetRunMode(RunMode::Timed); }
 };
 
+// As --mode spells it.
+const char* ModeName(RunMode mode) {
+    switch (mode) {
+        case RunMode::Waves: return "waves";
+        case RunMode::Horde: return "horde";
+        default: return "timed";
+    }
+}
+
 void ApplyUpgrades(SaveManager& s, const std::map<std::string, int32_t>& ups) {
     for (auto& [name, level] : ups) {
         if (name == "damage") s.damageUpgradeLevel = level;
@@ -238,7 +247,8 @@ std::string RunUsage() {
            "  --duration SECONDS     game seconds to play (default 900); the run also ends at game over\n"
            "  --bot NAME             idle (never moves), kite (runs from the crowd; default) or human\n"
            "                         (sees the screen only, reacts in 0.25 s, aims 20 deg off, no recipes)\n"
-           "  --mode MODE            timed (the tier schedule; default) or waves\n"
+           "  --mode MODE            timed (the tier schedule; default), waves, or horde (the tier schedule\n"
+           "                         with content/horde.toml's many weaker enemies)\n"
            "  --invulnerable         the hero takes no damage\n"
            "  --upgrades LIST        shop upgrade levels for this run, e.g. damage=3,luck=1 (0 to 5);\n"
            "                         names: damage cooldown health movingSpeed goldIncome exp luck revive\n"
@@ -291,8 +301,10 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
             if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite, human)", v));
             o.bot = v;
         } else if (a == "--mode") {
-            if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
-            o.waves = v == "waves";
+            if (v == "timed") o.mode = RunMode::Timed;
+            else if (v == "waves") o.mode = RunMode::Waves;
+            else if (v == "horde") o.mode = RunMode::Horde;
+            else return fail(fmt::format("run: unknown mode '{}' (timed, waves, horde)", v));
         } else if (a == "--display") {
             if (v == "uneven") o.displayHz = DisplayFeed::kUneven;
             else if (ParseCount(v, 1000, n) && n > 0) o.displayHz = int32_t(n);
@@ -378,7 +390,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         return 1;
     }
     platform::SetDataFolder(scratch.path());
-    ModeGuard mode(opt.waves ? RunMode::Waves : RunMode::Timed);
+    ModeGuard mode(opt.mode);
     InstallGuard guard(&log);
 
     std::unique_ptr<Bot> bot = MakeBot(opt.bot, opt.seed);
@@ -501,7 +513,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     RunStats* stats = RunStats::Registered();
     // Wave runs: the wave reached (the endless mode counts as the last).
     int32_t wave = 0;
-    if (opt.waves)
+    if (opt.mode == RunMode::Waves)
         if (auto* spawner = engine.FindObjectOfType<WaveSpawner>(true)) wave = spawner->waveNumber;
 
     TimerController* timer = TimerController::Instance();
@@ -537,8 +549,8 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"bot\": {},\n", JsonString(opt.bot));
         rep << fmt::format("  \"invulnerable\": {},\n", opt.invulnerable ? "true" : "false");
         rep << fmt::format("  \"stress\": {},\n", opt.stress);
-        rep << fmt::format("  \"mode\": \"{}\",\n", opt.waves ? "waves" : "timed");
-        if (opt.waves) rep << fmt::format("  \"wave\": {},\n", wave);
+        rep << fmt::format("  \"mode\": \"{}\",\n", ModeName(opt.mode));
+        if (opt.mode == RunMode::Waves) rep << fmt::format("  \"wave\": {},\n", wave);
         rep << fmt::format("  \"ended\": \"{}\",\n", ended);
         rep << fmt::format("  \"survival_time\": {:.4f},\n", timer ? timer->timeDuration : 0.0f);
         rep << fmt::format("  \"game_time\": {:.4f},\n", engine.time());
@@ -611,7 +623,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                        "peak_rss_mb={:.1f}{}\n",
                        opt.seed, opt.bot, ended, timer ? timer->timeDuration : 0.0f, levels ? levels->currentLevel : 0,
                        killsTotal, log.bossKills, log.gold, frames, wall, wall > 0 ? engine.time() / wall : 0.0, median,
-                       p99, worst, peakEnemies, PeakRssMb(), opt.waves ? fmt::format(" wave={}", wave) : "");
+                       p99, worst, peakEnemies, PeakRssMb(), opt.mode == RunMode::Waves ? fmt::format(" wave={}", wave) : "");
     if (heroShown.heroPixels)
         out << fmt::format("run: screenshot at {:.1f}s: the hero and its health bar {:.1f}% uncovered ({} of {} pixels)\n",
                            opt.screenshotAt, 100.0 * heroShown.share(), heroShown.uncovered, heroShown.heroPixels);

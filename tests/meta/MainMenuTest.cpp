@@ -38,11 +38,16 @@ TEST(MainMenu, ModeButtonTogglesTheRunModeAndShowsIt) {
         auto* line = rig.menu().mainMenu->FindChild("ModeDescription")->GetComponent<platform::TextLabel>();
         EXPECT_EQ(line->text, ModeDescription(RunMode::Timed));
         EXPECT_NE(ModeDescription(RunMode::Timed), ModeDescription(RunMode::Waves));
+        EXPECT_NE(ModeDescription(RunMode::Horde), ModeDescription(RunMode::Timed));
+        EXPECT_NE(ModeDescription(RunMode::Horde), ModeDescription(RunMode::Waves));
         auto* click = button->GetComponent<platform::Button>();
         const struct {
             RunMode mode;
             const char* text;
-        } after[] = {{RunMode::Waves, "MODE: WAVES"}, {RunMode::Timed, "MODE: SURVIVAL"}, {RunMode::Waves, "MODE: WAVES"}};
+        } after[] = {{RunMode::Waves, "MODE: WAVES"},
+                     {RunMode::Horde, "MODE: HORDE"},
+                     {RunMode::Timed, "MODE: SURVIVAL"},
+                     {RunMode::Waves, "MODE: WAVES"}};
         for (auto& a : after) {
             EXPECT_TRUE(click->Click());
             EXPECT_EQ(CurrentRunMode(), a.mode) << a.text;
