@@ -61,12 +61,12 @@ TEST(HordeContent, BrokenHordeFilesNameLineAndKey) {
         {"pool_size = 2000", "pool_sise = 2000", "horde.toml:10: key 'spawner.pool_sise': is not a field of the horde's spawner"},
         {"[camera]", "[camera]\nzoom = 2", "key 'camera.zoom': is not a field of the horde's camera"},
         {"[enemy]", "[enemies]", "key 'enemies': is not a table of horde.toml"},
-        {"recall_distance = 15.5", "recall_distance = 14.0", "key 'spawner.recall_distance': must be 0 (off) or beyond max_distance"},
-        {"max_distance = 15.0", "max_distance = 10.0", "key 'spawner.max_distance': must not be less than min_distance"},
+        {"recall_distance = 17.5", "recall_distance = 16.0", "key 'spawner.recall_distance': must be 0 (off) or beyond max_distance"},
+        {"max_distance = 17.0", "max_distance = 10.0", "key 'spawner.max_distance': must not be less than min_distance"},
         {"spawn_interval = 0.01", "spawn_interval = 0", "key 'spawner.spawn_interval': must be greater than 0"},
-        {"max_health = 0.7", "max_health = nan", "key 'enemy.max_health': must be a finite number"},
-        {"experience = 0.15", "experience = -1", "key 'enemy.experience': must be between 0 and 100"},
-        {"orthographic_size = 12.0", "orthographic_size = 0", "key 'camera.orthographic_size': must be greater than 0"},
+        {"max_health = 0.6", "max_health = nan", "key 'enemy.max_health': must be a finite number"},
+        {"experience = 0.25", "experience = -1", "key 'enemy.experience': must be between 0 and 100"},
+        {"orthographic_size = 14.0", "orthographic_size = 0", "key 'camera.orthographic_size': must be greater than 0"},
         // Tier 1 (collider 0.35) shrunk to 0.07 first touches the hero's trigger at 0.97, closer
         // than the chase goes: it would never attack. Tier 7 (0.56) grown 2x would touch at 2.02.
         {"size = 0.45", "size = 0.2", "horde.toml:25: key 'enemy.size': makes Tier1's first touch 0.970"},
