@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <utility>
 #include <fmt/format.h>
 #include "enemies/Enemy.h"
 #include "enemies/TimedSpawner.h"
@@ -23,7 +25,9 @@
 #include "game/TimerController.h"
 #include "meta/SaveManager.h"
 #include "platform/core/Content.h"
+#include "platform/core/Coroutine.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MainLoop.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Presentation.h"
@@ -164,6 +168,40 @@ const char* ModeName(RunMode mode) {
         default: return "timed";
     }
 }
+
+// The run as a coroutine, so that all of its state (engine, scene, bot, report) lives in the
+// coroutine's frame on the heap: a window's run gives each display frame back to the platform's
+// main loop, which in a browser page is its animation frames and never returns to the caller.
+class RunTask {
+public:
+    struct promise_type {
+        int result = 0;
+        std::exception_ptr failure;
+        RunTask get_return_object() { return RunTask(platform::co::coroutine_handle<promise_type>::from_promise(*this)); }
+        platform::co::suspend_always initial_suspend() noexcept { return {}; }
+        platform::co::suspend_always final_suspend() noexcept { return {}; }
+        void return_value(int code) { result = code; }
+        void unhandled_exception() { failure = std::current_exception(); }
+    };
+    explicit RunTask(platform::co::coroutine_handle<promise_type> h) : handle_(h) {}
+    RunTask(RunTask&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    RunTask(const RunTask&) = delete;
+    ~RunTask() {
+        if (handle_) handle_.destroy();
+    }
+    // Runs to the next display frame's end; false once the run is over.
+    bool Resume() {
+        if (!handle_.done()) handle_.resume();
+        if (handle_.promise().failure) std::rethrow_exception(std::exchange(handle_.promise().failure, nullptr));
+        return !handle_.done();
+    }
+    int result() const { return handle_.promise().result; }
+
+private:
+    platform::co::coroutine_handle<promise_type> handle_;
+};
+
+RunTask PlayRun(RunOptions opt, std::ostream& out, std::ostream& err);
 
 void ApplyUpgrades(SaveManager& s, const std::map<std::string, int32_t>& ups) {
     for (auto& [name, level] : ups) {
@@ -361,19 +399,26 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         out << RunUsage();
         return 0;
     }
-    const RunOptions& opt = parsed.options;
+    auto run = std::make_shared<RunTask>(PlayRun(std::move(parsed.options), out, err));
+    platform::RunMainLoop([run] { return run->Resume(); });
+    return run->result();
+}
+
+namespace {
+
+RunTask PlayRun(RunOptions opt, std::ostream& out, std::ostream& err) {
     auto wallStart = Clock::now();
     if (!opt.screenshotPath.empty()) {
         if (std::string why = platform::Presentation::ScreenshotPathProblem(opt.screenshotPath); !why.empty()) {
             err << "hexfall: run: --screenshot: cannot write '" << opt.screenshotPath << "': " << why << "\n";
-            return 1;
+            co_return 1;
         }
     }
     try {
         CheckGameContent();
     } catch (const platform::ContentError& e) {
         err << "hexfall: " << e.what() << "\n";
-        return 1;
+        co_return 1;
     }
 
     RunLog log;
@@ -381,13 +426,13 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         log.file.open(opt.eventsPath, std::ios::trunc);
         if (!log.file) {
             err << "hexfall: run: cannot write events to '" << opt.eventsPath << "'\n";
-            return 1;
+            co_return 1;
         }
     }
     ScratchFolder scratch;  // the run reads no save and leaves none behind
     if (scratch.path().empty()) {
         err << "hexfall: run: cannot make a scratch data folder\n";
-        return 1;
+        co_return 1;
     }
     platform::SetDataFolder(scratch.path());
     ModeGuard mode(opt.mode);
@@ -436,7 +481,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         engine.LoadSceneNow(kGameScene);
     } catch (const platform::ContentError& e) {
         err << "hexfall: " << e.what() << "\n";
-        return 1;
+        co_return 1;
     }
 
     FrameTimes simMs;
@@ -458,7 +503,10 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             if (presentation) {
                 if (!presentation->PumpEvents()) { ended = "window_closed"; break; }
                 if (!opt.headless) dt = presentation->FrameDelta(engine.targetFrameRate);
-                if (presentation->paused()) continue;
+                if (presentation->paused()) {
+                    if (!opt.headless) co_await platform::co::suspend_always{};
+                    continue;
+                }
             }
             // The frames this display frame makes due, each with the bot's input and the checks
             // after it, as if each were a display frame of its own.
@@ -500,13 +548,14 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                 if (Player* hero = Player::Instance(); shotTaken && hero && hero->object().activeInHierarchy())
                     heroShown = MeasureHeroVisibility(*presentation, *hero);
             }
+            if (!opt.headless && !over) co_await platform::co::suspend_always{};
         }
         // Out of time while alive: the run is settled the way a death would settle it.
         if (!log.gameOver && ended != "window_closed")
             if (GameOverScreen* screen = GameOverScreen::Instance()) screen->ShowGameOverUI();
     } catch (const platform::ContentError& e) {
         err << "hexfall: " << e.what() << "\n";
-        return 1;
+        co_return 1;
     }
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     if (plot.samples.empty() || plot.samples.back().t < engine.time()) plot.samples.push_back(TakeSample(engine, *bot, log, plot));
@@ -527,7 +576,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         std::ofstream rep(opt.reportPath, std::ios::trunc);
         if (!rep) {
             err << "hexfall: run: cannot write the report to '" << opt.reportPath << "'\n";
-            return 1;
+            co_return 1;
         }
         int32_t tiers = TimedSpawner::Instance() ? int32_t(TimedSpawner::Instance()->enemyTemplateList.size()) : 7;
         std::string kills;
@@ -640,7 +689,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         if (svg) WriteRunPlot(plot, svg);
         if (!svg) {
             err << "hexfall: run: cannot write the chart to '" << opt.plotPath << "'\n";
-            return 1;
+            co_return 1;
         }
     }
     if (!opt.screenshotPath.empty() && !shotTaken) {
@@ -648,9 +697,11 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "': "
                 << (presentation ? presentation->screenshotError() : std::string("no picture")) << "\n";
         else err << fmt::format("hexfall: run: --screenshot: the run ended at {:.1f} s, before --at {} s\n", engine.time(), opt.screenshotAt);
-        return 1;
+        co_return 1;
     }
-    return 0;
+    co_return 0;
 }
+
+}  // namespace
 
 }  // namespace hexfall
