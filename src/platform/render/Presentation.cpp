@@ -258,19 +258,23 @@ float Presentation::FrameDelta(int targetFrameRate) {
 
 void Presentation::DrawFrame() {
     Camera* cam = Camera::main;
+    world_.Clear();
+    ui2d_.Clear();
+    // Both lists first: building them uploads the sprites and texts new this frame, and an upload
+    // after a draw was queued makes the renderer hand the queue to the driver and wait for it to
+    // be done with the texture (several times a frame, with a changing counter and fresh numbers).
+    const bool world = cam && cam->object().activeInHierarchy();
+    if (world) {
+        cam->pixelWidth = outW_;
+        cam->pixelHeight = outH_;
+        worldRenderer_.Build(*cam, outW_, outH_, *resources_, world_);
+    }
+    UIRenderer::Build(outW_, outH_, *resources_, ui2d_);
     Color bg = cam ? cam->backgroundColor : Color::Black();
     SDL_Color c = DrawList::ToSdl(bg);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
-    world_.Clear();
-    ui2d_.Clear();
-    if (cam && cam->object().activeInHierarchy()) {
-        cam->pixelWidth = outW_;
-        cam->pixelHeight = outH_;
-        worldRenderer_.Build(*cam, outW_, outH_, *resources_, world_);
-        world_.Submit(renderer_);
-    }
-    UIRenderer::Build(outW_, outH_, *resources_, ui2d_);
+    if (world) world_.Submit(renderer_);
     ui2d_.Submit(renderer_);
 }
 
