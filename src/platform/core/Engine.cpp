@@ -16,6 +16,8 @@ Engine::Engine() {
     if (g_current) throw std::logic_error("only one engine at a time");
     g_current = this;
     routines_.resize(1);  // slot 0 is never used, so a zero handle is always "none"
+    // On replay the app's trips to the background come from the record.
+    intents_.applicationPause = [this](bool toBackground) { ApplyApplicationPause(toBackground); };
 }
 
 Engine::~Engine() {
@@ -357,11 +359,16 @@ int Engine::FramesDue(double realSeconds) { return frameClock_.FramesDue(realSec
 void Engine::RunFrame(float realDt) {
     if (sceneLoading()) {
         // The frame's time is not counted: the scene's first frame sees one frame's time only.
+        // Nor its input: how many frames a load takes depends on the machine, so a tap during
+        // it would land on a different step in a replay.
+        intents_.DiscardQueued();
         ContinueLoading();
         return;
     }
     if (!(realDt > 0)) realDt = 0;  // also NaN
     if (realDt > 1.0f / 3.0f) realDt = 1.0f / 3.0f;
+    // The step's intent first: its presses (a pause, a card) act before anything of the step.
+    intents_.BeginStep();
     ++frame_;
     unscaledDeltaTime_ = realDt;
     realTime_ += realDt;
@@ -417,6 +424,13 @@ void Engine::RunFrame(float realDt) {
 }
 
 void Engine::ApplicationPause(bool paused) {
+    // A replay's run plays its own record, whatever the viewer's app does.
+    if (intents_.replaying()) return;
+    ApplyApplicationPause(paused);
+    intents_.RecordApplied(paused ? Intents::kToBackground : Intents::kToForeground);
+}
+
+void Engine::ApplyApplicationPause(bool paused) {
     // Going: the behaviours look at the game as it was; coming back: as it is now.
     if (!paused) holds_.Release(kBackgroundHold);
     // Each behaviour once, from the first step list it is in; index loops, since a handler may
@@ -708,6 +722,7 @@ void Engine::SwitchScene(int index) {
         return;
     }
     UnloadScene();
+    intents_.ResetForScene();
     loadSteps_.clear();
     nextLoadStep_ = 0;
     loadingWorkLeft_ = false;

@@ -19,6 +19,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/Holds.h"
+#include "platform/core/Intents.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -93,6 +94,10 @@ public:
     // Tells every active behaviour that the app went to the background or came back. Called
     // by the presentation between frames, at once (a hidden page may run no further frame).
     void ApplicationPause(bool paused);
+
+    // ---- Intents: what the player asks of each step (see Intents.h).
+    Intents& intents() { return intents_; }
+    const Intents& intents() const { return intents_; }
 
     // ---- Objects
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
@@ -213,6 +218,7 @@ public:
     void Wake(const std::vector<std::pair<uint32_t, uint32_t>>& waiters);
 
 private:
+    void ApplyApplicationPause(bool paused);
     void RunPendingStarts();
     void RunPhysicsStep();
     void RunDueCalls();
@@ -290,6 +296,7 @@ private:
     FrameClock frameClock_;
 
     Holds holds_;
+    Intents intents_;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     double frameGameFrames_ = 0;
     float fixedDeltaTime_ = 0.02f;
@@ -308,6 +315,7 @@ struct Time {
     static float fixedDeltaTime() { return Engine::Current().fixedDeltaTime(); }
     static float timeScale() { return Engine::Current().timeScale(); }
     static Holds& holds() { return Engine::Current().holds(); }
+    static Intents& intents() { return Engine::Current().intents(); }
     static float time() { return float(Engine::Current().time()); }
     static float realtimeSinceStartup() { return float(Engine::Current().realtimeSinceStartup()); }
     static uint64_t frameCount() { return Engine::Current().frameCount(); }
