@@ -14,6 +14,7 @@
 #include "tools/BotHuman.h"
 #include "tools/BotIdle.h"
 #include "tools/BotKite.h"
+#include "tools/BotNone.h"
 
 namespace hexfall {
 
@@ -46,6 +47,7 @@ std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed) {
     if (name == "idle") return std::make_unique<BotIdle>();
     if (name == "kite") return std::make_unique<BotKite>();
     if (name == "human") return std::make_unique<BotHuman>(seed);
+    if (name == "none") return std::make_unique<BotNone>();
     return nullptr;
 }
 
@@ -96,6 +98,7 @@ const std::vector<Flower*>& Bot::flowers(platform::Engine& engine) {
 
 void Bot::Tick(platform::Engine& engine) {
     Refresh(engine);
+    if (!plays()) return;
     // A panel up means the game waits for an answer; steering then means nothing.
     if (AnswerPanels(engine)) return;
     Player* hero = Player::Instance();

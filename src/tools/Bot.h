@@ -24,6 +24,8 @@ class Bot {
 public:
     virtual ~Bot() = default;
     virtual const char* name() const = 0;
+    // False for no bot at all: a person's input steers and answers.
+    virtual bool plays() const { return true; }
 
     // Once before each frame.
     void Tick(platform::Engine& engine);
@@ -57,7 +59,7 @@ private:
     bool steered_ = false;
 };
 
-// "idle", "kite" or "human" (whose aim and card ties draw from its own generator, seeded from
+// "idle", "kite", "human" or "none" (whose aim and card ties draw from its own generator, seeded from
 // the run's seed); null for any other name.
 std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed = 0);
 

@@ -302,7 +302,8 @@ std::string RunUsage() {
            "  --seed N               random seed (default 1); equal seeds and flags give equal runs\n"
            "  --duration SECONDS     game seconds to play (default 900); the run also ends at game over\n"
            "  --bot NAME             idle (never moves), kite (runs from the crowd; default) or human\n"
-           "                         (sees the screen only, reacts in 0.25 s, aims 20 deg off, no recipes)\n"
+           "                         (sees the screen only, reacts in 0.25 s, aims 20 deg off, no recipes),\n"
+           "                         or none (in a window: you play)\n"
            "  --mode MODE            timed (the tier schedule; default), waves, or horde (the tier schedule\n"
            "                         with content/horde.toml's many weaker enemies)\n"
            "  --daily YYYY-MM-DD     that day's daily challenge: its seed, the timed schedule, no shop\n"
@@ -364,7 +365,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
                 return fail(fmt::format("run: --duration '{}' must be a number of seconds above 0 and at most {}", v, kMaxRunSeconds));
             o.duration = d;
         } else if (a == "--bot") {
-            if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite, human)", v));
+            if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite, human, none)", v));
             o.bot = v;
         } else if (a == "--mode") {
             if (v == "timed") o.mode = RunMode::Timed;
@@ -424,6 +425,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
         o.seed = DailySeed(*ParseDailyDate(o.dailyDate, why));
     }
     if (!o.recordPath.empty() && o.stress > 0) return fail("run: --record cannot keep a --stress run: its load is not the player's input");
+    if (o.headless && o.bot == "none") return fail("run: --bot none needs a window: someone has to play");
     if (!o.headless && o.displayHz != 60) return fail("run: --display needs --headless (a window's display gives its own frame times)");
     return r;
 }
