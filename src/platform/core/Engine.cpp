@@ -490,6 +490,17 @@ void Engine::RunDueCalls() {
             std::pop_heap(heap.begin(), heap.end(), TimedLater{});
             Timed t = heap.back();
             heap.pop_back();
+            if (t.slot & kTimerSlot) {
+                const uint32_t index = t.slot & ~kTimerSlot;
+                TimerState& ts = timers_[index];
+                if (ts.generation != t.generation) continue;
+                if (ts.frameRegistered >= frame_) { later.push_back(t); continue; }
+                Behaviour* owner = ts.owner;
+                const uint64_t payload = ts.payload;
+                FreeTimer(index);
+                owner->OnTimer(payload);
+                continue;
+            }
             RoutineState& s = routines_[t.slot];
             if (s.generation != t.generation || s.cancelled) continue;
             if (s.frameRegistered >= frame_) { later.push_back(t); continue; }
@@ -648,6 +659,44 @@ void Engine::FreeRoutine(uint32_t slot) {
     s.generation = gen + 1 == 0 ? 1 : gen + 1;  // invalidates outstanding handles and wait entries
     freeSlots_.push_back(slot);
     if (h) h.destroy();
+}
+
+void Engine::StartTimer(Behaviour& owner, float seconds, uint64_t payload) {
+    if (!owner.object_ || !owner.object_->activeInHierarchy_) {
+        Log::Warning("timer not started: " + (owner.object_ ? owner.object_->name : std::string("?")) + " is inactive");
+        return;
+    }
+    uint32_t index;
+    if (!freeTimers_.empty()) {
+        index = freeTimers_.back();
+        freeTimers_.pop_back();
+    } else {
+        index = uint32_t(timers_.size());
+        timers_.emplace_back();
+    }
+    TimerState& ts = timers_[index];
+    ts.owner = &owner;
+    ts.payload = payload;
+    ts.frameRegistered = frame_;
+    ++owner.pendingTimers_;
+    // Exactly what a routine's WaitSeconds pushes, so both wake in one order.
+    scaledWaiters_.push_back({scaledTime_ + double(seconds), ++seq_, index | kTimerSlot, ts.generation});
+    std::push_heap(scaledWaiters_.begin(), scaledWaiters_.end(), TimedLater{});
+}
+
+void Engine::CancelTimers(Behaviour& owner) {
+    if (owner.pendingTimers_ == 0) return;
+    for (uint32_t i = 0; i < timers_.size() && owner.pendingTimers_ > 0; ++i)
+        if (timers_[i].owner == &owner) FreeTimer(i);
+}
+
+void Engine::FreeTimer(uint32_t index) {
+    TimerState& ts = timers_[index];
+    if (ts.owner) --ts.owner->pendingTimers_;
+    ts.owner = nullptr;
+    ts.payload = 0;
+    ++ts.generation;  // its heap entry is stale now
+    freeTimers_.push_back(index);
 }
 
 size_t Engine::liveRoutineCount() const {

@@ -172,6 +172,13 @@ public:
     void ScheduleInvoke(Behaviour& target, const char* name, float delay, std::function<void()> call);
     size_t pendingInvokeCount(const Behaviour* target = nullptr, const char* name = nullptr) const;
     size_t liveRoutineCount() const;
+    // Timers: owner.OnTimer(payload) once `seconds` scaled seconds have passed, woken in one
+    // order with the routines' waits (due time, then start) but without a routine's frame or
+    // bookkeeping; for the many short waits of thousands of objects. Cancelled with the owner's
+    // routines (deactivation, destruction, StopAllRoutines).
+    void StartTimer(Behaviour& owner, float seconds, uint64_t payload);
+    void CancelTimers(Behaviour& owner);
+    size_t pendingTimerCount() const { return timers_.size() - freeTimers_.size(); }
 
     // ---- Scenes
     using SceneBuilder = std::function<void(Engine&)>;
@@ -277,6 +284,17 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<std::pair<uint32_t, uint32_t>> frameWaiters_, physicsWaiters_;
     std::vector<Timed> scaledWaiters_, realWaiters_;  // heaps
+    // Timers sit in the scaled heap with this bit set in their slot.
+    static constexpr uint32_t kTimerSlot = 0x80000000u;
+    struct TimerState {
+        Behaviour* owner = nullptr;
+        uint64_t payload = 0;
+        uint64_t frameRegistered = 0;
+        uint32_t generation = 0;
+    };
+    std::vector<TimerState> timers_;
+    std::vector<uint32_t> freeTimers_;
+    void FreeTimer(uint32_t index);
     bool invokesOfDestroyed_ = false;  // a destroyed behaviour still has calls queued
     std::vector<Invoke> invokes_;                    // heap by (due, seq)
     uint64_t seq_ = 0;
