@@ -96,7 +96,8 @@ uint64_t StateHash(platform::Engine& engine) {
     Hash h;
     // Clocks and the generator.
     h.Add(engine.time());
-    h.Add(engine.frameCount());
+    // The scene's frames, not the engine's: a run after the menu is the same run.
+    h.Add(engine.frameCount() - engine.sceneSwitchFrame());
     h.Add(engine.timeScale());
     h.Add(engine.random().state());
     if (TimerController* t = TimerController::Registered()) h.Add(t->timeDuration);

@@ -110,12 +110,9 @@ TEST(ReplayViewer, RefusesAnotherBuildAndPausesAndLeavesTheSaveAlone) {
 }  // namespace
 }  // namespace hexfall
 namespace hexfall {
-// Known fault, left for the engine's owner: a run does not play as recorded when its engine ran
-// any frame of another scene before (the menu before a game), nor when the game scene is loaded
-// again over itself (a restart, the viewer's seek back). Setting the engine's clocks and physics
-// accumulator back to zero at a scene switch mends the first; the second needs more (the physics
-// world lives on across scenes). Enabled when both are mended, with the seek back above.
-TEST(ReplayViewer, DISABLED_PlaysAsRecordedAfterFramesOfAnotherScene) {
+// A run plays as recorded whatever its engine ran before: frames of another scene (the menu
+// before a game), or the game scene itself (a restart, the viewer's seek back).
+TEST(ReplayViewer, PlaysAsRecordedAfterFramesOfAnotherScene) {
     testing_support::TempDir dir;
     platform::SetDataFolder(dir.path() + "/data");
     const Replay replay = Recorded(dir, "--seed 5 --bot human --duration 60");

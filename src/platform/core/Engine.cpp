@@ -765,6 +765,19 @@ void Engine::UnloadScene() {
     std::make_heap(invokes_.begin(), invokes_.end(), [](const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; });
 }
 
+// Each scene's game time starts at 0 with no part of a physics step owed, whatever ran before:
+// a run then plays the same after the menu as in a fresh engine, which its replay needs. What
+// lives on across scenes keeps the time left on its waits.
+void Engine::RestartGameClock() {
+    const double now = scaledTime_;
+    for (Timed& t : scaledWaiters_) t.due -= now;
+    for (Invoke& i : invokes_) i.due -= now;
+    for (RoutineState& r : routines_)
+        if (r.kind == WaitKind::ScaledSeconds) r.due -= now;
+    scaledTime_ = 0;
+    accumulator_ = 0;
+}
+
 void Engine::SwitchScene(int index) {
     if (index < 0 || size_t(index) >= scenes_.size() || !scenes_[size_t(index)]) {
         Log::Error("scene " + std::to_string(index) + " is not registered");
@@ -772,6 +785,8 @@ void Engine::SwitchScene(int index) {
     }
     UnloadScene();
     intents_.ResetForScene();
+    RestartGameClock();
+    if (physics_) physics_->OnSceneUnloaded();
     loadSteps_.clear();
     nextLoadStep_ = 0;
     loadingWorkLeft_ = false;

@@ -32,6 +32,9 @@ public:
     virtual ~PhysicsHook() = default;
     virtual void StepWorld(float dt) = 0;     // world step and contact dispatch
     virtual void OnObjectDestroyed(SceneObject&) {}
+    // The scene went: a world with nothing left in it starts afresh, so the next scene's
+    // contacts and queries do not depend on what came before.
+    virtual void OnSceneUnloaded() {}
 };
 
 struct RoutineState {
@@ -239,6 +242,7 @@ private:
     void ContinueLoading();
     bool loadStepsLeft() const { return nextLoadStep_ < loadSteps_.size(); }
     void UnloadScene();
+    void RestartGameClock();
     void AddToLists(Behaviour& b);
     void RemoveFromLists(Behaviour& b);
     void CompactLists();

@@ -147,6 +147,7 @@ public:
 
     void StepWorld(float dt) override;
     void OnObjectDestroyed(SceneObject& o) override;
+    void OnSceneUnloaded() override;
 
     void SetLayerCollision(int layerA, int layerB, bool collide);
     // Sees the bodies where the latest step left them; results are ordered by object creation.

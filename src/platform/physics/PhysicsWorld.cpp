@@ -207,6 +207,19 @@ void PhysicsWorld::OnObjectDestroyed(SceneObject& o) {
         if (auto* rb = dynamic_cast<Rigidbody2D*>(b.get())) w.DestroyBody(*rb, true);
 }
 
+// Box2D's broad phase, the crowd's cells and the handle slots all keep the shape of their
+// history; a fresh world makes the next scene's contact order its own.
+void PhysicsWorld::OnSceneUnloaded() {
+    Impl& w = *impl_;
+    auto inUse = [](const auto& list) { return std::any_of(list.begin(), list.end(), [](const auto* p) { return p != nullptr; }); };
+    if (!w.bodies.empty() || !w.colliders.empty() || inUse(w.slots) || inUse(w.agentBodies) || inUse(w.agentColliders)) return;
+    uint32_t matrix[32];
+    std::copy(std::begin(w.collisionMatrix), std::end(w.collisionMatrix), matrix);
+    Engine& engine = w.engine;
+    impl_ = std::make_unique<Impl>(engine);
+    std::copy(std::begin(matrix), std::end(matrix), impl_->collisionMatrix);
+}
+
 // ---------------------------------------------------------------- layers and queries
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {

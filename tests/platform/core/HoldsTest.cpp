@@ -103,7 +103,7 @@ TEST(Holds, TheEngineHoldsForTheBackgroundAndLoadingAndDropsASceneHoldsWithIt) {
     });
     e.LoadSceneNow(0);
     e.Step(kFrame);
-    const double gameTime = e.time();
+    ASSERT_GT(e.time(), 0);
     e.holds().Take("pause");
     e.ApplicationPause(true);
     EXPECT_TRUE(e.holds().IsHeld(Engine::kBackgroundHold));
@@ -118,11 +118,12 @@ TEST(Holds, TheEngineHoldsForTheBackgroundAndLoadingAndDropsASceneHoldsWithIt) {
     EXPECT_TRUE(e.holds().IsHeld(Engine::kBackgroundHold));
     Frames(e, 3);
     EXPECT_FALSE(e.holds().IsHeld(Engine::kLoadingHold));
-    EXPECT_EQ(e.time(), gameTime) << "the scene came in while the app was away";
+    // Each scene's game time starts at 0; none passed while the app was away.
+    EXPECT_EQ(e.time(), 0) << "the scene came in while the app was away";
     e.ApplicationPause(false);
     EXPECT_FALSE(e.holds().AnyHeld());
     e.Step(kFrame);
-    EXPECT_GT(e.time(), gameTime);
+    EXPECT_GT(e.time(), 0);
 }
 
 }  // namespace
