@@ -32,7 +32,7 @@ struct Battlefield {
         for (int i = 0; i < 2048; ++i) b->StartRoutine(IdleOneFrame());
         slots->SetActive(false);
 
-        EnemiesInRange::inRange.clear();
+        EnemiesInRange::Clear();
         ctx.hero = engine.CreateObject("Hero");
         ctx.hero->tag = "Player";
         ctx.player = ctx.hero->AddComponent<Player>();
@@ -74,9 +74,9 @@ BENCHMARK(BM_EnemyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FindBestTarget(benchmark::State& state) {
     Battlefield field;
-    for (auto* e : field.active) EnemiesInRange::inRange.push_back(e);
+    for (auto* e : field.active) EnemiesInRange::Add(e);
     for (auto _ : state) benchmark::DoNotOptimize(EnemiesInRange::FindBestTarget());
-    state.counters["listed"] = double(EnemiesInRange::inRange.size());
+    state.counters["listed"] = double(EnemiesInRange::List().size());
 }
 BENCHMARK(BM_FindBestTarget)->Unit(benchmark::kMicrosecond);
 

@@ -86,7 +86,7 @@ void BM_SpellsFrame(benchmark::State& state) {
     for (int i = 0; i < 240; ++i) field.Frame();  // past the first casts and the crowding
     for (auto _ : state) field.Frame();
     state.counters["enemies"] = double(field.Alive());
-    state.counters["inRange"] = double(EnemiesInRange::inRange.size());
+    state.counters["inRange"] = double(EnemiesInRange::List().size());
     state.counters["objects"] = double(field.engine.objectCount());
     state.counters["timeScale"] = field.engine.timeScale();
     state.counters["heroOn"] = Player::Instance()->object().activeSelf();

@@ -9,9 +9,23 @@ float AdManager::RetryDelay(int32_t failures) {
     return float(1 << std::clamp<int32_t>(failures, 0, 6));
 }
 
+namespace {
+// What the advertisement did, as the run's intents: the mediation tells between steps, the
+// run acts at the next one, and a replay does the same from the record.
+constexpr const char* kRewardedClosed = "rewarded ad closed";
+constexpr const char* kRewardedFailed = "rewarded ad failed";
+constexpr const char* kRewardedPaid = "rewarded ad paid";
+constexpr const char* kRewardedReady = "rewarded ad ready";
+constexpr const char* kInterstitialClosed = "interstitial ad closed";
+constexpr const char* kInterstitialReady = "interstitial ad ready";
+
+void Press(const char* control) { platform::Time::intents().Press(control); }
+}  // namespace
+
 void AdManager::OnCreate() {
     if (!current || current->object().destroyed()) current = this;
     else if (current != this) object().engine().Destroy(&object());
+    object().engine().intents().AddHandler([this](std::string_view control) { return OnPress(control); });
     if (mediation) {
         mediation->sdkInitialized.Add([](const platform::SdkConfiguration&) {});
         mediation->SetSdkKey(sdkKey);
@@ -57,15 +71,11 @@ void AdManager::InitializeInterstitialAds() {
         RetryLater(&AdManager::LoadInterstitial, "LoadInterstitial");
     });
     e.displayed.Add([](const std::string&, const platform::AdInfo&) {});
-    e.displayFailed.Add([this](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) {
-        platform::Time::holds().Release(kHold);
-        LoadInterstitial();
+    e.displayFailed.Add([](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) {
+        Press(kInterstitialClosed);
     });
     e.clicked.Add([](const std::string&, const platform::AdInfo&) {});
-    e.hidden.Add([this](const std::string&, const platform::AdInfo&) {
-        platform::Time::holds().Release(kHold);
-        LoadInterstitial();
-    });
+    e.hidden.Add([](const std::string&, const platform::AdInfo&) { Press(kInterstitialClosed); });
     LoadInterstitial();
 }
 
@@ -76,17 +86,13 @@ void AdManager::InitializeRewardedAds() {
         RetryLater(&AdManager::LoadRewardedAd, "LoadRewardedAd");
     });
     e.displayed.Add([](const std::string&, const platform::AdInfo&) {});
-    e.displayFailed.Add([this](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) {
-        platform::Time::holds().Release(kHold);
-        LoadRewardedAd();
+    e.displayFailed.Add([](const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&) {
+        Press(kRewardedFailed);
     });
     e.clicked.Add([](const std::string&, const platform::AdInfo&) {});
-    e.hidden.Add([this](const std::string&, const platform::AdInfo&) {
-        platform::Time::holds().Release(kHold);
-        LoadRewardedAd();
-    });
-    e.rewardReceived.Add([this](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
-        if (onRewardEarned) onRewardEarned();
+    e.hidden.Add([](const std::string&, const platform::AdInfo&) { Press(kRewardedClosed); });
+    e.rewardReceived.Add([](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
+        Press(kRewardedPaid);
     });
     e.revenuePaid.Add([](const std::string&, const platform::AdInfo&) {});
     LoadRewardedAd();
@@ -106,19 +112,38 @@ void AdManager::LoadInterstitial() {
     if (mediation) mediation->LoadInterstitial(interAdID);
 }
 
+bool AdManager::OnPress(std::string_view control) {
+    if (control == kRewardedPaid) {
+        if (onRewardEarned) onRewardEarned();
+    } else if (control == kRewardedClosed || control == kRewardedFailed) {
+        platform::Time::holds().Release(kHold);
+        LoadRewardedAd();
+    } else if (control == kInterstitialClosed) {
+        platform::Time::holds().Release(kHold);
+        LoadInterstitial();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Whether an advertisement is ready is the world's answer, kept with the step; a replay shows
+// none, its outcome comes from the record.
 void AdManager::ShowRewardedAd() {
-    if (mediation && mediation->IsRewardedReady(rewardAdID)) {
+    auto& intents = platform::Time::intents();
+    if (intents.Fact(kRewardedReady, [this] { return mediation && mediation->IsRewardedReady(rewardAdID); })) {
         platform::Time::holds().Take(kHold);
-        mediation->ShowRewarded(rewardAdID);
+        if (!intents.replaying()) mediation->ShowRewarded(rewardAdID);
         return;
     }
     if (onNoAdToShow) onNoAdToShow();
 }
 
 void AdManager::ShowInterstitial() {
-    if (mediation && mediation->IsInterstitialReady(interAdID)) {
+    auto& intents = platform::Time::intents();
+    if (intents.Fact(kInterstitialReady, [this] { return mediation && mediation->IsInterstitialReady(interAdID); })) {
         platform::Time::holds().Take(kHold);
-        mediation->ShowInterstitial(interAdID);
+        if (!intents.replaying()) mediation->ShowInterstitial(interAdID);
     }
 }
 

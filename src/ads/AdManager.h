@@ -29,6 +29,8 @@ public:
     static constexpr const char* kUserId = "USER_ID";
 
     void ShowRewardedAd();
+    // The run's intents about advertisements: paid, closed, failed.
+    bool OnPress(std::string_view control);
     void ShowInterstitial();
     void ShowBanner();
     void HideBanner();

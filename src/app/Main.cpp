@@ -24,8 +24,13 @@
 #include "game/SoundBank.h"
 #include "tools/ChaseBench.h"
 #include "tools/DebugOverlay.h"
+#include "game/RunEnd.h"
+#include "replay/ReplayStore.h"
+#include "tools/ReplayCapture.h"
+#include "tools/ReplayCommand.h"
 #include "tools/RunCommand.h"
 #include "tools/SaveTool.h"
+#include "meta/DailyRecords.h"
 #include "meta/SaveStore.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Preferences.h"
@@ -79,8 +84,9 @@ public:
         // A folder that cannot even be opened: play on; every save will say why it failed.
         if (!dataLock) Log::Error(dataLock.error());
         else dataLock_ = std::make_unique<FolderLock>(std::move(dataLock.value()));
-        for (const auto& f : platform::RemoveStaleTemporaries(platform::Preferences::DefaultPath()))
-            Log::Warning("removed " + f + ", left by a write that did not finish");
+        for (const std::string& file : {platform::Preferences::DefaultPath(), hexfall::DailyRecords::DefaultPath()})
+            for (const auto& f : platform::RemoveStaleTemporaries(file))
+                Log::Warning("removed " + f + ", left by a write that did not finish");
 
         PresentationConfig config;
         config.title = hexfall::kAppTitle;
@@ -109,6 +115,12 @@ public:
         };
         if (!cl.headless) hexfall::DebugOverlay::Create(engine_);
 
+        // Every finished run is kept as a replay in the data folder.
+        hexfall::RunEnd::onEnded = [this] {
+            auto kept = hexfall::ReplayStore().Keep(hexfall::CaptureThisRun(engine_, hexfall::UtcNow()));
+            if (!kept) Log::Warning("the run's replay was not kept: " + kept.error());
+            return kept ? kept.value() : std::string();
+        };
         engine_.RegisterScene(hexfall::kMainMenuScene, hexfall::BuildMainMenuScene);
         engine_.RegisterScene(hexfall::kGameScene, hexfall::BuildGameScene);
         try {
@@ -236,10 +248,11 @@ int main(int argc, char** argv) {
         if (command == "run") {
             hexfall::RunOptions defaults;
             defaults.headless = cl.headless;
-            if (cl.seed) defaults.seed = *cl.seed;
+            if (cl.seed) defaults.seed = *cl.seed, defaults.seedGiven = true;
             return hexfall::RunCommand(args, defaults, std::cout, std::cerr);
         }
         if (command == "bench") return hexfall::BenchCommand(args, std::cout, std::cerr);
+        if (command == "replay") return hexfall::ReplayCommand(args, std::cout, std::cerr);
         return Fail("unknown command '" + command + "'");
     }
     return RunGame(cl);

@@ -6,6 +6,7 @@
 #include "enemies/TimedSpawner.h"
 #include "enemies/FloatingNumberPool.h"
 #include "enemies/EnemiesInRange.h"
+#include "enemies/EnemySystem.h"
 #include "game/Player.h"
 #include "game/RunEvents.h"
 #include "game/RunStats.h"
@@ -18,7 +19,6 @@ using platform::WaitSeconds;
 
 void Enemy::OnCreate() {
     rb = object().GetComponent<platform::Rigidbody2D>();
-    anim = object().GetComponent<platform::Animator>();
     enemySpriteRenderer = object().GetComponent<platform::SpriteRenderer>();
     enemySpawnerRef = TimedSpawner::Instance();
     playerRef = Player::Instance();
@@ -33,6 +33,17 @@ void Enemy::OnCreate() {
     enemyExp *= f;
 
     if (rb) rb->useFullKinematicContacts = true;
+    slot_ = EnemySystem::Instance()->Join(*this, walkFrames, walkCycle);
+}
+
+Enemy* Enemy::Of(const platform::SceneObject& o) {
+    auto* system = EnemySystem::Registered();
+    return system ? system->EnemyOf(o) : nullptr;
+}
+
+void Enemy::OnDestroyed() {
+    if (auto* system = EnemySystem::Registered(); system && slot_ >= 0) system->Leave(slot_);
+    slot_ = -1;
 }
 
 void Enemy::OnActivate() {
@@ -41,12 +52,11 @@ void Enemy::OnActivate() {
     enemyDamage = enemyStableDamage + damagePerSecond * t;
     enemyCurrentMoveSpeed = enemyBaseSpeed + speedPerSecond * t;
     isFreeze = false;
-    if (anim) anim->SetEnabled(true);
     canAttack = true;
     enemyHealth += float(HeroLevel::Level());
     startHealth = enemyHealth;
-    if (slowRoutine) StopRoutine(slowRoutine);
     if (attackRoutine) StopRoutine(attackRoutine);
+    if (auto* system = EnemySystem::Registered(); system && slot_ >= 0) system->Activate(slot_);
 }
 
 void Enemy::OnFrame() {
@@ -68,8 +78,8 @@ void Enemy::OnFrame() {
 }
 
 void Enemy::OnDeactivate() {
-    if (slowRoutine) StopRoutine(slowRoutine);
     if (attackRoutine) StopRoutine(attackRoutine);
+    if (auto* system = EnemySystem::Registered(); system && slot_ >= 0) system->Deactivate(slot_);
     if (isBoss && enemySpawnerRef) {
         auto& bosses = enemySpawnerRef->spawnedBossList;
         for (auto it = bosses.begin(); it != bosses.end(); ++it)
@@ -109,12 +119,8 @@ platform::Routine Enemy::EnemyAttack() {
     }
 }
 
-void Enemy::BlockAttacks(float seconds) {
-    StartRoutine(HoldAttacks(seconds));
-}
-
 void Enemy::TakeHit(const Hit& hit) {
-    if (hit.freezeSeconds > 0) StartRoutine(FreezeSelf(hit.freezeSeconds));
+    if (hit.freezeSeconds > 0) Freeze(hit.freezeSeconds);
     float d = std::trunc(hit.amount);
     if (enemyHealth > 0) {
         // Only the health it had counts: an overkill deals nothing more.
@@ -139,34 +145,54 @@ void Enemy::TakeHit(const Hit& hit) {
         }
     }
     if (numberTemplate) FloatingNumberPool::Instance()->ShowHit(&object(), d, hit.numberColor);
-    if (hit.slows && enemyHealth > 0) slowRoutine = StartRoutine(TakeSlow());
+    if (hit.slows && enemyHealth > 0) TakeSlow();
 }
 
-platform::Routine Enemy::TakeSlow() {
-    if (enemyHealth <= 0) co_return;
-    // Each slow gives back exactly what it took, so overlapping slows unwind in steps.
-    float difference = 0.5f * enemyBaseSpeed;
-    enemyCurrentMoveSpeed -= difference;
-    co_await WaitSeconds{3};
-    enemyCurrentMoveSpeed += difference;
+// Each effect starts only on a live enemy in play, and its end comes from the enemy system's
+// timers, which a death or a return to the pool drops.
+void Enemy::TakeSlow() {
+    if (enemyHealth <= 0 || slot_ < 0 || !object().activeInHierarchy()) return;
+    enemyCurrentMoveSpeed -= 0.5f * enemyBaseSpeed;
+    auto* system = EnemySystem::Instance();
+    system->AddSlows(slot_, 1);
+    system->StartTimer(slot_, EnemySystem::Ends::Slow, 3);
 }
 
-platform::Routine Enemy::HoldAttacks(float seconds) {
-    if (enemyHealth <= 0) co_return;
+void Enemy::EndSlow() {
+    enemyCurrentMoveSpeed += 0.5f * enemyBaseSpeed;
+    EnemySystem::Instance()->AddSlows(slot_, -1);
+}
+
+void Enemy::BlockAttacks(float seconds) {
+    if (enemyHealth <= 0 || slot_ < 0 || !object().activeInHierarchy()) return;
     canAttack = false;
-    co_await WaitSeconds{seconds};
-    canAttack = true;
+    EnemySystem::Instance()->StartTimer(slot_, EnemySystem::Ends::Hold, seconds);
 }
 
-platform::Routine Enemy::FreezeSelf(float freezeDuration) {
-    if (enemyHealth <= 0) co_return;
+void Enemy::EndHold() { canAttack = true; }
+
+void Enemy::Freeze(float seconds) {
+    if (enemyHealth <= 0 || slot_ < 0 || !object().activeInHierarchy()) return;
     isFreeze = true;
-    if (anim) anim->SetEnabled(false);
-    co_await WaitSeconds{freezeDuration};
-    if (enemyHealth > 0) {
-        isFreeze = false;
-        if (anim) anim->SetEnabled(true);
-    }
+    auto* system = EnemySystem::Instance();
+    system->HoldWalk(slot_);
+    system->StartTimer(slot_, EnemySystem::Ends::Freeze, seconds);
+}
+
+void Enemy::EndFreeze() {
+    if (enemyHealth <= 0) return;
+    isFreeze = false;
+    EnemySystem::Instance()->ResumeWalk(slot_);
+}
+
+int32_t Enemy::slowsUnderWay() const {
+    auto* system = EnemySystem::Registered();
+    return system && slot_ >= 0 ? system->slowsOf(slot_) : 0;
+}
+
+int32_t Enemy::walkFrame() const {
+    auto* system = EnemySystem::Registered();
+    return system && slot_ >= 0 ? system->walkFrameOf(slot_) : -1;
 }
 
 }  // namespace hexfall

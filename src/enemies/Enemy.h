@@ -3,10 +3,10 @@
 // can be slowed and frozen, and goes back to its tier pool when it dies.
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "game/Hit.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace hexfall {
@@ -32,6 +32,8 @@ public:
     int32_t bossIndex = -1;  // place in the boss list, for the event log; -1 for ordinary enemies
     platform::SceneObject* numberTemplate = nullptr;  // floating numbers shown while set
     std::string title;  // a boss's name on the boss bar
+    std::vector<std::string> walkFrames;  // shown evenly over walkCycle seconds, looping
+    float walkCycle = 1;
     // Growth: health, damage and experience × (1 + perTier × tier) once; damage and speed gain
     // these per elapsed second of the run at each spawn.
     float perTier = 0.25f;
@@ -50,23 +52,35 @@ public:
     // treat it as one of that tier.
     bool returnedToPool = false;
     float dist = 0;
-    platform::RoutineHandle slowRoutine;
     platform::RoutineHandle attackRoutine;
     platform::SceneObject* target = nullptr;
     platform::SpriteRenderer* enemySpriteRenderer = nullptr;
     platform::Rigidbody2D* rb = nullptr;
-    platform::Animator* anim = nullptr;
     TimedSpawner* enemySpawnerRef = nullptr;
     Player* playerRef = nullptr;
+
+private:
+    int32_t slot_ = -1;  // in the enemy system
+public:
+
+    // The enemy on `o`, if any; for hits, which reach thousands of enemies a second.
+    static Enemy* Of(const platform::SceneObject& o);
 
     bool CountsAsBoss() const { return isBoss && !returnedToPool; }
 
     void TakeHit(const Hit& hit);
-    // Attacks wait this long; the wait runs on the enemy, so it always ends.
+    // Attacks wait this long; each hold's end lets it attack again, even while a later one runs.
     void BlockAttacks(float seconds);
-    platform::Routine FreezeSelf(float freezeDuration);
-    platform::Routine HoldAttacks(float seconds);
-    platform::Routine TakeSlow();
+    // Stands still with its pose held; each freeze's end thaws it, even while a later one runs.
+    void Freeze(float seconds);
+    // Half its base speed for 3 s; each slow gives back exactly what it took.
+    void TakeSlow();
+    int32_t slowsUnderWay() const;
+    int32_t walkFrame() const;  // the walk frame shown (index into walkFrames)
+    // The ends of the above, when their timers are due (the enemy system calls them).
+    void EndSlow();
+    void EndFreeze();
+    void EndHold();
     platform::Routine EnemyAttack();
 
     Enemy() { SetSteps(kFrame); }  // no physics or after-frame work: kept out of those loops
@@ -74,6 +88,7 @@ public:
     void OnActivate() override;
     void OnFrame() override;
     void OnDeactivate() override;
+    void OnDestroyed() override;
     void OnContactBegin(platform::Collider2D& other) override;
     void OnContactEnd(platform::Collider2D& other) override;
 };

@@ -8,7 +8,10 @@
 
 namespace hexfall {
 
-void FloatingNumber::OnCreate() { pool = FloatingNumberPool::Instance(); }
+void FloatingNumber::OnCreate() {
+    pool = FloatingNumberPool::Instance();
+    text_ = object().GetComponent<platform::TextLabel>();
+}
 
 void FloatingNumber::OnActivate() {
     object().SetLocalPosition(object().localPosition() + offSet);
@@ -31,7 +34,7 @@ void FloatingNumber::OnAfterFrame() { KeepOffTheHero(); }
 // shortest way out of their box, every frame, as both move.
 void FloatingNumber::KeepOffTheHero() {
     Player* hero = Player::Instance();
-    auto* text = object().GetComponent<platform::TextLabel>();
+    auto* text = text_;
     if (!hero || !hero->object().activeInHierarchy() || !hero->playerHealthBar || !text || text->text.empty()) return;
     PlayerHealth::WorldBox box = hero->playerHealthBar->HeroAndBarBox(hero->playerSprite);
     // The label's box from its font (world units x 100): a bold digit is under 0.7 of the font

@@ -3,6 +3,10 @@
 // shown it keeps off the hero and its health bar.
 #include "platform/core/Engine.h"
 
+namespace platform {
+class TextLabel;
+}
+
 namespace hexfall {
 
 class FloatingNumberPool;
@@ -28,6 +32,7 @@ public:
 
 private:
     void KeepOffTheHero();
+    platform::TextLabel* text_ = nullptr;  // found once: hundreds of numbers look every frame
 };
 
 }  // namespace hexfall

@@ -18,10 +18,10 @@ platform::Routine Revive::KillAllEnemies() {
     platform::Vec2 center = playerRef ? playerRef->object().position().xy() : object().position().xy();
     uint32_t mask = GameManager::instance() ? GameManager::instance()->enemyLayer : 0u;
     for (platform::Collider2D* c : platform::Physics2D::OverlapCircleAll(center, kRadius, mask)) {
-        auto* enemy = c->object().GetComponent<Enemy>();
+        auto* enemy = Enemy::Of(c->object());
         if (!enemy) continue;
-        // On the enemy, so the freeze outlives the blast.
-        freezeRoutine = enemy->StartRoutine(enemy->FreezeSelf(kFreezeSeconds));
+        // The enemy's own freeze, so it outlives the blast.
+        enemy->Freeze(kFreezeSeconds);
     }
     co_await platform::NextFrame{};
 }

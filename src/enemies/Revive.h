@@ -15,7 +15,6 @@ public:
     static constexpr float kFreezeSeconds = 3.0f;
 
     platform::RoutineHandle killAllEnemiesRoutine;
-    platform::RoutineHandle freezeRoutine;
     Player* playerRef = nullptr;
     SpellBehaviour* emptyAbility = nullptr;
     platform::ParticleSystem* Explosion = nullptr;

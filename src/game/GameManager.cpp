@@ -27,12 +27,12 @@ void GameManager::OnFirstFrame() {
 }
 
 void GameManager::OnFrame() {
-    if (!platform::Input::PrimaryPointerPressedThisFrame()) return;
+    if (!platform::Time::intents().Pressed(platform::Intents::kTap)) return;
     bool noticeUp = (NoADUI && NoADUI->activeSelf()) || (NoADNetworkUI && NoADNetworkUI->activeSelf());
     if (!noticeUp) return;
-    // A tap whose press and release fell in one frame both opened the notice and shows as this
-    // frame's press: only a later press dismisses.
-    if (platform::Input::PrimaryPressCount() <= noticePress) return;
+    // The tap that opened the notice (its press came with the button's in one step) is not the
+    // one that dismisses it: only a tap of a later step.
+    if (platform::Time::intents().stepIndex() <= noticeStep) return;
     // The press is not consumed: a button under the finger still gets it.
     if (NoADUI) NoADUI->SetActive(false);
     if (NoADNetworkUI) NoADNetworkUI->SetActive(false);
@@ -72,8 +72,11 @@ void GameManager::GiveAdReward() {
 }
 
 void GameManager::NoAdsToShow() {
-    noticePress = platform::Input::PrimaryPressCount();
-    if (platform::InternetReachability() == platform::NetworkReachability::NotReachable) {
+    noticeStep = platform::Time::intents().stepIndex();
+    bool offline = platform::Time::intents().Fact("offline", [] {
+        return platform::InternetReachability() == platform::NetworkReachability::NotReachable;
+    });
+    if (offline) {
         if (NoADNetworkUI) NoADNetworkUI->SetActive(true);
     } else {
         if (NoADUI) NoADUI->SetActive(true);

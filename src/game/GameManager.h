@@ -48,8 +48,8 @@ public:
     static inline GameManager* current = nullptr;
 
 private:
-    // The press count when a notice opened: the tap that opened it does not close it.
-    unsigned long long noticePress = 0;
+    // The step a notice opened in: the tap that opened it does not close it.
+    uint64_t noticeStep = 0;
 };
 
 }  // namespace hexfall

@@ -1,4 +1,5 @@
 #include "game/GameOverScreen.h"
+#include "game/RunEnd.h"
 #include <algorithm>
 #include "platform/core/Math.h"
 #include "game/GameSounds.h"
@@ -8,6 +9,9 @@
 #include "game/TimerController.h"
 #include "game/RunEvents.h"
 #include "game/RunHolds.h"
+#include "game/RunSetup.h"
+#include "meta/DailyRecords.h"
+#include "platform/core/Log.h"
 #include "game/RunStats.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
@@ -64,6 +68,8 @@ platform::Routine GameOverScreen::CountDown() {
 void GameOverScreen::ShowGameOverUI() {
     if (runEnded) return;  // paid once
     runEnded = true;
+    // The run as it ended, before the panel changes anything.
+    RunEnd::lastReplayPath = RunEnd::Ended();
     platform::Time::holds().Take(holds::kGameOver);
     platform::Time::holds().Release(holds::kReviveOffer);
     CalculateReward();
@@ -78,13 +84,35 @@ void GameOverScreen::ShowGameOverUI() {
     RunEvents::GameOver(timer->timeDuration, reward);
     GameSounds::Play("game_over");
     SaveManager* save = saveManagerRef ? saveManagerRef : SaveManager::instance();
-    if (save) ShowBestTime(timer->timeDuration, save->bestScore);
+    // A daily challenge is measured against the best of its own day.
+    const bool daily = CurrentRunSetup().isDaily();
+    const float dailyBestBefore = daily ? RecordDailyAttempt(timer->timeDuration) : 0.0f;
+    if (daily) {
+        ShowBestTime(timer->timeDuration, dailyBestBefore);
+        if (bestCaptionText && timer->timeDuration <= dailyBestBefore) bestCaptionText->text = "Best today";
+    } else if (save) {
+        ShowBestTime(timer->timeDuration, save->bestScore);
+    }
     ShowSummary();
     if (!save) return;
     // Gold near the top sticks there; a wrap would take it all away.
     save->totalGold = std::max(0, platform::SaturatingAdd(save->totalGold, reward));
     if (timer->timeDuration > save->bestScore) save->bestScore = timer->timeDuration;
     save->Save();
+}
+
+// A finished daily challenge goes into the day's record beside the save. The day's best before
+// it, 0 for the first.
+float GameOverScreen::RecordDailyAttempt(float runTime) {
+    const RunSetup setup = CurrentRunSetup();
+    RunStats* stats = RunStats::Registered();
+    DailyRecords records(DailyRecords::DefaultPath());
+    const DailyRecord* before = records.Find(setup.dailyDate);
+    const float bestBefore = before && before->best ? before->best->time : 0.0f;
+    records.RecordAttempt(setup.dailyDate, {runTime, HeroLevel::Level(), stats ? int32_t(std::min<int64_t>(stats->kills, 999999999)) : 0, RunEnd::lastReplayPath},
+                          setup.dailyRanked);
+    if (platform::Status st = records.Save(); !st.ok()) platform::Log::Error("daily record not saved: " + st.error());
+    return bestBefore;
 }
 
 // The best time before this run; a new best is recorded after. A first run has no best to

@@ -81,6 +81,7 @@ public:
     void OnFirstFrame() override;
 
 private:
+    float RecordDailyAttempt(float runTime);
     // The summary, gold and damage rows at their authored heights.
     std::vector<std::pair<platform::UIRect*, float>> rowsBelowBestTime_;
 };

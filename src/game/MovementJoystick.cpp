@@ -10,6 +10,18 @@ using platform::Vec2;
 
 void MovementJoystick::OnCreate() {
     if (!instance || instance->object().destroyed()) instance = this;
+    // The keys are read where each step takes its intent, so a key steers the step it is down in.
+    object().engine().intents().AddSampler([this] { SampleKeys(); });
+}
+
+void MovementJoystick::SetRunningFlag(bool running) {
+    Player* p = Player::Instance();
+    if (p && p->playerAnimator) p->playerAnimator->SetBool("isRunning", running);
+}
+
+void MovementJoystick::Steer(Vec2 direction) {
+    joystickVec = direction;
+    object().engine().intents().SetSteering(direction);
 }
 
 void MovementJoystick::OnFirstFrame() {
@@ -18,11 +30,6 @@ void MovementJoystick::OnFirstFrame() {
     float height = 0;
     if (auto* rect = joystickBG->GetComponent<platform::UIRect>()) height = rect->stretch ? rect->rectSize.y : rect->size.y;
     joystickRadius = height * 0.25f;
-}
-
-void MovementJoystick::SetRunningFlag(bool running) {
-    Player* p = Player::Instance();
-    if (p && p->playerAnimator) p->playerAnimator->SetBool("isRunning", running);
 }
 
 void MovementJoystick::PlaceAll(Vec2 at) {
@@ -44,7 +51,7 @@ void MovementJoystick::PointerDown(Vec2 pointerPosition) {
     if (keyboardSteering) {
         // The touch takes over from the keys; until it drags the hero stands.
         keyboardSteering = false;
-        joystickVec = {0, 0};
+        Steer({0, 0});
         isRunning = false;
         SetRunningFlag(false);
     }
@@ -58,7 +65,7 @@ void MovementJoystick::Drag(Vec2 pointerPosition) {
         isRunning = true;
     }
     Vec2 d = pointerPosition - joystickTouchPos;
-    joystickVec = d.Normalized();  // zero when the length is 1e-5 or less
+    Steer(d.Normalized());  // zero when the length is 1e-5 or less
     float dist = Vec2::Distance(pointerPosition, joystickTouchPos);
     TurnTowards(joystickVec);
     Vec2 knob = joystickTouchPos + joystickVec * (dist < joystickRadius ? dist : joystickRadius);
@@ -69,30 +76,36 @@ void MovementJoystick::PointerUp() {
     pointerHeld = false;
     isRunning = false;
     SetRunningFlag(false);
-    joystickVec = {0, 0};
+    Steer({0, 0});
     PlaceAll(joystickOriginalPos);
     if (joystick) joystick->SetRotation(0);
     if (joystickCircle) joystickCircle->SetRotation(0);
 }
 
-void MovementJoystick::OnFrame() {
+void MovementJoystick::SampleKeys() {
     if (pointerHeld) return;
     Vec2 k = platform::Input::KeyboardDirection();
     if (k.x != 0 || k.y != 0) {
-        joystickVec = k;
         keyboardSteering = true;
-        if (!isRunning) {
-            SetRunningFlag(true);
-            isRunning = true;
-        }
-        // Show the keys on the resting joystick too.
-        TurnTowards(k);
-        Vec2 knob = joystickOriginalPos + k * joystickRadius;
-        if (joystick) joystick->SetPosition({knob.x, knob.y, 0});
+        Steer(k);
     } else if (keyboardSteering) {
         keyboardSteering = false;
         PointerUp();
     }
+}
+
+// Without a finger on it the joystick shows what steers the hero: the keys, a bot, a replay.
+void MovementJoystick::OnFrame() {
+    if (pointerHeld) return;
+    Vec2 steering = object().engine().intents().steering();
+    bool running = steering.x != 0 || steering.y != 0;
+    if (running != isRunning) {
+        isRunning = running;
+        SetRunningFlag(running);
+    }
+    TurnTowards(steering);
+    Vec2 knob = joystickOriginalPos + steering * joystickRadius;
+    if (joystick) joystick->SetPosition({knob.x, knob.y, 0});
 }
 
 }  // namespace hexfall

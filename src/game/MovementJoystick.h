@@ -1,7 +1,7 @@
 #pragma once
 // The floating joystick: shows up where the thumb lands, turns drags into the unit direction
-// the hero runs in, and springs back to its resting place on release. On desktop the
-// arrow keys / WASD steer the same way while no pointer is down.
+// the hero runs in (the run's steering intent), and springs back to its resting place on
+// release. On desktop the arrow keys / WASD steer the same way while no pointer is down.
 #include "platform/core/SceneSingleton.h"
 #include "platform/core/Math.h"
 
@@ -37,6 +37,8 @@ public:
 
 private:
     void SetRunningFlag(bool running);
+    void Steer(platform::Vec2 direction);
+    void SampleKeys();
     void PlaceAll(platform::Vec2 at);
     void TurnTowards(platform::Vec2 direction);
 };

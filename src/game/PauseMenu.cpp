@@ -20,7 +20,7 @@ void PauseMenu::OnCreate() { GameIsPaused = false; }
 // running game. While something else holds the game (level-up, revive, game over) the key
 // does nothing.
 void PauseMenu::OnFrame() {
-    if (!platform::Input::PausePressedThisFrame()) return;
+    if (!platform::Time::intents().Pressed(platform::Intents::kPauseKey)) return;
     if (Up(optionsUI)) {
         CloseOptions();
         return;

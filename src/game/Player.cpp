@@ -4,7 +4,6 @@
 #include "game/GameSounds.h"
 #include <algorithm>
 #include "game/GameOverScreen.h"
-#include "game/MovementJoystick.h"
 #include "game/PlayerHealth.h"
 #include "meta/SaveManager.h"
 
@@ -60,8 +59,7 @@ void Player::SetPlayer() {
 }
 
 void Player::OnFrame() {
-    if (!movementJoystick) movementJoystick = MovementJoystick::Instance();
-    platform::Vec2 v = movementJoystick->joystickVec;
+    platform::Vec2 v = object().engine().intents().steering();
     bool released = v.x == 0 && v.y == 0;
     // Set every frame, also while frozen: the physics then stands still anyway.
     if (rb) rb->SetVelocity(released ? platform::Vec2{0, 0} : v * playerCurrentMovSpeed);

@@ -20,7 +20,6 @@ public:
     static Player* Instance() { return current; }
 
     // Authored.
-    MovementJoystick* movementJoystick = nullptr;
     platform::SceneObject* UICanvasObj = nullptr;
     PlayerHealth* playerHealthBar = nullptr;
     platform::Animator* playerAnimator = nullptr;

@@ -67,6 +67,7 @@ void SaveManager::Load() {
     expUpgradeCost = d.expUpgradeCost;
     expUpgradeLevel = d.expUpgradeLevel;
     bestScore = d.bestScore;
+    if (heldLevels_) heldLevels_ = TakeShopLevels();
     // Progress a failed save left waiting: this start is a chance to store it.
     if (outcome.source == SaveSource::Pending) Save();
 }
@@ -92,6 +93,15 @@ void SaveManager::Save() {
     d.expUpgradeLevel = expUpgradeLevel;
     d.bestScore = bestScore;
     d.newerMembers = newerMembers_;
+    if (heldLevels_) {
+        d.damageUpgradeLevel = heldLevels_->damage;
+        d.cooldownUpgradeLevel = heldLevels_->cooldown;
+        d.healthUpgradeLevel = heldLevels_->health;
+        d.movingSpeedUpgradeLevel = heldLevels_->movingSpeed;
+        d.expUpgradeLevel = heldLevels_->exp;
+        d.luckUpgradeLevel = heldLevels_->luck;
+        d.ownRevive = heldLevels_->ownRevive;
+    }
     if (saveBlocked_) {
         platform::Log::Error("Save skipped: " + SaveStorePath() + " could not be read, so it is left as it is");
         ShowStorageProblem("Save can't be read.\nProgress won't save.");
@@ -105,6 +115,30 @@ void SaveManager::Save() {
         return;
     }
     platform::Log::Warning("Data Saved");
+}
+
+SaveManager::ShopLevels SaveManager::TakeShopLevels() {
+    ShopLevels held{damageUpgradeLevel, cooldownUpgradeLevel, healthUpgradeLevel, movingSpeedUpgradeLevel,
+                    expUpgradeLevel,    luckUpgradeLevel,     ownRevive};
+    damageUpgradeLevel = cooldownUpgradeLevel = healthUpgradeLevel = movingSpeedUpgradeLevel = 0;
+    expUpgradeLevel = luckUpgradeLevel = ownRevive = 0;
+    return held;
+}
+
+void SaveManager::ApplyShopLevels(bool apply) {
+    if (!apply) {
+        if (!heldLevels_) heldLevels_ = TakeShopLevels();
+        return;
+    }
+    if (!heldLevels_) return;
+    damageUpgradeLevel = heldLevels_->damage;
+    cooldownUpgradeLevel = heldLevels_->cooldown;
+    healthUpgradeLevel = heldLevels_->health;
+    movingSpeedUpgradeLevel = heldLevels_->movingSpeed;
+    expUpgradeLevel = heldLevels_->exp;
+    luckUpgradeLevel = heldLevels_->luck;
+    ownRevive = heldLevels_->ownRevive;
+    heldLevels_.reset();
 }
 
 platform::Routine SaveManager::ErrorPanel(int errorTimer) {

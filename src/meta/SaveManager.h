@@ -2,6 +2,7 @@
 // Everything kept between runs: gold, best time, upgrade levels and prices. Carried across
 // scene loads; a newer save manager replaces the carried one and reads the file again.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 #include "platform/core/Engine.h"
@@ -43,6 +44,11 @@ public:
 
     void Load();
     void Save();
+    // False for a run in which everyone starts equal (the daily challenge): every upgrade level
+    // and the revives read as 0 until it is set back; Save still writes the levels bought.
+    // Gold income is not held back: the run pays like any other.
+    void ApplyShopLevels(bool apply);
+    bool shopLevelsApplied() const { return !heldLevels_; }
     platform::Routine ErrorPanel(int errorTimer);
     // The same panel with another message, for a save file that cannot be read or written;
     // real seconds, so it also closes in a menu reached with time stopped.
@@ -62,7 +68,12 @@ private:
     void ShowStorageProblem(const std::string& message);
     void OpenErrorPanel();
     float StartClosingErrorPanel();  // the close clip's length
+    struct ShopLevels {
+        int32_t damage = 0, cooldown = 0, health = 0, movingSpeed = 0, exp = 0, luck = 0, ownRevive = 0;
+    };
+    ShopLevels TakeShopLevels();  // the fields' levels, which then read 0
     bool saveBlocked_ = false;
+    std::optional<ShopLevels> heldLevels_;  // the levels bought, while a run does without them
     std::vector<platform::NrbfMember> newerMembers_;  // kept from the file, written back as they were
 };
 

@@ -1,7 +1,6 @@
 #include "scenes/EnemyTemplate.h"
 #include "enemies/Enemy.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace hexfall {
@@ -36,13 +35,6 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         col->radius = t.colliderRadius;
         col->isTrigger = false;
         col->friction = 0;
-        auto* anim = root.AddComponent<platform::Animator>();
-        platform::AnimationClip walk;
-        walk.name = "Walk";
-        walk.length = t.walkCycle;
-        walk.loop = true;
-        walk.frames = t.frames;
-        anim->AddClip(walk);
         auto* e = root.AddComponent<Enemy>();
         e->tier = t.tier;
         e->enemyDamage = t.enemyDamage;
@@ -57,6 +49,9 @@ platform::SceneObject* BuildEnemyTemplate(platform::Engine& engine, const EnemyC
         e->bossIndex = t.bossIndex;
         e->title = t.title;
         e->numberTemplate = fct;
+        // Walked by the enemy system from one clock per clip, not by an animator each.
+        e->walkFrames = t.frames;
+        e->walkCycle = t.walkCycle;
     });
     return tpl;
 }

@@ -158,7 +158,7 @@ void BuildGameFrame(GameSceneContext& ctx) {
     Panel(panel);
     LabelRect(e, "Title", panel, {0.5f, 1}, {0, -120}, {700, 120}, "PAUSED", 88);
     auto* resume = TextButton(e, "ResumeButton", panel, {0.5f, 0.5f}, {0, 200}, {620, 170}, kPrimarySprite, "RESUME", 68);
-    auto* tree = TextButton(e, "SkillTreeButton", panel, {0.5f, 0.5f}, {0, 10}, {620, 160}, kSecondarySprite,
+    auto* tree = TextButton(e, "PauseSkillTreeButton", panel, {0.5f, 0.5f}, {0, 10}, {620, 160}, kSecondarySprite,
                             "SKILL TREE", 60);
     auto* optionsButton = TextButton(e, "OptionsButton", panel, {0.5f, 0.5f}, {0, -170}, {620, 160}, kSecondarySprite,
                                      "OPTIONS", 60);

@@ -41,6 +41,9 @@ struct GameSceneContext {
 
 // The parts below, each a load step of its own, and then StartGameScene.
 void BuildGameScene(platform::Engine& engine);
+// The scene's input from here on comes as intents, recorded: a tap on a button is a press of
+// its name, steering a direction a step.
+void TakeRunIntents(platform::Engine& engine);
 
 // The parts, in build order.
 void BuildHeroAndHud(GameSceneContext& ctx);     // hero, camera, ground, joystick, timer, game over

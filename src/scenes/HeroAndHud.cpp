@@ -23,6 +23,7 @@
 #include "platform/ui/Slider.h"
 #include "scenes/GameScene.h"
 #include "scenes/HeroAndHud.h"
+#include "game/RunSetup.h"
 #include "scenes/HeroContent.h"
 #include "scenes/LevelUpPanels.h"
 #include "scenes/MainMenuScene.h"
@@ -231,7 +232,6 @@ void BuildControls(GameSceneContext& ctx) {
         hint->Dismiss();
     };
     area->onPointerUp = [joy](Vec2) { joy->PointerUp(); };
-    ctx.player->movementJoystick = joy;
     ctx.player->UICanvasObj = canvasObj;
 
     auto* timer = e.CreateObject(TimerController::kObjectName)->AddComponent<TimerController>();
@@ -380,6 +380,8 @@ void BuildHeroAndHud(GameSceneContext& ctx) {
     platform::LayerMask::DefineLayer(kPlayerLayer, "Player");
     // Started straight into the game (no menu before): bring a save manager along.
     if (!SaveManager::instance()) CreateSaveManager(ctx.engine, LoadShopPrices());
+    // Before the hero and the spells read the levels.
+    SaveManager::instance()->ApplyShopLevels(CurrentRunSetup().shopLevelsApplied);
 
     BuildHero(ctx, content);
     BuildCameraAndGround(ctx, content);

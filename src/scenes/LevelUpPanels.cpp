@@ -317,7 +317,7 @@ void BuildLevelUpPanels(GameSceneContext& ctx, LevelUpPanelRefs& out) {
     b.Picture("AdUpgradeIcon", &out.adUpgradeButton->object(), "sprites/icons/ad_video.svg", {0, 0.5f}, {80, 0}, {96, 96});
     up->ADUpgradeCaption = b.Label("AdUpgradeLabel", &out.adUpgradeButton->object(), "LV 1 \u2192 3", kLabelText,
                                    {0.5f, 0.5f}, {50, 0}, {500, 100});
-    out.noThanksButton = b.MakeButton("NoThanksButton", popup, "LV 1 \u2192 2", "sprites/ui/button_secondary.svg",
+    out.noThanksButton = b.MakeButton("UpgradeNoThanksButton", popup, "LV 1 \u2192 2", "sprites/ui/button_secondary.svg",
                                       {0.5f, 0}, {0, 140}, {620, kButtonHeight});
     up->noThanksCaption = captionOf(out.noThanksButton);
     for (Button* choice : {out.upgradeButton, out.adUpgradeButton, out.noThanksButton})

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include "game/GameSounds.h"
 #include "game/RunMode.h"
+#include "game/RunSetup.h"
+#include "meta/DailyCard.h"
 #include "game/SceneId.h"
 #include "game/TimerController.h"
 #include "meta/MainMenu.h"
@@ -53,11 +55,31 @@ void Backdrop(platform::Engine& e, platform::SceneObject* parent) {
 
 }  // namespace
 
-std::string ModeCaption(RunMode mode) { return mode == RunMode::Waves ? "MODE: WAVES" : "MODE: SURVIVAL"; }
+std::string ModeCaption(RunMode mode) {
+    switch (mode) {
+        case RunMode::Waves: return "MODE: WAVES";
+        case RunMode::Daily: return "MODE: DAILY";
+        case RunMode::Timed: break;
+    }
+    return "MODE: SURVIVAL";
+}
 
 std::string ModeDescription(RunMode mode) {
-    return mode == RunMode::Waves ? "Clear waves; bosses on waves 4, 6, 8"
-                                  : "Endless: survive as long as you can";
+    switch (mode) {
+        case RunMode::Waves: return "Clear waves; bosses on waves 4, 6, 8";
+        case RunMode::Daily: return "Same seed for all today, no upgrades";
+        case RunMode::Timed: break;
+    }
+    return "Endless: survive as long as you can";
+}
+
+RunMode NextRunMode(RunMode mode) {
+    switch (mode) {
+        case RunMode::Timed: return RunMode::Waves;
+        case RunMode::Waves: return RunMode::Daily;
+        case RunMode::Daily: break;
+    }
+    return RunMode::Timed;
 }
 
 namespace {
@@ -95,6 +117,31 @@ Card UpgradeCard(platform::Engine& e, platform::SceneObject* tab, int row, const
 }
 
 }  // namespace
+
+// Under the buttons: today's challenge and its countdown, the best of it, and yesterday's to
+// play.
+DailyCard* BuildDailyCard(platform::Engine& e, platform::SceneObject* mainPanel) {
+    auto* card = Rect(e, "DailyCard", mainPanel, {0.5f, 0.5f}, {0, -795}, {1000, 250});
+    Panel(card);
+    // Inside a 30-unit margin: the day and the countdown on top; the best and ranked times
+    // beside the button under them.
+    auto* day = LabelRect(e, "Day", card, {0, 1}, {270, -52}, {480, 64}, "DAILY", 44, platform::TextAlign::Left);
+    day->color = {1.0f, 0.78f, 0.23f, 1};
+    auto* countdown = LabelRect(e, "Countdown", card, {1, 1}, {-250, -52}, {440, 64}, "", 34, platform::TextAlign::Right);
+    auto* best = LabelRect(e, "Best", card, {0, 0}, {270, 118}, {480, 52}, "", 38, platform::TextAlign::Left);
+    best->color = {0.72f, 0.86f, 1.0f, 1};
+    auto* ranked = LabelRect(e, "Ranked", card, {0, 0}, {270, 62}, {480, 52}, "", 38, platform::TextAlign::Left);
+    ranked->color = {0.72f, 0.86f, 1.0f, 1};
+    auto* yesterday = TextButton(e, "YesterdayButton", card, {1, 0}, {-210, 95}, {360, 140}, kSecondarySprite, "YESTERDAY", 36);
+    auto* component = card->AddComponent<DailyCard>();
+    component->dayText = day;
+    component->bestText = best;
+    component->rankedText = ranked;
+    component->countdownText = countdown;
+    component->yesterdayButton = yesterday;
+    component->clockText = [](float t) { return TimerController::ClockText(t); };
+    return component;
+}
 
 SaveDefaults LoadShopPrices(const std::string& relativePath) {
     SaveDefaults prices;
@@ -182,17 +229,18 @@ void BuildMainMenuScene(platform::Engine& e) {
     // scene when it is built, so it only has to be set before Play.
     auto* mode = TextButton(e, "ModeButton", mainPanel, {0.5f, 0.5f}, {0, -20}, {680, 140}, kTabOff,
                             ModeCaption(CurrentRunMode()), 52);
-    auto* upgrades = TextButton(e, "UpgradesButton", mainPanel, {0.5f, 0.5f}, {0, -220}, {680, 160}, kSecondarySprite,
+    // 150 units high, so the daily card fits under them.
+    auto* upgrades = TextButton(e, "UpgradesButton", mainPanel, {0.5f, 0.5f}, {0, -220}, {680, 150}, kSecondarySprite,
                                 "UPGRADES", 64);
-    auto* options = TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -410}, {680, 160}, kSecondarySprite,
+    auto* options = TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -395}, {680, 150}, kSecondarySprite,
                                "OPTIONS", 64);
-    auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {0, -600}, {680, 160}, kSecondarySprite, "QUIT", 64);
+    auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {0, -570}, {680, 150}, kSecondarySprite, "QUIT", 64);
     auto* modeText = mode->object().GetChild(0)->GetComponent<platform::TextLabel>();
     auto* modeLine = LabelRect(e, "ModeDescription", mainPanel, {0.5f, 0.5f}, {0, -115}, {1000, 50},
                                ModeDescription(CurrentRunMode()), 44);
     modeLine->color = {0.72f, 0.86f, 1.0f, 1};
     mode->AddListener([modeText, modeLine] {
-        RunMode next = CurrentRunMode() == RunMode::Waves ? RunMode::Timed : RunMode::Waves;
+        RunMode next = NextRunMode(CurrentRunMode());
         SetRunMode(next);
         modeText->text = ModeCaption(next);
         modeLine->text = ModeDescription(next);
@@ -208,7 +256,18 @@ void BuildMainMenuScene(platform::Engine& e) {
     menu->goldText = walletGold;
     menu->bestTimeText = walletBest;
     menu->clockText = [](float t) { return TimerController::ClockText(t); };
-    play->AddListener([menu] { menu->Play(); });
+    DailyCard* daily = BuildDailyCard(e, mainPanel);
+    // The run's setup is settled here, from the menu's clock: the run itself never reads it.
+    play->AddListener([menu, daily] {
+        RunMode mode = CurrentRunMode();
+        SetRunSetup(mode == RunMode::Daily ? RunSetup::Daily(daily->Today(), true) : RunSetup::OfMode(mode));
+        menu->Play();
+    });
+    // Yesterday's stays open to play, never ranked: its day is over.
+    daily->yesterdayButton->AddListener([menu, daily] {
+        SetRunSetup(RunSetup::Daily(daily->Yesterday(), false));
+        menu->Play();
+    });
     upgrades->AddListener([menu] { menu->ShowUpgradeMenu(); });
     options->AddListener([menu] { menu->ShowOptions(); });
     quit->AddListener([menu] { menu->Quit(); });
@@ -288,7 +347,7 @@ void BuildMainMenuScene(platform::Engine& e) {
     auto* optionsObj = optionsUi.root;
 
     // Version, bottom right of the main panel only: the shop's panel reaches that corner.
-    auto* versionObj = Rect(e, "VersionText", mainPanel, {1, 0}, {-160, 60}, {300, 70});
+    auto* versionObj = Rect(e, "VersionText", mainPanel, {1, 0}, {-160, 20}, {300, 70});
     Label(versionObj, "", 44, platform::TextAlign::Right);
 
     // Loading screen: a sibling of the menu, so hiding the menu leaves it up.

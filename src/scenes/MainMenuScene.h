@@ -12,10 +12,15 @@ namespace hexfall {
 std::string ModeCaption(RunMode mode);
 // One line under the mode button: what the chosen mode is.
 std::string ModeDescription(RunMode mode);
+// The mode the mode button turns to next: survival, waves, daily, and round again.
+RunMode NextRunMode(RunMode mode);
 
 class SaveManager;
+class DailyCard;
 
 void BuildMainMenuScene(platform::Engine& engine);
+// The main panel's daily challenge card.
+DailyCard* BuildDailyCard(platform::Engine& engine, platform::SceneObject* mainPanel);
 
 // The shop's starting prices: the [prices] keys of content/hero.toml where the file has them,
 // else the defaults. A bad price throws platform::ContentError.

@@ -78,7 +78,7 @@ void SpellManager::StartFireEnum(const SpellRecord* spell, platform::WaitSeconds
 
 platform::Routine SpellManager::StartFiringProjectile(const SpellRecord* spell, platform::WaitSeconds cooldownWait) {
     while (true) {
-        if (abilityPoolerRef->HasCopy(spell) && !EnemiesInRange::inRange.empty())
+        if (abilityPoolerRef->HasCopy(spell) && !EnemiesInRange::Empty())
             abilityPoolerRef->Take(spell);
         co_await cooldownWait;
     }
@@ -86,7 +86,7 @@ platform::Routine SpellManager::StartFiringProjectile(const SpellRecord* spell, 
 
 platform::Routine SpellManager::StartFiringNumberProjectile(const SpellRecord* spell, platform::WaitSeconds cooldownWait) {
     while (true) {
-        if (abilityPoolerRef->HasCopy(spell) && !EnemiesInRange::inRange.empty()) {
+        if (abilityPoolerRef->HasCopy(spell) && !EnemiesInRange::Empty()) {
             int32_t count = LevelOf(spell);
             for (int32_t i = 0; i < count && abilityPoolerRef->HasCopy(spell); ++i) abilityPoolerRef->Take(spell);
         }

@@ -3,7 +3,6 @@
 #include "enemies/Enemy.h"
 #include "enemies/Flower.h"
 #include "game/GameOverScreen.h"
-#include "game/MovementJoystick.h"
 #include "game/MoveHint.h"
 #include "game/Player.h"
 #include "platform/ui/Button.h"
@@ -15,6 +14,7 @@
 #include "tools/BotHuman.h"
 #include "tools/BotIdle.h"
 #include "tools/BotKite.h"
+#include "tools/BotNone.h"
 
 namespace hexfall {
 
@@ -47,6 +47,7 @@ std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed) {
     if (name == "idle") return std::make_unique<BotIdle>();
     if (name == "kite") return std::make_unique<BotKite>();
     if (name == "human") return std::make_unique<BotHuman>(seed);
+    if (name == "none") return std::make_unique<BotNone>();
     return nullptr;
 }
 
@@ -97,39 +98,33 @@ const std::vector<Flower*>& Bot::flowers(platform::Engine& engine) {
 
 void Bot::Tick(platform::Engine& engine) {
     Refresh(engine);
+    if (!plays()) return;
     // A panel up means the game waits for an answer; steering then means nothing.
     if (AnswerPanels(engine)) return;
     Player* hero = Player::Instance();
-    MovementJoystick* stick = MovementJoystick::Instance();
-    if (!hero || !stick || !hero->object().activeInHierarchy()) return;
+    if (!hero || !hero->object().activeInHierarchy()) return;
     Vec2 d = Steer(engine, hero->object().position().xy());
-    if (d.x == 0 && d.y == 0) {
-        if (pointerDown_) stick->PointerUp();
-        pointerDown_ = false;
-        return;
-    }
-    // The thumb rests on the joystick and drags a fixed way out in the wanted direction.
-    Vec2 rest = stick->joystickOriginalPos;
-    if (!pointerDown_) {
-        stick->PointerDown(rest);
+    engine.intents().SetSteering(d);
+    if ((d.x != 0 || d.y != 0) && !steered_) {
+        steered_ = true;
         // The bot knows how to move: the first-run hint goes, without marking it learnt for
         // the player whose preferences these are.
         if (auto* hint = engine.FindObjectOfType<MoveHint>()) hint->object().SetActive(false);
     }
-    pointerDown_ = true;
-    stick->Drag(stick->joystickTouchPos + d * 100.0f);
 }
+
+void Bot::Press(platform::Button* button) { platform::Time::intents().Press(button->object().name); }
 
 bool Bot::AnswerPanels(platform::Engine&) {
     // Revive offer: declined (it costs an advertisement).
     if (GameOverScreen* screen = GameOverScreen::Instance(); screen && screen->ReviveUI && screen->ReviveUI->activeInHierarchy()) {
-        if (auto* no = FindButton(screen->ReviveUI, "NoThanksButton"); Shown(no)) no->Click();
+        if (auto* no = FindButton(screen->ReviveUI, "NoThanksButton"); Shown(no)) Press(no);
         return true;
     }
     // Upgrade pop-up: the free level, never the advertisement.
     if (popup_ && popup_->isActiveAndEnabled()) {
-        if (Shown(popup_->noThanksButton)) popup_->noThanksButton->Click();
-        else if (Shown(popup_->upgradeButton)) popup_->upgradeButton->Click();
+        if (Shown(popup_->noThanksButton)) Press(popup_->noThanksButton);
+        else if (Shown(popup_->upgradeButton)) Press(popup_->upgradeButton);
         return true;
     }
     if (!panel_ || !panel_->isActiveAndEnabled() || !panel_->AbilityButtonsParent ||
@@ -147,7 +142,7 @@ bool Bot::AnswerPanels(platform::Engine&) {
             bestScore = score;
         }
     }
-    if (best) best->Click();
+    if (best) Press(best);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A player without a person, for tool runs: answers the level-up cards and the revive offer,
-// and steers the joystick. Ticked by the run between frames, so it sees the state the last
-// frame left and nothing it does reads the clock.
+// and steers. It gives the run intents, as a player's touches do (a steering direction,
+// presses of buttons by name), never clicks. Ticked by the run between frames, so it sees the
+// state the last frame left and nothing it does reads the clock.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,11 @@
 namespace hexfall {
 
 class Enemy;
+}  // namespace hexfall
+namespace platform {
+class Button;
+}
+namespace hexfall {
 class Flower;
 class SpellButton;
 class SpellUpgradeButton;
@@ -18,6 +24,8 @@ class Bot {
 public:
     virtual ~Bot() = default;
     virtual const char* name() const = 0;
+    // False for no bot at all: a person's input steers and answers.
+    virtual bool plays() const { return true; }
 
     // Once before each frame.
     void Tick(platform::Engine& engine);
@@ -35,6 +43,7 @@ protected:
 
 private:
     bool AnswerPanels(platform::Engine& engine);
+    static void Press(platform::Button* button);
     void Refresh(platform::Engine& engine);
     template <class T>
     static void Update(std::vector<T*>& list, std::vector<T*>& fresh);
@@ -47,10 +56,10 @@ private:
     std::vector<Flower*> freshFlowers_;
     size_t seenObjects_ = size_t(-1);
     uint64_t seenNewestId_ = 0, seenUnloads_ = uint64_t(-1);
-    bool pointerDown_ = false;
+    bool steered_ = false;
 };
 
-// "idle", "kite" or "human" (whose aim and card ties draw from its own generator, seeded from
+// "idle", "kite", "human" or "none" (whose aim and card ties draw from its own generator, seeded from
 // the run's seed); null for any other name.
 std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed = 0);
 

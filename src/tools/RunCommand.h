@@ -12,6 +12,8 @@ namespace hexfall {
 struct RunOptions {
     bool headless = false;
     uint64_t seed = 1;
+    bool seedGiven = false;      // --seed, here or before the command
+    std::string dailyDate;       // --daily: that day's challenge ("YYYY-MM-DD"), its seed and rules
     double duration = 900;       // game seconds; the run also ends at game over
     std::string bot = "kite";
     bool waves = false;          // the wave spawner instead of the timed tier schedule
@@ -20,6 +22,7 @@ struct RunOptions {
     std::string reportPath;
     std::string eventsPath;
     std::string plotPath;        // an SVG chart of the run's timeline
+    std::string recordPath;      // the run's replay file
     int32_t stress = 0;          // keep this many enemies alive, every spell at level 5
     // A PNG of this game second (headless runs draw it offscreen); empty for none.
     std::string screenshotPath;

@@ -23,6 +23,7 @@ struct AdRig {
 
     AdRig() {
         platform::SetSimulatedOffline(false);
+        engine.intents().SetLive(true);  // as in a run: what the advertisement did comes as intents
         auto* gmObj = engine.CreateObject("GameManager");
         gmObj->SetActive(false);
         gm = gmObj->AddComponent<GameManager>();
@@ -120,16 +121,21 @@ TEST(AdManager, NoRetryWhileTheGameIsFrozen) {
     EXPECT_NEAR(rig.NextRewardedLoadAfter(), 2.0f, 0.02f);
 }
 
-TEST(AdManager, DisplayFailureAndClosingLoadTheNextAtOnce) {
+// At the next step, which takes what the advertisement did as its intents.
+TEST(AdManager, DisplayFailureAndClosingLoadTheNextAtTheNextStep) {
     AdRig rig;
     rig.Run(1.05f);
     size_t r = rig.RewardedLoads(), i = rig.InterLoads();
     rig.sdk.rewarded.hidden.Raise(kRewarded, platform::AdInfo{kRewarded});
+    EXPECT_EQ(rig.RewardedLoads(), r);
+    rig.engine.Step(kFrame);
     EXPECT_EQ(rig.RewardedLoads(), r + 1);
     rig.sdk.rewarded.displayFailed.Raise(kRewarded, platform::AdErrorInfo{}, platform::AdInfo{kRewarded});
+    rig.engine.Step(kFrame);
     EXPECT_EQ(rig.RewardedLoads(), r + 2);
     rig.sdk.interstitial.hidden.Raise(kInter, platform::AdInfo{kInter});
     rig.sdk.interstitial.displayFailed.Raise(kInter, platform::AdErrorInfo{}, platform::AdInfo{kInter});
+    rig.engine.Step(kFrame);
     EXPECT_EQ(rig.InterLoads(), i + 2);
     rig.sdk.rewarded.loaded.Raise(kRewarded, platform::AdInfo{kRewarded});
     EXPECT_EQ(rig.ads->retryAttempt, 0);

@@ -12,7 +12,7 @@ protected:
         range = o->AddComponent<EnemiesInRange>();
     }
     platform::Collider2D& ColliderOf(Enemy* e) { return *e->object().GetComponent<platform::Collider2D>(); }
-    const std::vector<platform::SceneObject*>& list() { return EnemiesInRange::inRange; }
+    const std::vector<platform::SceneObject*>& list() { return EnemiesInRange::List(); }
 };
 
 TEST_F(InRangeTest, NearestWinsAndTiesGoToTheEarlierEntry) {
@@ -48,6 +48,27 @@ TEST_F(InRangeTest, DuplicateEntriesNeedOneRemovalEach) {
     range->OnContactEnd(ColliderOf(a));
     range->OnContactEnd(ColliderOf(a));  // not there: nothing happens
     EXPECT_EQ(list().size(), 1u);
+}
+
+TEST_F(InRangeTest, RemovalsBeforeTheNextReadTakeTheEntriesTheyFound) {
+    auto* a = Spawn({3, 0});
+    auto* b = Spawn({4, 0});
+    range->OnContactBegin(ColliderOf(a));
+    range->OnContactBegin(ColliderOf(b));
+    // No read in between: a's old entry goes, its new one (after b) stays.
+    range->OnContactEnd(ColliderOf(a));
+    range->OnContactBegin(ColliderOf(a));
+    // b was never listed twice: its second removal finds nothing, even once re-listed.
+    range->OnContactEnd(ColliderOf(b));
+    range->OnContactEnd(ColliderOf(b));
+    range->OnContactBegin(ColliderOf(b));
+    ASSERT_EQ(list().size(), 2u);
+    EXPECT_EQ(list()[0], &a->object());
+    EXPECT_EQ(list()[1], &b->object());
+    range->OnContactEnd(ColliderOf(a));
+    range->OnContactEnd(ColliderOf(b));
+    EXPECT_TRUE(EnemiesInRange::Empty());
+    EXPECT_TRUE(list().empty());
 }
 
 TEST_F(InRangeTest, DeathRemovesAnEnemyListedTwice) {

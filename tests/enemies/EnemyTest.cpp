@@ -106,33 +106,57 @@ TEST_F(EnemyTest, OnlyASlowingHitSlowsAndAKillingHitDoesNot) {
     e->TakeHit(Of(fireball, 1));
     EXPECT_FLOAT_EQ(e->enemyCurrentMoveSpeed, 2);
     e->TakeHit(Of(blizzard, 1000));
-    EXPECT_FALSE(e->slowRoutine);
+    EXPECT_EQ(e->slowsUnderWay(), 0);
 }
 
 TEST_F(EnemyTest, OverlappingFreezesEndWithTheFirst) {
     auto* e = Spawn({30, 0}, {.speed = 2});
-    auto* anim = e->object().GetComponent<platform::Animator>();
-    e->StartRoutine(e->FreezeSelf(3));
+    e->Freeze(3);
     Run(2);
-    e->StartRoutine(e->FreezeSelf(3));
+    e->Freeze(3);
     float x = e->object().position().x;
+    const int32_t pose = e->walkFrame();
     Run(0.9f);  // t = 2.9
     EXPECT_TRUE(e->isFreeze);
-    EXPECT_FALSE(anim->enabled());
+    EXPECT_EQ(e->walkFrame(), pose) << "the pose is held";
     EXPECT_FLOAT_EQ(e->object().position().x, x);
     Run(0.2f);  // t = 3.1
     EXPECT_FALSE(e->isFreeze);
-    EXPECT_TRUE(anim->enabled());
     EXPECT_LT(e->object().position().x, x);
 }
 
 TEST_F(EnemyTest, KilledWhileFrozenIsAnimatedAfterRespawn) {
     auto* e = Spawn({30, 0});
-    e->StartRoutine(e->FreezeSelf(10));
+    e->Freeze(10);
+    Run(0.5f);
     e->TakeHit(Of(fireball, 1000));
     e->object().SetActive(true);
     EXPECT_FALSE(e->isFreeze);
-    EXPECT_TRUE(e->object().GetComponent<platform::Animator>()->enabled());
+    EXPECT_EQ(e->walkFrame(), 0) << "the walk starts afresh";
+    Run(0.3f);
+    EXPECT_EQ(e->walkFrame(), 1) << "and goes on: 4 frames a second";
+    Run(10);
+    EXPECT_FALSE(e->isFreeze);
+}
+
+// One clock per walk clip, each enemy at its own phase: 4 frames over the 1 s cycle, looping,
+// and the sprite follows.
+TEST_F(EnemyTest, WalkFramesRunFromTheClipsClockAtEachEnemysPhase) {
+    auto* a = Spawn({30, 0}, {.speed = 0});
+    Run(0.1f);
+    auto* b = Spawn({-30, 0}, {.speed = 0});
+    const double startA = engine.time() - 0.1, startB = engine.time();
+    auto* sprite = b->object().GetComponent<platform::SpriteRenderer>();
+    for (int f = 0; f < 150; ++f) {
+        engine.Step(1.0f / 60);
+        for (auto [e, start] : {std::pair{a, startA}, std::pair{b, startB}}) {
+            double t = engine.time() - start;
+            double phase = (t - double(int64_t(t))) * 4;
+            if (phase - double(int64_t(phase)) < 0.1 || phase - double(int64_t(phase)) > 0.9) continue;  // near a change
+            EXPECT_EQ(e->walkFrame(), int32_t(phase)) << "t=" << t;
+        }
+        EXPECT_EQ(sprite->sprite, b->walkFrames[size_t(b->walkFrame())]);
+    }
 }
 
 TEST_F(EnemyTest, ChaseStopsWithinOneButKeepsFacingTheHero) {

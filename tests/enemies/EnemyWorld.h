@@ -56,7 +56,7 @@ protected:
 
     void SetUp() override {
         ReserveRoutineSlots(engine, 1024);
-        EnemiesInRange::inRange.clear();
+        EnemiesInRange::Clear();
         hero = engine.CreateObject("Hero");
         hero->tag = "Player";
         player = hero->AddComponent<Player>();
@@ -97,8 +97,8 @@ protected:
             root.AddComponent<platform::SpriteRenderer>();
             root.AddComponent<platform::Rigidbody2D>();
             root.AddComponent<platform::CircleCollider2D>()->radius = 0.4f;
-            root.AddComponent<platform::Animator>();
             auto* e = root.AddComponent<Enemy>();
+            e->walkFrames = {"walk0", "walk1", "walk2", "walk3"};
             e->tier = s.tier;
             e->enemyBaseSpeed = s.speed;
             e->enemyAttackSpeed = s.attackSpeed;

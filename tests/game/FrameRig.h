@@ -30,6 +30,7 @@ constexpr int kEnemyLayer = 8;
 inline void BuildFrameScene(platform::Engine& e) {
     platform::LayerMask::DefineLayer(kEnemyLayer, "Enemy");
     if (!SaveManager::instance()) CreateSaveManager(e, SaveDefaults{});
+    TakeRunIntents(e);
     GameSceneContext ctx{e};
     ctx.hero = e.CreateObject("Hero");
     ctx.hero->tag = "Player";

@@ -209,10 +209,16 @@ TEST(GameManager, ANoticeSurvivesTheTapThatOpenedIt) {
     FrameRig rig;
     rig.sdk().SetOffline(true);
     rig.engine.Step(kFrame);
+    // A tap on the revive button: the tap and the button's press reach the same step.
+    rig.engine.intents().AddHandler([&](std::string_view control) {
+        if (control != "ReviveAdButton") return false;
+        rig.gm().ReviveAD();  // what the button's click does
+        return true;
+    });
     platform::Input::BeginFrame();
     platform::Input::FeedPointerDown({200, 200});
     platform::Input::FeedPointerUp({200, 200});
-    rig.gm().ReviveAD();  // what the button's click does
+    rig.engine.intents().Press("ReviveAdButton");
     rig.engine.Step(kFrame);
     EXPECT_TRUE(rig.gm().NoADNetworkUI->activeSelf()) << "closed by the tap that opened it";
     rig.Press();

@@ -1,7 +1,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <vector>
+#include "game/RunHolds.h"
+#include "game/RunSetup.h"
 #include "game/RunStats.h"
+#include "meta/DailyRecords.h"
 #include "meta/SaveFile.h"
 #include "support/FullDisk.h"
 #include "scenes/MainMenuScene.h"
@@ -348,6 +351,62 @@ TEST(GameOverScreen, StoppingTheCountdownAtThreeKeepsTheRunGoing) {
     EXPECT_EQ(screen.counDownText->text, "9");
     rig.Run(1.02f);
     EXPECT_EQ(screen.counDownText->text, "8");
+}
+
+}  // namespace
+}  // namespace hexfall
+
+namespace hexfall {
+namespace {
+
+struct DailySetupGuard {
+    explicit DailySetupGuard(const RunSetup& s) { SetRunSetup(s); }
+    ~DailySetupGuard() { SetRunSetup(RunSetup{}); }
+};
+
+// A daily challenge on a save with health and the revive bought: the hero has its bare health,
+// the killing blow goes straight to game over (no revive offered, nothing held for one), the
+// gold is paid, and the attempt goes into the day's record: the first finished is the ranked
+// one, a longer second is the best; the panel measures each against the day's best before it.
+// The save keeps what was bought.
+TEST(GameOverScreen, ADailyRunHasNoUpgradesNoReviveAndRecordsItsAttempts) {
+    const std::string day = "2027-01-02";
+    DailySetupGuard guard(RunSetup::Daily(DailyDate{2027, 1, 2}, true));
+    test::ResetGlobals();
+    std::remove(DailyRecords::DefaultPath().c_str());
+    std::remove((DailyRecords::DefaultPath() + ".bak").c_str());
+    PlayerData_Storage bought;
+    bought.healthUpgradeLevel = 5;
+    bought.ownRevive = 2;
+    bought.totalGold = 10;
+    ASSERT_TRUE(StoreSave(bought));
+    struct Attempt { float survived; const char* caption; const char* best; };
+    const Attempt attempts[] = {{150, "NEW BEST!", ""}, {240, "NEW BEST!", "previous 02:30"}, {200, "Best today", "04:00"}};
+    for (const auto& [survived, caption, best] : attempts) {
+        HeroRig rig({}, false);
+        EXPECT_EQ(rig.player().EffectiveMaxHealth(), test::kRigMaxHealth);
+        rig.timer().timeDuration = survived;
+        rig.player().PlayerTakeDamage(500);
+        EXPECT_FALSE(rig.screen().ReviveUI->activeSelf());
+        EXPECT_TRUE(rig.screen().GameOverScreenObj->activeSelf());
+        EXPECT_FALSE(rig.engine.holds().IsHeld(holds::kReviveOffer));
+        EXPECT_GT(std::stoi(rig.screen().rewardText->text), 0) << "pays like any run";
+        EXPECT_EQ(rig.screen().bestCaptionText->text, caption) << survived;
+        EXPECT_EQ(rig.screen().bestScoreText->text, best) << survived;
+    }
+    DailyRecords records(DailyRecords::DefaultPath());
+    const DailyRecord* record = records.Find(day);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->attempts, 3);
+    ASSERT_TRUE(record->ranked && record->best);
+    EXPECT_EQ(record->ranked->time, 150.0f);
+    EXPECT_EQ(record->best->time, 240.0f);
+    EXPECT_EQ(record->best->replay, "");
+    PlayerData_Storage after;
+    ASSERT_TRUE(LoadSave(after));
+    EXPECT_EQ(after.healthUpgradeLevel, 5);
+    EXPECT_EQ(after.ownRevive, 2);
+    EXPECT_GT(after.totalGold, 10);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(PauseMenuInTheGame, TheSkillTreeOpenedFromThePausePanelClosesBackToIt) {
         GameSceneRig rig;
         PauseMenu& p = rig.pause();
         rig.Tap(rig.Named("PauseButton"));
-        rig.Tap(PausePanelButton(rig, "SkillTreeButton"));
+        rig.Tap(PausePanelButton(rig, "PauseSkillTreeButton"));
         ASSERT_TRUE(p.skillTreeUI->activeSelf());
         const float clock = rig.timer().timeDuration;
         c.close(rig);

@@ -24,7 +24,7 @@ TEST(PauseMenu, PauseSkillTreeAndResumeTable) {
     auto click = [](platform::SceneObject* o) { return [o] { ASSERT_TRUE(o->GetComponent<platform::Button>()->Click()); }; };
     const Row rows[] = {
         {"Pause (button)", click(p.pauseButton), true, false, false, false, 0, true},
-        {"ShowSkillTree (panel)", click(p.pauseMenuUI->FindChild("Panel")->FindChild("SkillTreeButton")), false, true,
+        {"ShowSkillTree (panel)", click(p.pauseMenuUI->FindChild("Panel")->FindChild("PauseSkillTreeButton")), false, true,
          false, false, 0, true},
         {"Resume", [&p] { p.Resume(); }, false, false, true, true, 1, false},
         {"ShowSkillTree (controls)", click(p.skillTreeButton), false, true, false, false, 0, true},

@@ -43,9 +43,11 @@ TEST(Player, RunsAtUpgradedSpeedWhateverTheDragDirectionAndLength) {
         rig.engine.Step(test::kFrame);
         Vec2 v = body->velocity();
         EXPECT_NEAR(v.Length(), 5.0f, 1e-4f) << d.x << "," << d.y;
+        // Steering is one of 1,024 directions: within half a step of the drag's.
         Vec2 dir = d.Normalized();
-        EXPECT_NEAR(v.x, dir.x * 5, 1e-4f);
-        EXPECT_NEAR(v.y, dir.y * 5, 1e-4f);
+        const float halfStep = 5 * 3.14159265f / 1024;
+        EXPECT_NEAR(v.x, dir.x * 5, halfStep);
+        EXPECT_NEAR(v.y, dir.y * 5, halfStep);
         EXPECT_EQ(rig.player().playerSprite->flipX, d.x < 0);
         joy.PointerUp();
         rig.engine.Step(test::kFrame);

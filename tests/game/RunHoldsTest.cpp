@@ -60,7 +60,7 @@ void PickACard(GameSceneRig& rig) {
     rig.Tap(&panel->abilityButtons[0]->object());
     if (rig.engine.FindObjectOfType<SpellUpgradeButton>() != nullptr) {
         rig.Run(0.4f);
-        TapNamed(rig, "NoThanksButton");
+        TapNamed(rig, "UpgradeNoThanksButton");
     }
     ASSERT_FALSE(LevelUpPanelUp(rig));
 }
@@ -247,7 +247,7 @@ TEST(HoldsInTheGame, PairsOfStoppersHoldTheGameUntilTheLastHasGone) {
           {"resume", TapResume, false}}},
         {"skill tree during the pause",
          {{"pause", TapPause, true},
-          {"tree", [](GameSceneRig& r) { r.Tap(r.pause().pauseMenuUI->FindChild("Panel")->FindChild("SkillTreeButton")); }, true},
+          {"tree", [](GameSceneRig& r) { r.Tap(r.pause().pauseMenuUI->FindChild("Panel")->FindChild("PauseSkillTreeButton")); }, true},
           {"close", [](GameSceneRig& r) { TapNamed(r, "SkillTreeClose"); }, true},
           {"resume", TapResume, false}}},
         {"background during the skill tree",

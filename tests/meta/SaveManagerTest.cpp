@@ -64,6 +64,41 @@ TEST(SaveManager, SaveWritesAllEighteenFieldsAndANewManagerReadsThemBack) {
     EXPECT_EQ(b->playerCooldown, 0) << "not part of the save";
 }
 
+// A run without the shop (the daily challenge) reads every level and the revives as 0, but a
+// save in the middle of it (game over pays gold) writes the levels bought, and they come back.
+TEST(SaveManager, ARunWithoutShopLevelsReadsThemAsZeroAndSavesThemAsBought) {
+    test::ResetGlobals();
+    platform::Engine engine;
+    auto* a = CreateSaveManager(engine, {});
+    int32_t* levels[] = {&a->damageUpgradeLevel, &a->cooldownUpgradeLevel, &a->healthUpgradeLevel, &a->movingSpeedUpgradeLevel,
+                         &a->expUpgradeLevel, &a->luckUpgradeLevel, &a->ownRevive};
+    const int32_t bought[] = {5, 4, 3, 2, 1, 5, 2};
+    for (int i = 0; i < 7; ++i) *levels[i] = bought[i];
+    a->goldIncomeUpgradeLevel = 3;
+    a->ApplyShopLevels(false);
+    a->ApplyShopLevels(false);  // twice: still the levels bought underneath
+    EXPECT_FALSE(a->shopLevelsApplied());
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(*levels[i], 0) << i;
+    EXPECT_EQ(a->PlayerDamage() + a->Cooldown() + a->Health() + a->MovingSpeed() + a->Exp(), 0);
+    EXPECT_EQ(a->goldIncomeUpgradeLevel, 3) << "the run pays like any other";
+    a->totalGold = 321;
+    a->Save();
+
+    PlayerData_Storage d;
+    ASSERT_TRUE(LoadSave(d));
+    EXPECT_EQ(d.totalGold, 321);
+    const int32_t stored[] = {d.damageUpgradeLevel, d.cooldownUpgradeLevel, d.healthUpgradeLevel, d.movingSpeedUpgradeLevel,
+                              d.expUpgradeLevel, d.luckUpgradeLevel, d.ownRevive};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(stored[i], bought[i]) << i;
+
+    a->ApplyShopLevels(true);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(*levels[i], bought[i]) << i;
+    auto* b = CreateSaveManager(engine, {});
+    EXPECT_TRUE(b->shopLevelsApplied());
+    EXPECT_EQ(b->damageUpgradeLevel, 5);
+    EXPECT_EQ(b->ownRevive, 2);
+}
+
 TEST(SaveManager, TheNewestReplacesTheCarriedOneAndReadsTheFileAgain) {
     test::ResetGlobals();
     platform::Engine engine;

@@ -107,7 +107,7 @@ protected:
         engine.Step(kFrame);  // first frames: pools, level table, level system start-up
     }
 
-    void TearDown() override { EnemiesInRange::inRange.clear(); }
+    void TearDown() override { EnemiesInRange::Clear(); }
 
     const SpellRecord* Rec(platform::SceneObject* t) const { return SpellManager::RecordOf(t); }
     int32_t Level(platform::SceneObject* t) const { return manager->LevelOf(Rec(t)); }
@@ -119,7 +119,7 @@ protected:
     // An enemy in range lets firing routines release their first volley.
     void PutEnemyInRange() {
         if (!enemy) enemy = engine.CreateObject("Enemy");
-        EnemiesInRange::inRange.push_back(enemy);
+        EnemiesInRange::Add(enemy);
     }
     size_t PoolSize(platform::SceneObject* t) {
         auto& db = SpellPool::Instance()->AbilityDataBase;

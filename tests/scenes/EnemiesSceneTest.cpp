@@ -19,7 +19,7 @@ protected:
     GameSceneContext ctx{engine};
     void SetUp() override {
         ReserveRoutineSlots(engine, 1024);
-        EnemiesInRange::inRange.clear();
+        EnemiesInRange::Clear();
         ctx.hero = engine.CreateObject("Hero");
         ctx.hero->tag = "Player";
         ctx.player = ctx.hero->AddComponent<Player>();
@@ -63,9 +63,9 @@ TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
         EXPECT_TRUE(rb->fixedRotation);
         EXPECT_FLOAT_EQ(rb->gravityScale, 0);
         EXPECT_FALSE(tpl->GetComponent<platform::CircleCollider2D>()->isTrigger);
-        auto* walk = tpl->GetComponent<platform::Animator>()->GetClip("Walk");
-        ASSERT_NE(walk, nullptr);
-        EXPECT_EQ(walk->frames.size(), 2u);
+        EXPECT_EQ(tpl->GetComponent<platform::Animator>(), nullptr) << "the enemy system walks it";
+        EXPECT_EQ(e->walkFrames.size(), 2u);
+        EXPECT_GT(e->walkCycle, 0);
         EXPECT_EQ(tpl->GetComponent<platform::SpriteRenderer>()->sprite, "sprites/enemies/tier" + std::to_string(k + 1) + "_0.svg");
     }
     const float firstTierSpeed = spawner->enemyTemplateList[0]->GetComponent<Enemy>()->enemyBaseSpeed;

@@ -69,7 +69,7 @@ TEST(LevelUpPanelInTheGame, APauseDuringTheBurstGivesTheHoldBack) {
         ASSERT_NE(card->buttonAbility, nullptr);
         const bool opensPopup = std::find(owned.begin(), owned.end(), card->buttonAbility) != owned.end();
         rig.Tap(&panel->abilityButtons[0]->object());
-        if (opensPopup) rig.Run(0.4f), rig.Tap(rig.Named("NoThanksButton"));
+        if (opensPopup) rig.Run(0.4f), rig.Tap(rig.Named("UpgradeNoThanksButton"));
         rig.Run(1.2f);
         EXPECT_FALSE(rig.levels().spellButtonsUI->activeInHierarchy());
         EXPECT_EQ(rig.engine.timeScale(), 1.0f);
@@ -98,14 +98,14 @@ TEST(LevelUpPanelInTheGame, PressesThatBeginAsItOpensAreIgnored) {
     rig.Tap(card);
     ASSERT_TRUE(popup->object().activeInHierarchy());
 
-    for (const char* choice : {"AdUpgradeButton", "NoThanksButton"}) {
+    for (const char* choice : {"AdUpgradeButton", "UpgradeNoThanksButton"}) {
         ASSERT_TRUE(rig.Named(choice)->activeInHierarchy()) << choice;
         rig.Tap(rig.Named(choice));
         EXPECT_TRUE(popup->object().activeInHierarchy()) << choice << " taken as the pop-up opened";
         EXPECT_FALSE(rig.sdk().showing()) << choice;
     }
     rig.Run(0.4f);
-    rig.Tap(rig.Named("NoThanksButton"));
+    rig.Tap(rig.Named("UpgradeNoThanksButton"));
     EXPECT_FALSE(popup->object().activeInHierarchy());
     EXPECT_FALSE(rig.levels().spellButtonsUI->activeInHierarchy());
 

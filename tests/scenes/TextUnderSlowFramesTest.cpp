@@ -132,7 +132,7 @@ TEST(TextUnderSlowFrames, PanelsOpenWithTheirButtonsCaptioned) {
     ASSERT_TRUE(g.FramesUntilShown(offer->UpgradeUI));
     g.ExpectCaptionsShown(offer->UpgradeUI, "upgrade pop-up");
     for (int i = 0; i < 30; ++i) g.Frame();
-    g.rig.Tap(offer->UpgradeUI->FindChild("NoThanksButton"));
+    g.rig.Tap(offer->UpgradeUI->FindChild("UpgradeNoThanksButton"));
     for (int i = 0; i < 90; ++i) g.Frame();
     ASSERT_FALSE(panel->activeInHierarchy());
 

@@ -44,6 +44,7 @@ struct HeroRig {
         if (wipeSave) ResetGlobals();
 
         engine.random().Seed(12345);
+        TakeRunIntents(engine);
         BuildHeroAndHud(ctx);
         // A fixed base health, whatever the authored balance: the cases read in round numbers.
         ctx.player->playerMaxHealth = kRigMaxHealth;

@@ -259,7 +259,7 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "a6ec00c6683a9b76");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "a5b9a43d465ef75b");
 }
 
 // The game runs in frames of its own: fed the frame times of a slow, a fast or an uneven display,
@@ -364,3 +364,62 @@ TEST(RunCommand, WaveRunWithAPushingAuraClearsEveryWave) {
 }
 
 }  // namespace
+
+// A day's challenge is the same run for everyone: shop upgrades all at 5 change nothing in it
+// (the state hash, the time, the level, the kills; only the pay, which gold income still
+// raises), while the same seed in the timed mode plays differently with them. The idle hero is
+// overrun and the run ends with no revive offered.
+TEST(RunCommand, DailyIgnoresShopLevelsAndOffersNoRevive) {
+    testing_support::TempDir dir, data;
+    const std::string all = " --upgrades damage=5,cooldown=5,health=5,movingSpeed=5,goldIncome=5,exp=5,luck=5,revive=5";
+    std::map<std::string, std::string> reports;
+    for (const std::string name : {"bare", "upgraded"}) {
+        std::string args = "--data-dir '" + data.path() + "' run --headless --daily 2027-01-02 --bot idle --duration 400" +
+                           (name == "upgraded" ? all : "") + " --report '" + dir.File(name + ".json") + "' --events '" +
+                           dir.File(name + ".jsonl") + "'";
+        Result r = Hexfall(dir, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("daily=2027-01-02"), std::string::npos) << r.out;
+        reports[name] = Slurp(dir.File(name + ".json"));
+        const std::string events = Slurp(dir.File(name + ".jsonl"));
+        EXPECT_EQ(Text(reports[name], "ended"), "game_over") << name;
+        EXPECT_NE(events.find("\"event\":\"game_over\""), std::string::npos) << name;
+        EXPECT_EQ(events.find("revive_offer"), std::string::npos) << name;
+    }
+    const std::string& bare = reports["bare"];
+    EXPECT_EQ(Text(bare, "mode"), "daily");
+    EXPECT_EQ(Text(bare, "daily"), "2027-01-02");
+    EXPECT_EQ(Field(bare, "seed"), 6470678703442478528L) << "the day's pinned seed";
+    for (const char* key : {"state_hash", "survival_time", "level", "kills_total", "frames"}) {
+        std::smatch a, b;
+        std::regex value(std::string("\"") + key + "\": (\"?[0-9a-f.]+\"?)");
+        ASSERT_TRUE(std::regex_search(bare, a, value)) << key;
+        ASSERT_TRUE(std::regex_search(reports["upgraded"], b, value)) << key;
+        EXPECT_EQ(a[1], b[1]) << key;
+    }
+    EXPECT_GT(Field(reports["upgraded"], "gold_earned"), Field(bare, "gold_earned"));
+
+    Result timed = Hexfall(dir, "run --headless --seed 6470678703442478528 --bot idle --duration 400" + all + " --report '" +
+                                    dir.File("timed.json") + "'");
+    ASSERT_EQ(timed.exitCode, 0) << timed.err;
+    EXPECT_NE(Text(Slurp(dir.File("timed.json")), "state_hash"), Text(bare, "state_hash")) << "upgrades count outside the daily";
+    EXPECT_TRUE(std::filesystem::is_empty(data.path())) << "bot runs keep no daily records";
+}
+
+TEST(RunCommand, DailyFlagRefusesABadDayAndASecondSayInSeedOrMode) {
+    testing_support::TempDir dir;
+    struct Case { const char* args; const char* error; };
+    const Case cases[] = {
+        {"run --headless --daily 2027-02-30", "run: --daily: '2027-02-30': 2027-02 has no day 30"},
+        {"run --headless --daily 27-01-02", "run: --daily: '27-01-02' is not a date written YYYY-MM-DD"},
+        {"run --headless --daily", "run: option '--daily' needs a value"},
+        {"run --headless --daily 2027-01-02 --seed 4", "run: --daily sets the seed: leave out --seed"},
+        {"--seed 4 run --headless --daily 2027-01-02", "run: --daily sets the seed: leave out --seed"},
+        {"run --headless --mode waves --daily 2027-01-02", "run: --daily plays the timed schedule: leave out --mode"},
+    };
+    for (const auto& c : cases) {
+        Result r = Hexfall(dir, c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_EQ(r.err.rfind(std::string("hexfall: ") + c.error + "\n", 0), 0u) << c.args << ": " << r.err;
+    }
+}

@@ -186,16 +186,18 @@ test('the menu keeps drawing, a finger on a button shows it pressed, the first t
   await page.waitForTimeout(700);
   const drawn = await noGesture('Module.hexfallFrames') - frames;
   check(drawn >= 5, `the menu drew ${drawn} frames in 0.7 s`);
-  const before = await canvasShot(page);
   const at = await widget(page, 'UpgradesButton');
+  // The button's middle only: the daily card's countdown beside it changes every second.
+  const buttonShot = () => page.screenshot({ clip: { x: at.x - 80, y: at.y - 20, width: 160, height: 40 } });
+  const before = await buttonShot();
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
   await page.waitForTimeout(200);
-  const held = await canvasShot(page);
+  const held = await buttonShot();
   // Slid off the button before lifting: no click.
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: at.x, y: 40, id: 1 }] });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await page.waitForTimeout(200);
-  const after = await canvasShot(page);
+  const after = await buttonShot();
   check(!held.equals(before), 'a held button looks the same as before');
   check(after.equals(before), 'the menu did not come back to its picture after the finger slid off');
   check(await widget(page, 'PlayButton'), 'the main menu is gone after the finger slid off a button');
@@ -334,6 +336,35 @@ test('a seeded bot run gives the same state hash in the browser as natively', as
   figure(`state hash after a 20 s kite run, seed 11: ${report.state_hash} (browser), ${native.state_hash} (native)`);
   check(report.frames === native.frames, `frames ${report.frames} in the browser, ${native.frames} natively`);
   check(report.state_hash === native.state_hash, `state hash ${report.state_hash} in the browser, ${native.state_hash} natively`);
+});
+
+test('replays recorded natively, one of them played by real mouse input, verify in the browser', async () => {
+  check(NATIVE && fs.existsSync(NATIVE), 'no native binary (HEXFALL_NATIVE)');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hexfall-replays-'));
+  const env = { ...process.env, HEXFALL_DATA_DIR: dir };
+  const kite = path.join(dir, 'kite.hxr'), human = path.join(dir, 'human.hxr');
+  execFileSync(NATIVE, ['run', '--headless', '--seed', '7', '--duration', '30', '--bot', 'kite', '--record', kite], { env, stdio: 'ignore' });
+  // A window under Xvfb, driven by xdotool: drags on the joystick, taps on the cards.
+  execFileSync(path.join(__dirname, '../../scripts/record-human'), [NATIVE, human, '20'], { env, stdio: 'ignore' });
+  for (const [name, file] of [['kite', kite], ['human', human]]) {
+    execFileSync(NATIVE, ['replay', file, '--verify', '--report', path.join(dir, 'v.json')], { env, stdio: 'ignore' });
+    const native = JSON.parse(fs.readFileSync(path.join(dir, 'v.json'), 'utf8'));
+    // The file goes into the page's saved folder, which the next page reads before its main.
+    const bytes = [...fs.readFileSync(file)];
+    const writer = await runCommand(context, url, ['save', 'show'], /./, 60000);
+    await writer.page.evaluate(b => new Promise((resolve, reject) => {
+      FS.writeFile('/save/replay.hxr', new Uint8Array(b));
+      FS.syncfs(false, err => (err ? reject(err) : resolve()));
+    }), bytes);
+    await writer.page.close();
+    const web = await runCommand(context, url, ['replay', '/save/replay.hxr', '--verify', '--report', '/tmp/v.json'], /^replay: /, 180000);
+    const report = JSON.parse(await web.page.evaluate(() => FS.readFile('/tmp/v.json', { encoding: 'utf8' })));
+    await web.page.close();
+    figure(`replay ${name} (${bytes.length} bytes): ${report.replayed && report.replayed.state_hash} in the browser, ${native.replayed.state_hash} natively, recorded ${native.recorded.state_hash}`);
+    check(report.result === 'verified', `the ${name} replay in the browser: ${report.result} (${report.reason})`);
+    check(report.replayed.state_hash === native.recorded.state_hash, `${name}: ${report.replayed.state_hash} in the browser, ${native.recorded.state_hash} recorded`);
+  }
+  fs.rmSync(dir, { recursive: true, force: true });
 });
 
 test('on a throttled link (9 Mbit/s, 40 ms) the first frame comes within 10 s', async () => {

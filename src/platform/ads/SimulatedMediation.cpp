@@ -193,6 +193,7 @@ void SimulatedMediation::BuildOverlay(Kind kind) {
     cimg->sliceBorder = 32;
     cimg->raycastTarget = true;
     closeButton_ = close->AddComponent<Button>();
+    closeButton_->namedControl = false;  // the advertisement's own, not the game's
     closeButton_->AddListener([this] { CloseAd(); });
     auto* x = e.CreateObject("Label", close);
     x->AddComponent<UIRect>()->stretch = true;

@@ -29,7 +29,10 @@ void Behaviour::StopAllRoutines() {
     auto handles = std::move(routines_);
     routines_.clear();
     for (auto& h : handles) object_->engine().StopRoutine(h);
+    if (pendingTimers_ > 0) object_->engine().CancelTimers(*this);
 }
+
+void Behaviour::StartTimer(float seconds, uint64_t payload) { object_->engine().StartTimer(*this, seconds, payload); }
 
 void Behaviour::ScheduleInvoke(const char* name, float delay, std::function<void()> call) {
     object_->engine().ScheduleInvoke(*this, name, delay, std::move(call));

@@ -31,6 +31,7 @@ public:
     virtual void OnContactBegin(Collider2D& /*other*/) {}
     virtual void OnContactEnd(Collider2D& /*other*/) {}
     virtual void OnParticleEffectFinished() {}
+    virtual void OnTimer(uint64_t /*payload*/) {}  // a timer started with StartTimer is due
     // The app went to the background (true: tab hidden, page closing, phone locked) or came
     // back (false). Outside the frame: store what must survive, pause what must not run on.
     // Reaches behaviours that take at least one per-frame step.
@@ -47,7 +48,9 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);  // clears the handle
     void StopRoutine(const RoutineHandle& handle);
-    void StopAllRoutines();
+    void StopAllRoutines();  // and the timers
+    // Calls OnTimer(payload) once `seconds` scaled seconds have passed (see Engine::StartTimer).
+    void StartTimer(float seconds, uint64_t payload);
 
     // Delayed call after `delay` scaled seconds. Not cancelled by deactivation; dropped when
     // the object is destroyed. The name is kept for the log and for tests.
@@ -74,7 +77,8 @@ private:
     bool started_ = false;
     bool pendingStart_ = false;
     bool inLists_ = false;
-    uint32_t pendingInvokes_ = 0;  // calls waiting in the engine's queue: a destroy scans it only when some are
+    uint32_t pendingInvokes_ = 0;
+    uint32_t pendingTimers_ = 0;  // timers waiting in the engine: cancelling scans them only when some are  // calls waiting in the engine's queue: a destroy scans it only when some are
     uint8_t steps_ = kAll;
     uint8_t listedSteps_ = 0;  // the step lists it sits in (steps_ when it became active)
     int32_t listIndex_[3] = {-1, -1, -1};

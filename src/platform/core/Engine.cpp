@@ -16,6 +16,8 @@ Engine::Engine() {
     if (g_current) throw std::logic_error("only one engine at a time");
     g_current = this;
     routines_.resize(1);  // slot 0 is never used, so a zero handle is always "none"
+    // On replay the app's trips to the background come from the record.
+    intents_.applicationPause = [this](bool toBackground) { ApplyApplicationPause(toBackground); };
 }
 
 Engine::~Engine() {
@@ -357,11 +359,16 @@ int Engine::FramesDue(double realSeconds) { return frameClock_.FramesDue(realSec
 void Engine::RunFrame(float realDt) {
     if (sceneLoading()) {
         // The frame's time is not counted: the scene's first frame sees one frame's time only.
+        // Nor its input: how many frames a load takes depends on the machine, so a tap during
+        // it would land on a different step in a replay.
+        intents_.DiscardQueued();
         ContinueLoading();
         return;
     }
     if (!(realDt > 0)) realDt = 0;  // also NaN
     if (realDt > 1.0f / 3.0f) realDt = 1.0f / 3.0f;
+    // The step's intent first: its presses (a pause, a card) act before anything of the step.
+    intents_.BeginStep();
     ++frame_;
     unscaledDeltaTime_ = realDt;
     realTime_ += realDt;
@@ -417,6 +424,13 @@ void Engine::RunFrame(float realDt) {
 }
 
 void Engine::ApplicationPause(bool paused) {
+    // A replay's run plays its own record, whatever the viewer's app does.
+    if (intents_.replaying()) return;
+    ApplyApplicationPause(paused);
+    intents_.RecordApplied(paused ? Intents::kToBackground : Intents::kToForeground);
+}
+
+void Engine::ApplyApplicationPause(bool paused) {
     // Going: the behaviours look at the game as it was; coming back: as it is now.
     if (!paused) holds_.Release(kBackgroundHold);
     // Each behaviour once, from the first step list it is in; index loops, since a handler may
@@ -476,6 +490,17 @@ void Engine::RunDueCalls() {
             std::pop_heap(heap.begin(), heap.end(), TimedLater{});
             Timed t = heap.back();
             heap.pop_back();
+            if (t.slot & kTimerSlot) {
+                const uint32_t index = t.slot & ~kTimerSlot;
+                TimerState& ts = timers_[index];
+                if (ts.generation != t.generation) continue;
+                if (ts.frameRegistered >= frame_) { later.push_back(t); continue; }
+                Behaviour* owner = ts.owner;
+                const uint64_t payload = ts.payload;
+                FreeTimer(index);
+                owner->OnTimer(payload);
+                continue;
+            }
             RoutineState& s = routines_[t.slot];
             if (s.generation != t.generation || s.cancelled) continue;
             if (s.frameRegistered >= frame_) { later.push_back(t); continue; }
@@ -636,6 +661,44 @@ void Engine::FreeRoutine(uint32_t slot) {
     if (h) h.destroy();
 }
 
+void Engine::StartTimer(Behaviour& owner, float seconds, uint64_t payload) {
+    if (!owner.object_ || !owner.object_->activeInHierarchy_) {
+        Log::Warning("timer not started: " + (owner.object_ ? owner.object_->name : std::string("?")) + " is inactive");
+        return;
+    }
+    uint32_t index;
+    if (!freeTimers_.empty()) {
+        index = freeTimers_.back();
+        freeTimers_.pop_back();
+    } else {
+        index = uint32_t(timers_.size());
+        timers_.emplace_back();
+    }
+    TimerState& ts = timers_[index];
+    ts.owner = &owner;
+    ts.payload = payload;
+    ts.frameRegistered = frame_;
+    ++owner.pendingTimers_;
+    // Exactly what a routine's WaitSeconds pushes, so both wake in one order.
+    scaledWaiters_.push_back({scaledTime_ + double(seconds), ++seq_, index | kTimerSlot, ts.generation});
+    std::push_heap(scaledWaiters_.begin(), scaledWaiters_.end(), TimedLater{});
+}
+
+void Engine::CancelTimers(Behaviour& owner) {
+    if (owner.pendingTimers_ == 0) return;
+    for (uint32_t i = 0; i < timers_.size() && owner.pendingTimers_ > 0; ++i)
+        if (timers_[i].owner == &owner) FreeTimer(i);
+}
+
+void Engine::FreeTimer(uint32_t index) {
+    TimerState& ts = timers_[index];
+    if (ts.owner) --ts.owner->pendingTimers_;
+    ts.owner = nullptr;
+    ts.payload = 0;
+    ++ts.generation;  // its heap entry is stale now
+    freeTimers_.push_back(index);
+}
+
 size_t Engine::liveRoutineCount() const {
     size_t n = 0;
     for (size_t i = 1; i < routines_.size(); ++i)
@@ -708,6 +771,7 @@ void Engine::SwitchScene(int index) {
         return;
     }
     UnloadScene();
+    intents_.ResetForScene();
     loadSteps_.clear();
     nextLoadStep_ = 0;
     loadingWorkLeft_ = false;

@@ -19,6 +19,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/Holds.h"
+#include "platform/core/Intents.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -94,6 +95,10 @@ public:
     // by the presentation between frames, at once (a hidden page may run no further frame).
     void ApplicationPause(bool paused);
 
+    // ---- Intents: what the player asks of each step (see Intents.h).
+    Intents& intents() { return intents_; }
+    const Intents& intents() const { return intents_; }
+
     // ---- Objects
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
     // A template is built by `build` on a fresh object each time it is instantiated. The
@@ -167,6 +172,13 @@ public:
     void ScheduleInvoke(Behaviour& target, const char* name, float delay, std::function<void()> call);
     size_t pendingInvokeCount(const Behaviour* target = nullptr, const char* name = nullptr) const;
     size_t liveRoutineCount() const;
+    // Timers: owner.OnTimer(payload) once `seconds` scaled seconds have passed, woken in one
+    // order with the routines' waits (due time, then start) but without a routine's frame or
+    // bookkeeping; for the many short waits of thousands of objects. Cancelled with the owner's
+    // routines (deactivation, destruction, StopAllRoutines).
+    void StartTimer(Behaviour& owner, float seconds, uint64_t payload);
+    void CancelTimers(Behaviour& owner);
+    size_t pendingTimerCount() const { return timers_.size() - freeTimers_.size(); }
 
     // ---- Scenes
     using SceneBuilder = std::function<void(Engine&)>;
@@ -213,6 +225,7 @@ public:
     void Wake(const std::vector<std::pair<uint32_t, uint32_t>>& waiters);
 
 private:
+    void ApplyApplicationPause(bool paused);
     void RunPendingStarts();
     void RunPhysicsStep();
     void RunDueCalls();
@@ -271,6 +284,17 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<std::pair<uint32_t, uint32_t>> frameWaiters_, physicsWaiters_;
     std::vector<Timed> scaledWaiters_, realWaiters_;  // heaps
+    // Timers sit in the scaled heap with this bit set in their slot.
+    static constexpr uint32_t kTimerSlot = 0x80000000u;
+    struct TimerState {
+        Behaviour* owner = nullptr;
+        uint64_t payload = 0;
+        uint64_t frameRegistered = 0;
+        uint32_t generation = 0;
+    };
+    std::vector<TimerState> timers_;
+    std::vector<uint32_t> freeTimers_;
+    void FreeTimer(uint32_t index);
     bool invokesOfDestroyed_ = false;  // a destroyed behaviour still has calls queued
     std::vector<Invoke> invokes_;                    // heap by (due, seq)
     uint64_t seq_ = 0;
@@ -290,6 +314,7 @@ private:
     FrameClock frameClock_;
 
     Holds holds_;
+    Intents intents_;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     double frameGameFrames_ = 0;
     float fixedDeltaTime_ = 0.02f;
@@ -308,6 +333,7 @@ struct Time {
     static float fixedDeltaTime() { return Engine::Current().fixedDeltaTime(); }
     static float timeScale() { return Engine::Current().timeScale(); }
     static Holds& holds() { return Engine::Current().holds(); }
+    static Intents& intents() { return Engine::Current().intents(); }
     static float time() { return float(Engine::Current().time()); }
     static float realtimeSinceStartup() { return float(Engine::Current().realtimeSinceStartup()); }
     static uint64_t frameCount() { return Engine::Current().frameCount(); }

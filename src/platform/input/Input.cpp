@@ -1,4 +1,5 @@
 #include "platform/input/Input.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 namespace {
@@ -28,10 +29,17 @@ void Input::BeginFrame() {
     g.pointerPressed = false;
     for (auto& k : g.keyPressed) k = false;
 }
+namespace {
+void PressIntent(const char* control) {
+    if (Engine::HasCurrent()) Engine::Current().intents().Press(control);
+}
+}  // namespace
+
 void Input::FeedPointerDown(Vec2 p) {
     if (!g.pointerDown) {
         g.pointerPressed = true;
         ++g.presses;
+        PressIntent(Intents::kTap);
     }
     g.pointerDown = true;
     g.pointer = p;
@@ -43,7 +51,10 @@ void Input::FeedPointerUp(Vec2 p) {
 }
 void Input::FeedKey(int key, bool down) {
     if (key < 0 || key >= KeyCount) return;
-    if (down && !g.keys[key]) g.keyPressed[key] = true;
+    if (down && !g.keys[key]) {
+        g.keyPressed[key] = true;
+        if (key == Pause) PressIntent(Intents::kPauseKey);
+    }
     g.keys[key] = down;
 }
 void Input::Reset() { g = State{}; }

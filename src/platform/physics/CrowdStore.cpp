@@ -471,7 +471,18 @@ void CrowdStore::Query(Vec2 lo, Vec2 hi, std::vector<int32_t>& out) const {
     }
     for (int32_t j : big_)
         if (reaches(size_t(j))) out.push_back(j);
-    std::sort(out.begin(), out.end());
+    // Ascending: a few are sorted; many (an aura's thousands) are marked in a bit per agent
+    // and read back in order, which costs a word per 64 agents instead of a sort.
+    if (out.size() < kSortedQuery) {
+        std::sort(out.begin(), out.end());
+        return;
+    }
+    queryMarks_.assign((size_t(end()) + 63) / 64, 0);
+    for (int32_t j : out) queryMarks_[size_t(j) >> 6] |= uint64_t(1) << (uint32_t(j) & 63u);
+    out.clear();
+    for (size_t w = 0; w < queryMarks_.size(); ++w)
+        for (uint64_t bits = queryMarks_[w]; bits; bits &= bits - 1)
+            out.push_back(int32_t(w * 64 + size_t(__builtin_ctzll(bits))));
 }
 
 }  // namespace platform

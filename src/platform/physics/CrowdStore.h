@@ -82,6 +82,8 @@ private:
         uint32_t layer, pad;
     };
     std::vector<Sorted> sorted_;
+    static constexpr size_t kSortedQuery = 64;  // results from which a query marks bits instead of sorting
+    mutable std::vector<uint64_t> queryMarks_;
     // Per cell, within one step's passes: when it was last swept, when anything in it last
     // moved, and whether its last sweep found an overlap.
     std::vector<uint32_t> cellSwept_, cellMoved_;

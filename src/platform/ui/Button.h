@@ -18,6 +18,9 @@ public:
     Color pressedTint{0.8f, 0.8f, 0.8f, 1};
     Color disabledTint{0.55f, 0.55f, 0.6f, 0.8f};
     bool pressed = false;           // a pointer is down on it (set by the UI input)
+    // A tap during a run is a press of the object's name, clicked at the next step (see
+    // ButtonControls.h). Off for buttons outside the game (an advertisement's close).
+    bool namedControl = true;
     // Real seconds after it appears during which a press that begins on it is ignored: a
     // thumb already on its way down as a panel opens should not pick from it.
     float ignorePressesOnShow = 0;

@@ -1,4 +1,5 @@
 #include "platform/ui/UIInput.h"
+#include "platform/ui/ButtonControls.h"
 #include <algorithm>
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -137,7 +138,7 @@ void UIInput::Drag(Vec2 px, bool release) {
         auto* rect = o.GetComponent<UIRect>();
         bool inside = rect && rect->Contains(cp);
         b->pressed = inside && !release;
-        if (release && inside) b->Click();
+        if (release && inside) TapButton(engine_, *b);
     } else if (auto* s = o.GetComponent<Slider>(); s && s->interactable) {
         SlideTo(*s, cp);
     } else if (auto* p = o.GetComponent<PointerArea>()) {

@@ -28,7 +28,7 @@ platform::Routine Aura::DamageList() {
         for (size_t i = 0; i < enemies.size(); ++i) {
             platform::SceneObject* e = enemies[i];
             if (!e->activeInHierarchy()) continue;
-            if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+            if (auto* enemy = Enemy::Of(*e)) enemy->TakeHit(MakeHit(CalculateDamage()));
         }
         co_await damageTick;
     }
@@ -39,7 +39,7 @@ void Aura::PushEnemies() {
     for (size_t i = 0; i < enemies.size(); ++i) {
         platform::SceneObject* e = enemies[i];
         if (!e->activeInHierarchy()) continue;
-        auto* enemy = e->GetComponent<Enemy>();
+        auto* enemy = Enemy::Of(*e);
         if (!enemy || !enemy->rb) continue;
         platform::Vec2 away = (e->position().xy() - hero).Normalized() * 1000.0f;
         enemy->rb->AddForce(away);

@@ -23,7 +23,7 @@ void BlackHole::OnActivate() {
 
 void BlackHole::DamageOnExplosion() {
     for (size_t i = 0; i < enemies.size(); ++i)
-        if (auto* enemy = enemies[i]->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(4.0f * CalculateDamage()));
+        if (auto* enemy = Enemy::Of(*enemies[i])) enemy->TakeHit(MakeHit(4.0f * CalculateDamage()));
     StopAreaRoutines();
 }
 

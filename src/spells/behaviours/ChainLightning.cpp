@@ -34,14 +34,14 @@ void ChainLightning::OnActivate() {
             child->target = targetList[size_t(i)];
             child->transformTarget = i == 0 ? (playerRef ? &playerRef->object() : nullptr) : targetList[size_t(i - 1)];
         }
-        if (auto* enemy = targetList[size_t(i)]->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+        if (auto* enemy = Enemy::Of(*targetList[size_t(i)])) enemy->TakeHit(MakeHit(CalculateDamage()));
         segment->SetActive(true);
         if (auto* child = segment->GetComponent<ChainLightningChild>()) child->Follow();
     }
 }
 
 void ChainLightning::OrderMonstersByDistance() {
-    targetList = EnemiesInRange::inRange;
+    targetList = EnemiesInRange::List();
     platform::Vec2 hero = playerRef ? playerRef->object().position().xy() : platform::Vec2{};
     std::stable_sort(targetList.begin(), targetList.end(), [&](SceneObject* a, SceneObject* b) {
         return (a->position().xy() - hero).SqrLength() < (b->position().xy() - hero).SqrLength();

@@ -11,11 +11,11 @@ using platform::SceneObject;
 
 void EarthStomp::OnActivate() {
     abilityLevel = abilityManagerRef->LevelOf(spell);
-    if (EnemiesInRange::inRange.empty()) {
+    if (EnemiesInRange::Empty()) {
         SetDeactive();
         return;
     }
-    std::vector<SceneObject*> ordered = EnemiesInRange::inRange;
+    std::vector<SceneObject*> ordered = EnemiesInRange::List();
     platform::Vec2 hero = playerRef ? playerRef->object().position().xy() : platform::Vec2{};
     std::stable_sort(ordered.begin(), ordered.end(), [&](SceneObject* a, SceneObject* b) {
         return (a->position().xy() - hero).SqrLength() < (b->position().xy() - hero).SqrLength();

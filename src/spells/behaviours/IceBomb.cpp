@@ -17,7 +17,7 @@ platform::Routine IceBomb::DamageOnImpact() {
     for (size_t i = 0; i < enemies.size(); ++i) {
         platform::SceneObject* e = enemies[i];
         if (e->destroyed()) continue;
-        auto* enemy = e->GetComponent<Enemy>();
+        auto* enemy = Enemy::Of(*e);
         if (!enemy || !enemy->isActiveAndEnabled()) continue;
         Hit hit = MakeHit(2.0f * CalculateDamage());
         if (abilityLevel == 5) hit.freezeSeconds = 2.0f;

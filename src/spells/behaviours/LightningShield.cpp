@@ -48,7 +48,7 @@ void LightningShield::OnActivate() {
 
 platform::Routine LightningShield::LightningSparkSpawn() {
     while (true) {
-        targetList = EnemiesInRange::inRange;
+        targetList = EnemiesInRange::List();
         lightningSparkCount = std::min<int32_t>(abilityLevel, int32_t(targetList.size()));
         for (int32_t i = 0; i < lightningSparkCount; ++i) SparkHit();
         // The burst interval follows the level and the cooldown upgrade (see SetAbilityUpgraded).
@@ -57,7 +57,7 @@ platform::Routine LightningShield::LightningSparkSpawn() {
 }
 
 void LightningShield::SparkHit() {
-    if (EnemiesInRange::inRange.empty() || targetList.empty()) return;
+    if (EnemiesInRange::Empty() || targetList.empty()) return;
     SceneObject* spark = nullptr;
     if (!lightningSparks.empty()) {
         spark = lightningSparks.front();
@@ -74,7 +74,7 @@ void LightningShield::SparkHit() {
         spark->SetParent(nullptr, true);
         spark->SetActive(true);
     }
-    if (auto* enemy = target->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+    if (auto* enemy = Enemy::Of(*target)) enemy->TakeHit(MakeHit(CalculateDamage()));
 }
 
 void LightningShield::SetAbilityUpgraded() {

@@ -11,7 +11,7 @@ using platform::SceneObject;
 
 void Meteor::OnActivate() {
     Puddle::OnActivate();
-    auto& inRange = EnemiesInRange::inRange;
+    auto& inRange = EnemiesInRange::List();
     if (inRange.empty()) {
         platform::Vec2 spot = GetRandomLocation();
         object().SetPosition({spot.x, spot.y, 0});
@@ -39,7 +39,7 @@ void Meteor::DamageOnImpact() {
     for (size_t i = 0; i < enemies.size(); ++i) {
         SceneObject* e = enemies[i];
         if (e->destroyed()) continue;
-        if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(CalculateDamage()));
+        if (auto* enemy = Enemy::Of(*e)) enemy->TakeHit(MakeHit(CalculateDamage()));
     }
 }
 

@@ -19,7 +19,7 @@ void Projectile::OnActivate() {
     if (playerRef) object().SetPosition(playerRef->object().position());
     isCollided = false;
     platform::SceneObject* best = nullptr;
-    if (!EnemiesInRange::inRange.empty()) best = EnemiesInRange::FindBestTarget();
+    if (!EnemiesInRange::Empty()) best = EnemiesInRange::FindBestTarget();
     if (!best) {
         SetDeactive();
     } else {

@@ -33,7 +33,7 @@ platform::Routine Puddle::DamageList() {
         for (size_t i = 0; i < enemies.size(); ++i) {
             SceneObject* e = enemies[i];
             if (!e->activeInHierarchy()) continue;
-            if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeHit(MakeHit(0.25f * CalculateDamage()));
+            if (auto* enemy = Enemy::Of(*e)) enemy->TakeHit(MakeHit(0.25f * CalculateDamage()));
         }
         co_await damageTick;
     }
@@ -44,7 +44,7 @@ platform::Routine Puddle::PullEnemies() {
     const platform::WaitSeconds kPullWait{0.01f};
     while (true) {
         for (size_t i = 0; i < enemies.size(); ++i) {
-            auto* e = enemies[i]->GetComponent<Enemy>();
+            auto* e = Enemy::Of(*enemies[i]);
             if (!e || !e->isActiveAndEnabled() || e->isBoss) continue;
             platform::Vec3 toward = (object().position() - e->object().position()).Normalized() * 100.0f;
             if (e->rb) e->rb->AddForceAtPosition(toward.xy(), object().position().xy());

@@ -103,7 +103,7 @@ const SpellRules& SpellBehaviour::Rules() const {
 
 Enemy* SpellBehaviour::EnemyOf(platform::Collider2D& other) {
     if (!other.object().CompareTag("Enemy")) return nullptr;
-    return other.object().GetComponent<Enemy>();
+    return Enemy::Of(other.object());
 }
 
 }  // namespace hexfall

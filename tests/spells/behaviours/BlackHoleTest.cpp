@@ -63,6 +63,25 @@ TEST_F(MoverTest, BlackHoleTimelinePullTicksExplosionIdleReturn) {
     EXPECT_FALSE(hole->object().activeSelf());
 }
 
+// The pull holds every enemy it touches each frame: with timers, not a routine per enemy per frame.
+TEST_F(MoverTest, APullHoldsTheAttacksOfACrowdWithoutARoutineEach) {
+    auto* r = Record("BlackHole", [](SpellRecord& a) { a.abilityDuration = 8; a.abilityTickRate = 1; a.abilityDamage = 20; });
+    auto* hole = Cast<BlackHole>(r, 1, 3);
+    Vec2 c = hole->object().position().xy();
+    std::vector<Enemy*> crowd;
+    for (int i = 0; i < 20; ++i) crowd.push_back(Still(c + Vec2{-1.9f + 0.2f * float(i), 1.5f}));
+    Run(0.1f);
+    const size_t routines = engine.liveRoutineCount();
+    Run(0.5f);
+    EXPECT_EQ(engine.liveRoutineCount(), routines) << "no routine per held enemy";
+    EXPECT_GE(engine.pendingTimerCount(), 20u * 30u) << "a hold per enemy per frame, each for its attack time";
+    for (Enemy* e : crowd) EXPECT_FALSE(e->canAttack);
+    // Out of the field, nothing holds them any more: their last holds run out and nothing waits.
+    for (Enemy* e : crowd) e->object().SetActive(false);
+    Run(1.1f);
+    EXPECT_EQ(engine.pendingTimerCount(), 0u);
+}
+
 TEST_F(MoverTest, TornadoTravelDependsOnItsSpeed) {
     struct Case {
         float speed, endDistance, reachTime;
