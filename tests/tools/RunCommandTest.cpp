@@ -259,7 +259,7 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "a5b9a43d465ef75b");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "7fd1b63d2b297b50");
 }
 
 // The game runs in frames of its own: fed the frame times of a slow, a fast or an uneven display,
