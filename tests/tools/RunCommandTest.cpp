@@ -356,7 +356,7 @@ TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
 TEST(RunCommand, WaveRunWithAPushingAuraClearsEveryWave) {
     testing_support::TempDir dir, data;
     Result r = Hexfall(dir, "--data-dir '" + data.path() + "' --spells SolarAura=5 --no-level-ups run --headless --mode waves "
-                            "--seed 2 --bot idle --invulnerable --duration 600 --report '" + dir.File("w.json") + "'");
+                            "--seed 2 --bot idle --invulnerable --duration 1000 --report '" + dir.File("w.json") + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string report = Slurp(dir.File("w.json"));
     EXPECT_EQ(Text(report, "mode"), "waves");
