@@ -8,6 +8,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool
   clang-14 libclang-rt-14-dev
+  # The leaderboard server (hexfall-server) and its tests: HTTP, JSON, libsodium, SQLite,
+  # PostgreSQL's client library and a PostgreSQL 15 that the tests start in a temporary folder.
+  libcpp-httplib-dev nlohmann-json3-dev libsodium-dev libsqlite3-dev libpqxx-dev postgresql-15 curl jq
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "scenes/EnemyContent.h"
 #include "scenes/HazardsContent.h"
 #include "scenes/HeroContent.h"
+#include "scenes/HordeContent.h"
 #include "scenes/SceneMusic.h"
 #include "scenes/SpellTemplates.h"
 #include "spells/SpellLibrary.h"
@@ -29,7 +30,7 @@ void CheckGameContent() {
         if (!SoundBank::HasMusic(name)) Missing("music.toml", name, "is missing: a scene plays this music");
 
     LoadHeroContent();
-    EnemyContent::Load();
+    HordeContent::Load(EnemyContent::Load());
     HazardsContent::Load();
     LoadAdsContent();
     SpellLibrary spells = SpellLibrary::Load("spells.toml");

@@ -1,11 +1,13 @@
 // Scene 1, enemies part: the hero's range trigger, the floating numbers, the enemy and boss
-// templates from content/enemies.toml and the tier spawner.
+// templates from content/enemies.toml (with content/horde.toml's over them in a horde run) and
+// the tier spawner.
 #include "enemies/TimedSpawner.h"
 #include "enemies/Enemy.h"
 #include "enemies/FloatingNumber.h"
 #include "enemies/FloatingNumberPool.h"
 #include "enemies/EnemiesInRange.h"
 #include "game/Player.h"
+#include "game/RunMode.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/TextLabel.h"
 #include "scenes/EnemyContent.h"
 #include "scenes/EnemyTemplate.h"
+#include "scenes/HordeContent.h"
 #include "scenes/GameScene.h"
 
 namespace hexfall {
@@ -46,6 +49,7 @@ platform::SceneObject* BuildFctTemplate(platform::Engine& engine, const EnemyCon
 void BuildEnemies(GameSceneContext& ctx) {
     auto& engine = ctx.engine;
     EnemyContent c = EnemyContent::Load();
+    if (CurrentRunMode() == RunMode::Horde) HordeContent::Load(c).ApplyTo(c);
     int layer = EnemyLayer();
 
     // Range trigger: moves with the hero; its own kinematic body keeps it off the hero's.

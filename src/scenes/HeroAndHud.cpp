@@ -25,6 +25,9 @@
 #include "scenes/HeroAndHud.h"
 #include "game/RunSetup.h"
 #include "scenes/HeroContent.h"
+#include "scenes/HordeContent.h"
+#include "scenes/EnemyContent.h"
+#include "game/RunMode.h"
 #include "scenes/LevelUpPanels.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/UiKit.h"
@@ -150,6 +153,7 @@ void BuildCameraAndGround(GameSceneContext& ctx, const HeroContent& content) {
     camObj->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<platform::Camera>();
     cam->orthographicSize = content.orthographicSize;
+    if (CurrentRunMode() == RunMode::Horde) cam->orthographicSize = HordeContent::Load(EnemyContent::Load()).orthographicSize;
     auto* follow = camObj->AddComponent<CameraFollower>();
     follow->target = ctx.hero;
     follow->smoothTime = content.smoothTime;

@@ -59,6 +59,7 @@ std::string ModeCaption(RunMode mode) {
     switch (mode) {
         case RunMode::Waves: return "MODE: WAVES";
         case RunMode::Daily: return "MODE: DAILY";
+        case RunMode::Horde: return "MODE: HORDE";
         case RunMode::Timed: break;
     }
     return "MODE: SURVIVAL";
@@ -68,6 +69,7 @@ std::string ModeDescription(RunMode mode) {
     switch (mode) {
         case RunMode::Waves: return "Clear waves; bosses on waves 4, 6, 8";
         case RunMode::Daily: return "Same seed for all today, no upgrades";
+        case RunMode::Horde: return "Thousands at once, each one weaker";
         case RunMode::Timed: break;
     }
     return "Endless: survive as long as you can";
@@ -77,7 +79,8 @@ RunMode NextRunMode(RunMode mode) {
     switch (mode) {
         case RunMode::Timed: return RunMode::Waves;
         case RunMode::Waves: return RunMode::Daily;
-        case RunMode::Daily: break;
+        case RunMode::Daily: return RunMode::Horde;
+        case RunMode::Horde: break;
     }
     return RunMode::Timed;
 }
@@ -225,7 +228,7 @@ void BuildMainMenuScene(platform::Engine& e) {
     auto* logo = Rect(e, "Logo", mainPanel, {0.5f, 1}, {0, -380}, {900, 338});
     Picture(logo, "sprites/ui/title_logo.svg")->preserveAspect = true;
     auto* play = TextButton(e, "PlayButton", mainPanel, {0.5f, 0.5f}, {0, 160}, {680, 180}, kPrimarySprite, "PLAY", 80);
-    // Which enemies the next run brings: the timed tiers or numbered waves. Read by the game
+    // Which enemies the next run brings: the timed tiers, numbered waves or the horde. Read by the game
     // scene when it is built, so it only has to be set before Play.
     auto* mode = TextButton(e, "ModeButton", mainPanel, {0.5f, 0.5f}, {0, -20}, {680, 140}, kTabOff,
                             ModeCaption(CurrentRunMode()), 52);

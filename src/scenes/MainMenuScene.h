@@ -12,7 +12,7 @@ namespace hexfall {
 std::string ModeCaption(RunMode mode);
 // One line under the mode button: what the chosen mode is.
 std::string ModeDescription(RunMode mode);
-// The mode the mode button turns to next: survival, waves, daily, and round again.
+// The mode the mode button turns to next: survival, waves, daily, horde, and round again.
 RunMode NextRunMode(RunMode mode);
 
 class SaveManager;

@@ -20,7 +20,8 @@ struct ModeNameEntry {
     RunMode mode;
     const char* name;
 };
-constexpr ModeNameEntry kModeNames[] = {{RunMode::Timed, "timed"}, {RunMode::Waves, "waves"}, {RunMode::Daily, "daily"}};
+constexpr ModeNameEntry kModeNames[] = {
+    {RunMode::Timed, "timed"}, {RunMode::Waves, "waves"}, {RunMode::Daily, "daily"}, {RunMode::Horde, "horde"}};
 
 std::string StartSpellsText() {
     std::string s;

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <utility>
 #include <fmt/format.h>
 #include "enemies/Enemy.h"
 #include "enemies/TimedSpawner.h"
@@ -25,7 +27,9 @@
 #include "game/TimerController.h"
 #include "meta/SaveManager.h"
 #include "platform/core/Content.h"
+#include "platform/core/Coroutine.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MainLoop.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Presentation.h"
@@ -161,8 +165,53 @@ struct SetupGuard {
     ~SetupGuard() { SetRunSetup(RunSetup{}); }
 };
 
+// As --mode spells it.
+const char* ModeName(RunMode mode) {
+    switch (mode) {
+        case RunMode::Waves: return "waves";
+        case RunMode::Horde: return "horde";
+        case RunMode::Daily: return "daily";
+        case RunMode::Timed: break;
+    }
+    return "timed";
+}
+
+// The run as a coroutine, so that all of its state (engine, scene, bot, report) lives in the
+// coroutine's frame on the heap: a window's run gives each display frame back to the platform's
+// main loop, which in a browser page is its animation frames and never returns to the caller.
+class RunTask {
+public:
+    struct promise_type {
+        int result = 0;
+        std::exception_ptr failure;
+        RunTask get_return_object() { return RunTask(platform::co::coroutine_handle<promise_type>::from_promise(*this)); }
+        platform::co::suspend_always initial_suspend() noexcept { return {}; }
+        platform::co::suspend_always final_suspend() noexcept { return {}; }
+        void return_value(int code) { result = code; }
+        void unhandled_exception() { failure = std::current_exception(); }
+    };
+    explicit RunTask(platform::co::coroutine_handle<promise_type> h) : handle_(h) {}
+    RunTask(RunTask&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    RunTask(const RunTask&) = delete;
+    ~RunTask() {
+        if (handle_) handle_.destroy();
+    }
+    // Runs to the next display frame's end; false once the run is over.
+    bool Resume() {
+        if (!handle_.done()) handle_.resume();
+        if (handle_.promise().failure) std::rethrow_exception(std::exchange(handle_.promise().failure, nullptr));
+        return !handle_.done();
+    }
+    int result() const { return handle_.promise().result; }
+
+private:
+    platform::co::coroutine_handle<promise_type> handle_;
+};
+
+RunTask PlayRun(RunOptions opt, std::ostream& out, std::ostream& err);
+
 RunSetup SetupOf(const RunOptions& opt) {
-    RunSetup setup = RunSetup::OfMode(opt.waves ? RunMode::Waves : RunMode::Timed);
+    RunSetup setup = RunSetup::OfMode(opt.mode);
     if (!opt.dailyDate.empty()) {
         std::string why;
         // Bot runs rank nothing: they never touch the player's records.
@@ -255,7 +304,8 @@ std::string RunUsage() {
            "  --bot NAME             idle (never moves), kite (runs from the crowd; default) or human\n"
            "                         (sees the screen only, reacts in 0.25 s, aims 20 deg off, no recipes),\n"
            "                         or none (in a window: you play)\n"
-           "  --mode MODE            timed (the tier schedule; default) or waves\n"
+           "  --mode MODE            timed (the tier schedule; default), waves, or horde (the tier schedule\n"
+           "                         with content/horde.toml's many weaker enemies)\n"
            "  --daily YYYY-MM-DD     that day's daily challenge: its seed, the timed schedule, no shop\n"
            "                         upgrades and no revive (not with --seed or --mode)\n"
            "  --invulnerable         the hero takes no damage\n"
@@ -318,8 +368,10 @@ RunParse ParseRunOptions(const std::vector<std::string>& args, RunOptions defaul
             if (!MakeBot(v)) return fail(fmt::format("run: unknown bot '{}' (idle, kite, human, none)", v));
             o.bot = v;
         } else if (a == "--mode") {
-            if (v != "timed" && v != "waves") return fail(fmt::format("run: unknown mode '{}' (timed, waves)", v));
-            o.waves = v == "waves";
+            if (v == "timed") o.mode = RunMode::Timed;
+            else if (v == "waves") o.mode = RunMode::Waves;
+            else if (v == "horde") o.mode = RunMode::Horde;
+            else return fail(fmt::format("run: unknown mode '{}' (timed, waves, horde)", v));
             modeGiven = true;
         } else if (a == "--display") {
             if (v == "uneven") o.displayHz = DisplayFeed::kUneven;
@@ -388,19 +440,26 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         out << RunUsage();
         return 0;
     }
-    const RunOptions& opt = parsed.options;
+    auto run = std::make_shared<RunTask>(PlayRun(std::move(parsed.options), out, err));
+    platform::RunMainLoop([run] { return run->Resume(); });
+    return run->result();
+}
+
+namespace {
+
+RunTask PlayRun(RunOptions opt, std::ostream& out, std::ostream& err) {
     auto wallStart = Clock::now();
     if (!opt.screenshotPath.empty()) {
         if (std::string why = platform::Presentation::ScreenshotPathProblem(opt.screenshotPath); !why.empty()) {
             err << "hexfall: run: --screenshot: cannot write '" << opt.screenshotPath << "': " << why << "\n";
-            return 1;
+            co_return 1;
         }
     }
     try {
         CheckGameContent();
     } catch (const platform::ContentError& e) {
         err << "hexfall: " << e.what() << "\n";
-        return 1;
+        co_return 1;
     }
 
     RunLog log;
@@ -408,13 +467,13 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         log.file.open(opt.eventsPath, std::ios::trunc);
         if (!log.file) {
             err << "hexfall: run: cannot write events to '" << opt.eventsPath << "'\n";
-            return 1;
+            co_return 1;
         }
     }
     ScratchFolder scratch;  // the run reads no save and leaves none behind
     if (scratch.path().empty()) {
         err << "hexfall: run: cannot make a scratch data folder\n";
-        return 1;
+        co_return 1;
     }
     platform::SetDataFolder(scratch.path());
     SetupGuard setup(SetupOf(opt));
@@ -473,7 +532,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         engine.LoadSceneNow(kGameScene);
     } catch (const platform::ContentError& e) {
         err << "hexfall: " << e.what() << "\n";
-        return 1;
+        co_return 1;
     }
 
     FrameTimes simMs;
@@ -495,7 +554,10 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             if (presentation) {
                 if (!presentation->PumpEvents()) { ended = "window_closed"; break; }
                 if (!opt.headless) dt = presentation->FrameDelta(engine.targetFrameRate);
-                if (presentation->paused()) continue;
+                if (presentation->paused()) {
+                    if (!opt.headless) co_await platform::co::suspend_always{};
+                    continue;
+                }
             }
             // The frames this display frame makes due, each with the bot's input and the checks
             // after it, as if each were a display frame of its own.
@@ -537,6 +599,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                 if (Player* hero = Player::Instance(); shotTaken && hero && hero->object().activeInHierarchy())
                     heroShown = MeasureHeroVisibility(*presentation, *hero);
             }
+            if (!opt.headless && !over) co_await platform::co::suspend_always{};
         }
         if (!opt.recordPath.empty() && !replay) replay = CaptureThisRun(engine, UtcNow());
         // Out of time while alive: the run is settled the way a death would settle it.
@@ -544,12 +607,12 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             if (GameOverScreen* screen = GameOverScreen::Instance()) screen->ShowGameOverUI();
     } catch (const platform::ContentError& e) {
         err << "hexfall: " << e.what() << "\n";
-        return 1;
+        co_return 1;
     }
     if (replay) {
         if (auto st = platform::WriteFileAtomic(opt.recordPath, EncodeReplay(*replay), false); !st) {
             err << "hexfall: run: cannot write the replay '" << opt.recordPath << "': " << st.error() << "\n";
-            return 1;
+            co_return 1;
         }
     }
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
@@ -557,7 +620,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
     RunStats* stats = RunStats::Registered();
     // Wave runs: the wave reached (the endless mode counts as the last).
     int32_t wave = 0;
-    if (opt.waves)
+    if (opt.mode == RunMode::Waves)
         if (auto* spawner = engine.FindObjectOfType<WaveSpawner>(true)) wave = spawner->waveNumber;
 
     TimerController* timer = TimerController::Instance();
@@ -571,7 +634,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         std::ofstream rep(opt.reportPath, std::ios::trunc);
         if (!rep) {
             err << "hexfall: run: cannot write the report to '" << opt.reportPath << "'\n";
-            return 1;
+            co_return 1;
         }
         int32_t tiers = TimedSpawner::Instance() ? int32_t(TimedSpawner::Instance()->enemyTemplateList.size()) : 7;
         std::string kills;
@@ -593,9 +656,9 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         rep << fmt::format("  \"bot\": {},\n", JsonString(opt.bot));
         rep << fmt::format("  \"invulnerable\": {},\n", opt.invulnerable ? "true" : "false");
         rep << fmt::format("  \"stress\": {},\n", opt.stress);
-        rep << fmt::format("  \"mode\": \"{}\",\n", opt.waves ? "waves" : !opt.dailyDate.empty() ? "daily" : "timed");
+        rep << fmt::format("  \"mode\": \"{}\",\n", !opt.dailyDate.empty() ? "daily" : ModeName(opt.mode));
         if (!opt.dailyDate.empty()) rep << fmt::format("  \"daily\": \"{}\",\n", opt.dailyDate);
-        if (opt.waves) rep << fmt::format("  \"wave\": {},\n", wave);
+        if (opt.mode == RunMode::Waves) rep << fmt::format("  \"wave\": {},\n", wave);
         rep << fmt::format("  \"ended\": \"{}\",\n", ended);
         rep << fmt::format("  \"survival_time\": {:.4f},\n", timer ? timer->timeDuration : 0.0f);
         rep << fmt::format("  \"game_time\": {:.4f},\n", engine.time());
@@ -669,7 +732,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
                        opt.seed, opt.bot, ended, timer ? timer->timeDuration : 0.0f, levels ? levels->currentLevel : 0,
                        killsTotal, log.bossKills, log.gold, frames, wall, wall > 0 ? engine.time() / wall : 0.0, median,
                        p99, worst, peakEnemies, PeakRssMb(),
-                       opt.waves ? fmt::format(" wave={}", wave) : !opt.dailyDate.empty() ? " daily=" + opt.dailyDate : "");
+                       opt.mode == RunMode::Waves ? fmt::format(" wave={}", wave) : !opt.dailyDate.empty() ? " daily=" + opt.dailyDate : "");
     if (heroShown.heroPixels)
         out << fmt::format("run: screenshot at {:.1f}s: the hero and its health bar {:.1f}% uncovered ({} of {} pixels)\n",
                            opt.screenshotAt, 100.0 * heroShown.share(), heroShown.uncovered, heroShown.heroPixels);
@@ -686,7 +749,7 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
         if (svg) WriteRunPlot(plot, svg);
         if (!svg) {
             err << "hexfall: run: cannot write the chart to '" << opt.plotPath << "'\n";
-            return 1;
+            co_return 1;
         }
     }
     if (!opt.screenshotPath.empty() && !shotTaken) {
@@ -694,9 +757,11 @@ int RunCommand(const std::vector<std::string>& args, RunOptions defaults, std::o
             err << "hexfall: run: --screenshot: could not write '" << opt.screenshotPath << "': "
                 << (presentation ? presentation->screenshotError() : std::string("no picture")) << "\n";
         else err << fmt::format("hexfall: run: --screenshot: the run ended at {:.1f} s, before --at {} s\n", engine.time(), opt.screenshotAt);
-        return 1;
+        co_return 1;
     }
-    return 0;
+    co_return 0;
 }
+
+}  // namespace
 
 }  // namespace hexfall

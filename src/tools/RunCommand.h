@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "game/RunMode.h"
 
 namespace hexfall {
 
@@ -16,7 +17,7 @@ struct RunOptions {
     std::string dailyDate;       // --daily: that day's challenge ("YYYY-MM-DD"), its seed and rules
     double duration = 900;       // game seconds; the run also ends at game over
     std::string bot = "kite";
-    bool waves = false;          // the wave spawner instead of the timed tier schedule
+    RunMode mode = RunMode::Timed;  // the enemy source: tier schedule, waves, or the horde
     bool invulnerable = false;
     std::map<std::string, int32_t> upgrades;  // shop upgrade name -> level, this run only
     std::string reportPath;

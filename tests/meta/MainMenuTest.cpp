@@ -45,12 +45,15 @@ TEST(MainMenu, ModeButtonTogglesTheRunModeAndShowsIt) {
         EXPECT_EQ(line->text, ModeDescription(RunMode::Timed));
         EXPECT_NE(ModeDescription(RunMode::Timed), ModeDescription(RunMode::Waves));
         EXPECT_NE(ModeDescription(RunMode::Daily), ModeDescription(RunMode::Timed));
+        EXPECT_NE(ModeDescription(RunMode::Horde), ModeDescription(RunMode::Timed));
+        EXPECT_NE(ModeDescription(RunMode::Horde), ModeDescription(RunMode::Waves));
         auto* click = button->GetComponent<platform::Button>();
         const struct {
             RunMode mode;
             const char* text;
         } after[] = {{RunMode::Waves, "MODE: WAVES"},
                      {RunMode::Daily, "MODE: DAILY"},
+                     {RunMode::Horde, "MODE: HORDE"},
                      {RunMode::Timed, "MODE: SURVIVAL"},
                      {RunMode::Waves, "MODE: WAVES"}};
         for (auto& a : after) {

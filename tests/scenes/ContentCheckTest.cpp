@@ -51,6 +51,7 @@ TEST(ContentCheck, EveryFileIsReadAndItsFirstFaultNamed) {
         {"music.toml", "bpm = 124", "bpm = inf", "content/music.toml:11: key 'battle.bpm': must be between 30 and 300, found inf"},
         {"hero.toml", "move_speed = 4.0", "move_speed = 1e30", "content/hero.toml:5: key 'hero.move_speed': must be greater than 0 and at most 100"},
         {"enemies.toml", "mass = 1.0", "mass = 1e300", "key 'enemy[0].mass': must be greater than 0 and at most 10000, found 1e+300"},
+        {"horde.toml", "size = 0.45", "size = nan", "content/horde.toml:25: key 'enemy.size': must be a finite number"},
         {"hazards.toml", "trigger_radius = 2.5", "trigger_radius = nan", "key 'flower.trigger_radius': must be a finite number"},
         {"books/FrostLedger.toml", "damage = 8.0", "damage = nan",
          "content/books/FrostLedger.toml:6: key 'damage': must be a finite number"},

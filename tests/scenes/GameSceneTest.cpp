@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "game/SceneId.h"
@@ -147,6 +148,30 @@ TEST(GameScene, PushedEnemyIsKnockedBackThenReturnsToTheChase) {
     EXPECT_LT(distance(), Enemy::kAttackReach) << "back in reach after two seconds";
     EXPECT_LT(body->velocity().Length(), 0.5f) << "the push has died away";
     EXPECT_TRUE(enemy->activeSelf());
+}
+
+}  // namespace
+}  // namespace hexfall
+
+namespace hexfall {
+namespace {
+
+// A horde run is the timed schedule with content/horde.toml over it: bigger pools, a faster
+// spawner on a ring just off a wider view; a timed run keeps enemies.toml's numbers.
+TEST(GameScene, HordeModeBuildsTheSpawnerAndCameraFromTheHordeFile) {
+    struct Case { RunMode mode; int32_t pool; float spawnRate, minDistance, recall, view; };
+    for (const Case& c : {Case{RunMode::Timed, 200, 0.2f, 11.0f, 14.5f, 9.0f}, Case{RunMode::Horde, 2000, 0.01f, 15.9f, 17.5f, 14.0f}}) {
+        SCOPED_TRACE(c.mode == RunMode::Horde ? "horde" : "timed");
+        GameScene scene(c.mode);
+        TimedSpawner* spawner = TimedSpawner::Instance();
+        EXPECT_EQ(spawner->poolNumber, c.pool);
+        EXPECT_FLOAT_EQ(spawner->spawnRate, c.spawnRate);
+        EXPECT_FLOAT_EQ(spawner->minDistance, c.minDistance);
+        EXPECT_FLOAT_EQ(spawner->recallDistance, c.recall);
+        EXPECT_EQ(spawner->tierPools[1].size(), size_t(c.pool));
+        ASSERT_NE(platform::Camera::main, nullptr);
+        EXPECT_FLOAT_EQ(platform::Camera::main->orthographicSize, c.view);
+    }
 }
 
 }  // namespace

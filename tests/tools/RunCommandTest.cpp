@@ -363,6 +363,25 @@ TEST(RunCommand, WaveRunWithAPushingAuraClearsEveryWave) {
     EXPECT_EQ(Field(report, "wave"), 10) << report;
 }
 
+// `--mode horde` plays the timed schedule with the horde's content: in its first half minute,
+// with only tier 1 out, far more enemies than tier 1's pool of 200 in a timed run allows.
+TEST(RunCommand, HordeRunBringsThousandsWhereATimedRunHasHundreds) {
+    testing_support::TempDir dir;
+    long peak[2] = {0, 0};
+    const char* modes[] = {"timed", "horde"};
+    for (int k = 0; k < 2; ++k) {
+        std::string report = dir.File(std::string(modes[k]) + ".json");
+        Result r = Hexfall(dir, std::string("run --headless --mode ") + modes[k] +
+                                    " --seed 1 --bot kite --invulnerable --duration 25 --report '" + report + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string text = Slurp(report);
+        EXPECT_EQ(Text(text, "mode"), modes[k]);
+        peak[k] = Field(text, "peak_active_enemies");
+    }
+    EXPECT_LE(peak[0], 200);
+    EXPECT_GT(peak[1], 1000);
+}
+
 }  // namespace
 
 // A day's challenge is the same run for everyone: shop upgrades all at 5 change nothing in it

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -75,6 +76,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_object_position(const char* 
     return out.c_str();
 }
 
+// Game seconds since the scene started, for the page's frame-rate measurement at a given minute.
+extern "C" EMSCRIPTEN_KEEPALIVE double hexfall_game_time() {
+    return platform::Engine::HasCurrent() ? platform::Engine::Current().time() : -1.0;
+}
+
 // The characters of a text that the UI fonts lack (the site's fonts are cut down).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_missing_glyphs(const char* text) {
     static std::string out;
@@ -85,6 +91,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_missing_glyphs(const char* t
 
 namespace platform {
 namespace {
+double ThreadCpuMs() {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+#else
+    return 0;
+#endif
+}
 // A big picture costs tens of milliseconds to rasterise in one go in a browser (a full-screen
 // gradient at 768 pixels took 45-55 ms in a phone-sized page); a little softer beats a frame
 // that stalls.
@@ -243,19 +258,23 @@ float Presentation::FrameDelta(int targetFrameRate) {
 
 void Presentation::DrawFrame() {
     Camera* cam = Camera::main;
+    world_.Clear();
+    ui2d_.Clear();
+    // Both lists first: building them uploads the sprites and texts new this frame, and an upload
+    // after a draw was queued makes the renderer hand the queue to the driver and wait for it to
+    // be done with the texture (several times a frame, with a changing counter and fresh numbers).
+    const bool world = cam && cam->object().activeInHierarchy();
+    if (world) {
+        cam->pixelWidth = outW_;
+        cam->pixelHeight = outH_;
+        worldRenderer_.Build(*cam, outW_, outH_, *resources_, world_);
+    }
+    UIRenderer::Build(outW_, outH_, *resources_, ui2d_);
     Color bg = cam ? cam->backgroundColor : Color::Black();
     SDL_Color c = DrawList::ToSdl(bg);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
-    world_.Clear();
-    ui2d_.Clear();
-    if (cam && cam->object().activeInHierarchy()) {
-        cam->pixelWidth = outW_;
-        cam->pixelHeight = outH_;
-        worldRenderer_.Build(*cam, outW_, outH_, *resources_, world_);
-        world_.Submit(renderer_);
-    }
-    UIRenderer::Build(outW_, outH_, *resources_, ui2d_);
+    if (world) world_.Submit(renderer_);
     ui2d_.Submit(renderer_);
 }
 
@@ -324,7 +343,9 @@ void Presentation::Render() {
         if (screenshotFailed_) Log::Error("screenshot could not be written: " + config_.screenshotPath + " (" + screenshotError_ + ")");
         if (s) SDL_FreeSurface(s);
     }
+    double presentStart = ThreadCpuMs();
     SDL_RenderPresent(renderer_);
+    presentCpuMs_ = ThreadCpuMs() - presentStart;
     resources_->EndFrame();
 #ifdef __EMSCRIPTEN__
     // The page and its tests see when the game first drew, and that it keeps drawing.

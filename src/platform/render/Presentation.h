@@ -91,6 +91,9 @@ public:
     const DrawList& lastWorldList() const { return world_; }
     // Texts the font library rendered in the last drawn frame, and since the start.
     int textsRenderedLastFrame() const;
+    // This thread's CPU time in the last frame's present, where the renderer hands the frame's
+    // batched draws to the graphics driver (a software driver does its vertex work there too).
+    double presentCpuMsLastFrame() const { return presentCpuMs_; }
     uint64_t textsRenderedTotal() const;
     const DrawList& lastUIList() const { return ui2d_; }
 
@@ -114,6 +117,7 @@ private:
     WorldRenderer worldRenderer_;
     DrawList world_, ui2d_;
     int outW_ = 540, outH_ = 960;
+    double presentCpuMs_ = 0;
     float pointScale_ = 1;
     bool paused_ = false, backgrounded_ = false, unfocused_ = false;
     bool inputEdgesSeen_ = false;  // a simulation frame ran since the input edges were fed

@@ -1,4 +1,5 @@
 #include "platform/render/TextCache.h"
+#include <cstring>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
@@ -216,12 +217,12 @@ bool TextCache::PlaceOnPage(SDL_Surface* s, Entry& e) {
     int chosen = -1;
     for (size_t i = 0; i < pages_.size() && chosen < 0; ++i)
         if (Fits(pages_[i], s->w, s->h)) chosen = int(i);
+    // A page nothing is left on is written over as it is: each text clears the padding around
+    // itself, so the whole page (16 MB, a long upload) is cleared only once, when it is made.
     for (size_t i = 0; i < pages_.size() && chosen < 0; ++i)
         if (pages_[i].live == 0) {
             Page& p = pages_[i];
             p.shelfY = p.shelfHeight = p.penX = 0;
-            std::vector<uint32_t> clear(size_t(kPageSize) * kPageSize, 0);
-            SDL_UpdateTexture(p.texture, nullptr, clear.data(), kPageSize * 4);
             chosen = int(i);
         }
     if (chosen < 0) {
@@ -241,7 +242,16 @@ bool TextCache::PlaceOnPage(SDL_Surface* s, Entry& e) {
         p.shelfHeight = 0;
     }
     SDL_Rect at{p.penX, p.shelfY, s->w, s->h};
-    if (SDL_UpdateTexture(p.texture, &at, s->pixels, s->pitch) != 0) return false;
+    // The text with its padding cleared on every side: the padding left and above is that of the
+    // texts placed before it, the one right and below is its own, and filtering reads into it.
+    const int x0 = std::max(0, at.x - kPagePadding), y0 = std::max(0, at.y - kPagePadding);
+    const int x1 = std::min(kPageSize, at.x + at.w + kPagePadding), y1 = std::min(kPageSize, at.y + at.h + kPagePadding);
+    SDL_Rect padded{x0, y0, x1 - x0, y1 - y0};
+    std::vector<uint32_t> pixels(size_t(padded.w) * size_t(padded.h), 0);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&pixels[size_t(y + at.y - y0) * size_t(padded.w) + size_t(at.x - x0)],
+                    static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), size_t(s->w) * 4);
+    if (SDL_UpdateTexture(p.texture, &padded, pixels.data(), padded.w * 4) != 0) return false;
     p.penX += s->w + kPagePadding;
     p.shelfHeight = std::max(p.shelfHeight, s->h);
     ++p.live;
