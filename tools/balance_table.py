@@ -5,7 +5,7 @@
 
 Sets of runs: kite (no upgrades), idle, kite with typical upgrades and with every shop upgrade
 at 5, kite invulnerable for 15 minutes; and the human bot (plays like a person) without
-upgrades, with every upgrade at 5, invulnerable for 15 and for 30 minutes. Each run writes a
+upgrades, with every upgrade at 5, invulnerable for 15 and for 30 minutes, and in the wave mode. Each run writes a
 JSON report (and with --plots an SVG chart) into DIR. Standard library only.
 """
 import argparse
@@ -29,6 +29,7 @@ SETS = {
     "human-maxed": ["--bot", "human", "--duration", "1800", "--upgrades", ALL_UPGRADES],
     "human-immortal": ["--bot", "human", "--duration", "900", "--invulnerable"],
     "human-long": ["--bot", "human", "--duration", "1800", "--invulnerable"],
+    "human-waves": ["--bot", "human", "--mode", "waves", "--duration", "1800"],
 }
 # Spells that deal no damage, left out of the damage comparisons.
 NO_DAMAGE_SPELLS = {"Earth Shield"}
@@ -113,6 +114,8 @@ def human_rows(runs, row):
         row("human kills the first boss in >= 60 % of runs that meet it; median arrival-to-kill <= 2 min",
             f"{len(killed)}/{len(met)}, {spread(times)} s",
             bool(met) and len(killed) >= 0.6 * len(met) and bool(times) and statistics.median(times) <= 120)
+        first = [r["first_level_up"] for r in hum if r["first_level_up"] is not None]
+        row("(info) human: first level-up", spread(first, "{:.1f}") + " s", True)
         gaps = [g for r in hum for g in gaps_first_five(r)]
         inside = sum(1 for g in gaps if 10 <= g <= 45)
         row("human: >= 90 % of level-up gaps in the first 5 min within 10-45 s",
@@ -138,6 +141,19 @@ def human_rows(runs, row):
         lows = [min(on_screen(r, 60, 900) or [0]) for r in imm]
         row(">= 15 in view at 0:30 and >= 40 at every sample 1:00-15:00 (human, invulnerable; per-run minimum)",
             f"0:30 {spread(at30)}, 1-15 min {spread(lows)}", min(at30) >= 15 and min(lows) >= 40)
+    if runs.get("human-waves"):
+        wav = runs["human-waves"]
+        surv = [r["survival_time"] for r in wav]
+        early = sum(1 for t in surv if t < 120)
+        row("wave mode: human survives 2 min in every run", f"{spread_time(surv)}, {early} died before 2:00",
+            early == 0)
+        arrive = [r["boss_arrivals"][0] for r in wav if r["boss_arrivals"]]
+        met = [r for r in wav if r["boss_arrivals"]]
+        killed = [r for r in met if r["boss_deaths"]]
+        row("(info) wave mode: first boss arrives; killed in runs that meet it",
+            f"{spread(arrive)} s, {len(killed)}/{len(met)}", True)
+        first = [r["first_level_up"] for r in wav if r["first_level_up"] is not None]
+        row("(info) wave mode: first level-up", spread(first, "{:.1f}") + " s", True)
     if runs.get("human-long"):
         lows = [min(on_screen(r, 120, 1800) or [0]) for r in runs["human-long"]]
         row(">= 80 in view at every sample 2:00-30:00 (human, invulnerable 30 min; per-run minimum)", spread(lows),

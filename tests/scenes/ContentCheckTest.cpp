@@ -60,11 +60,11 @@ TEST(ContentCheck, EveryFileIsReadAndItsFirstFaultNamed) {
         {"spells.toml", "cooldown = 0.2", "cooldown = nan", "key 'spell[0].cooldown': must be a finite number"},
         {"spell_templates.toml", "radius = 0.3", "radius = 1e300", "key 'template[0].radius': must be greater than 0 and at most 50"},
         // A misspelt key is refused wherever it stands, not left to fall back to its default.
-        {"enemies.toml", "base_speed = 3.5", "base_sped = 3.5", "content/enemies.toml:61: key 'enemy[0].base_sped': is not a field of an enemy"},
+        {"enemies.toml", "base_speed = 3.5", "base_sped = 3.5", "content/enemies.toml:69: key 'enemy[0].base_sped': is not a field of an enemy"},
         {"enemies.toml", "rise = 0.7", "rse = 0.7", "content/enemies.toml:47: key 'floating_number.rse': is not a field of the floating numbers"},
         {"hero.toml", "smooth_time = 0.15", "smooth_tme = 0.15", "content/hero.toml:11: key 'camera.smooth_tme': is not a field of the camera"},
         {"hero.toml", "[camera]", "[camera]\n[cam]", "key 'cam': is not a table of hero.toml"},
-        {"hazards.toml", "owned_spell_book = ", "owned_book = ", "content/hazards.toml:35: key 'spell_book.owned_book': is not a field of the spell books"},
+        {"hazards.toml", "owned_spell_book = ", "owned_book = ", "content/hazards.toml:37: key 'spell_book.owned_book': is not a field of the spell books"},
         {"ads.toml", "auto_close = false", "auto_clos = false", "content/ads.toml:23: key 'simulation.auto_clos': is not a field of the ad simulation"},
         {"books/FrostLedger.toml", "damage = 8.0", "damag = 8.0", "content/books/FrostLedger.toml:6: key 'damag': is not a field of a spell book"},
         {"spell_templates.toml", "spin = 20", "spinn = 20", "content/spell_templates.toml:85: key 'template["},

@@ -41,7 +41,7 @@ TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
 
     auto* spawner = TimedSpawner::Instance();
     EXPECT_EQ(spawner->playerRef, ctx.player);
-    EXPECT_EQ(spawner->poolNumber, 200);
+    EXPECT_EQ(spawner->poolNumber, 600);
     EXPECT_GT(spawner->recallDistance, spawner->maxDistance) << "enemies come back from beyond the ring";
     EXPECT_GT(spawner->minDistance, 10.0f);  // off a 10 x 18 portrait view's sides
     ASSERT_EQ(spawner->enemyTemplateList.size(), 7u);
@@ -133,7 +133,7 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
     ASSERT_NO_THROW(EnemyContent::Parse(good, "enemies.toml"));
     struct Case { std::string text; std::string expect; };
     const Case cases[] = {
-        {Replace(good, "pool_size = 200", "pool_size = 0"), "key 'spawner.pool_size': must be between 1 and 1000, found 0"},
+        {Replace(good, "pool_size = 600", "pool_size = 0"), "key 'spawner.pool_size': must be between 1 and 1000, found 0"},
         {Replace(good, "max_distance = 14.0", "max_distance = 5.0"), "key 'spawner.max_distance': must not be less than min_distance"},
         {Replace(good, "name = \"Tier3\"\ntier = 3", "name = \"Tier3\"\ntier = 4"), "key 'enemy[2].tier': must be 3"},
         {Replace(good, "name = \"Boss2\"\ntier = 6", "name = \"Boss2\"\ntier = 9"), "key 'boss[1].tier': must name an enemy pool"},
@@ -143,8 +143,8 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
         {Replace(good, "[range]\nradius", "[range]\nradios"), "key 'range.radios': is not a field of the range"},
         {Replace(good, "[range]\nradius = ", "[range]\nradios = 1\nradius = "), "key 'range.radios': is not a field of the range"},
         {Replace(good, "per_tier = 0.25", "per_tier = -0.25"), "key 'growth.per_tier': must be between 0 and 100, found -0.25"},
-        {Replace(good, "damage_per_second = 0.0015", "damage_per_second = nan"), "key 'growth.damage_per_second': must be a finite number"},
-        {Replace(good, "speed_per_second = 0.002", ""), "key 'growth.speed_per_second': is missing"},
+        {Replace(good, "damage_per_second = 0.0026", "damage_per_second = nan"), "key 'growth.damage_per_second': must be a finite number"},
+        {Replace(good, "speed_per_second = 0.0006", ""), "key 'growth.speed_per_second': is missing"},
         // Values that would hang the broad phase or trip a physics assertion.
         {Replace(good, "collider_radius = 0.35", "collider_radius = 1e300"), "key 'enemy[0].collider_radius': must be greater than 0 and at most 10, found 1e+300"},
         {Replace(good, "collider_radius = 0.35", "collider_radius = nan"), "key 'enemy[0].collider_radius': must be a finite number, found nan"},
@@ -154,13 +154,13 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
         {Replace(good, "max_distance = 14.0", "max_distance = 1e9"), "key 'spawner.max_distance': must be between 0 and 1000"},
         {Replace(good, "sprite_size = [0.9, 0.9]", "sprite_size = [0.9, nan]"), "key 'enemy[0].sprite_size': must hold finite numbers"},
         // Negative or absurd amounts, rates and times.
-        {Replace(good, "damage = 0.5\n", "damage = -3\n"), "key 'enemy[0].damage': must be between 0 and 1000000, found -3"},
-        {Replace(good, "damage = 0.5\n", "damage = nan\n"), "key 'enemy[0].damage': must be a finite number"},
-        {Replace(good, "experience = 16.5", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
+        {Replace(good, "damage = 0.8\n", "damage = -3\n"), "key 'enemy[0].damage': must be between 0 and 1000000, found -3"},
+        {Replace(good, "damage = 0.8\n", "damage = nan\n"), "key 'enemy[0].damage': must be a finite number"},
+        {Replace(good, "experience = 14", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
         {Replace(good, "spawn_interval = 0.2", "spawn_interval = -0.2"), "key 'spawner.spawn_interval': must be greater than 0"},
         {Replace(good, "walk_cycle = 0.6", "walk_cycle = 0"), "key 'enemy[0].walk_cycle': must be greater than 0"},
         {Replace(good, "destroy_time = 0.5", "destroy_time = nan"), "key 'floating_number.destroy_time': must be a finite number"},
-        {Replace(good, "pool_size = 200", "pool_size = 1000000000"), "key 'spawner.pool_size': must be between 1 and 1000"},
+        {Replace(good, "pool_size = 600", "pool_size = 1000000000"), "key 'spawner.pool_size': must be between 1 and 1000"},
         {Replace(good, "recall_distance = 14.5", "recall_distance = 12.0"), "key 'spawner.recall_distance': must be 0 (off) or beyond max_distance"},
         {Replace(good, "recall_distance = 14.5", "recall_distance = nan"), "key 'spawner.recall_distance': must be a finite number"},
         // Names that must name something.

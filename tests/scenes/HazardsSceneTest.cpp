@@ -94,7 +94,7 @@ TEST(HazardsScene, TimedRunHasFlowersAndBooksButNoWaves) {
 
 TEST(HazardsScene, WaveRunBuildsTheWaveSpawnerAndSilencesTheTierSchedule) {
     ContentCopy content;
-    content.Replace("hazards.toml", "pool_size = 100", "pool_size = 4");
+    content.Replace("hazards.toml", "pool_size = 300", "pool_size = 12");
     RunModeGuard guard;
     SetRunMode(RunMode::Waves);
     platform::Engine engine;
@@ -107,8 +107,8 @@ TEST(HazardsScene, WaveRunBuildsTheWaveSpawnerAndSilencesTheTierSchedule) {
     ASSERT_NE(waves, nullptr);
     EXPECT_FALSE(TimedSpawner::Instance()->scheduleSpawns);
     ASSERT_EQ(waves->tierPools.size(), 7u);
-    EXPECT_EQ(waves->tierPools[1].size(), 4u - 2u) << "wave 1 drew two of tier 1";
-    EXPECT_EQ(waves->tierPools[7].size(), 4u);
+    EXPECT_EQ(waves->tierPools[1].size(), 12u - 10u) << "wave 1 drew ten of tier 1";
+    EXPECT_EQ(waves->tierPools[7].size(), 12u);
     ASSERT_EQ(waves->waveBossList.size(), 3u);
     for (auto* b : waves->waveBossList) EXPECT_FALSE(b->activeSelf());
     ASSERT_NE(waves->waveInfo, nullptr);
@@ -146,15 +146,15 @@ TEST(HazardsScene, BadNumbersNameTheFileAndKey) {
                     Case{"\"EmberCodex\", \"FrostLedger\"", "\"EmberCodex\", \"GreyGrimoire\"", "books': no book record content/books/GreyGrimoire.toml"},
                     Case{"trigger_radius = 2.5", "trigger_radius = 1e300", "flower.trigger_radius': must be greater than 0 and at most 100"},
                     Case{"projectile_speed = 6.0", "projectile_speed = nan", "projectile.projectile_speed': must be a finite number"},
-                    Case{"projectile_damage = 6.0", "projectile_damage = -6", "projectile.projectile_damage': must be between 0 and 1000000"},
+                    Case{"projectile_damage = 1200.0", "projectile_damage = -6", "projectile.projectile_damage': must be between 0 and 1000000"},
                     Case{"radius = 0.2", "radius = inf", "projectile.radius': must be a finite number"},
                     Case{"attack_clip_length = 0.6", "attack_clip_length = -1", "flower.attack_clip_length': must be greater than 0"},
                     Case{"sprite_size = [0.5, 0.38]", "sprite_size = [0.5, -0.38]", "projectile.sprite_size': each part must be greater than 0"},
                     Case{"flower_projectile.svg", "flower_missing.svg", "projectile.sprite': no file 'sprites/enemies/flower_missing.svg'"},
                     Case{"\"sprites/enemies/flower_0.svg\"", "\"sprites/enemies/flower_9.svg\"", "flower.idle_frames': no file"},
                     // Wave settings are checked in a timed run too: a later wave run must not find them broken.
-                    Case{"wave_multiplier = 2", "wave_multiplier = -1", "waves.wave_multiplier': must be between 0 and 100"},
-                    Case{"pool_size = 100", "pool_size = 100000000", "waves.pool_size': must be between 1 and 1000"},
+                    Case{"wave_multiplier = 10", "wave_multiplier = -1", "waves.wave_multiplier': must be between 0 and 100"},
+                    Case{"pool_size = 300", "pool_size = 100000000", "waves.pool_size': must be between 1 and 1000"},
                     Case{"banner = \"sprites/ui/banner.svg\"", "banner = \"sprites/ui/nothing.svg\"", "waves.banner': no file"},
                     Case{"font_size = 44", "font_size = nan", "waves.font_size': must be a finite number"},
                     Case{"owned_spell_book = \"EmberCodex\"", "owned_spell_book = \"Necronomicon\"", "spell_book.owned_spell_book': \"Necronomicon\" is not one of books"}}) {
