@@ -1,5 +1,6 @@
 #include "tools/ReplayCommand.h"
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <fmt/format.h>
 #include "game/Player.h"
@@ -120,12 +121,19 @@ int WatchReplayInWindow(const std::string& file, std::ostream& err) {
         err << "hexfall: replay: " << file << ": " << read.error() << "\n";
         return kReplayUnreadable;
     }
-    platform::Engine engine;
-    platform::PhysicsWorld physics(engine);
-    ReplayViewer viewer(engine, std::move(read.value()));
+    // Owned by the loop: in the browser the page runs the frames after this function has
+    // returned, so nothing they touch may live on its stack.
+    struct Watch {
+        platform::Engine engine;
+        platform::PhysicsWorld physics{engine};
+        std::unique_ptr<ReplayViewer> viewer;
+        std::unique_ptr<platform::Presentation> presentation;
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->viewer = std::make_unique<ReplayViewer>(watch->engine, std::move(read.value()));
     std::string why;
     try {
-        if (!viewer.Start(why)) {
+        if (!watch->viewer->Start(why)) {
             err << "hexfall: replay: " << file << ": " << why << "\n";
             return kReplayUnreadable;
         }
@@ -135,14 +143,16 @@ int WatchReplayInWindow(const std::string& file, std::ostream& err) {
     }
     platform::PresentationConfig config;
     config.title = "Hexfall replay";
-    platform::Presentation presentation(engine, config);
-    engine.onRender = [&] { presentation.Render(); };
-    platform::RunMainLoop([&] {
-        if (!presentation.PumpEvents()) return false;
-        presentation.FrameDelta(60);
-        if (!presentation.paused()) viewer.DisplayFrame([&] { presentation.BeginSimulationFrame(); });
-        engine.Render();
-        return !viewer.leaveAsked();
+    watch->presentation = std::make_unique<platform::Presentation>(watch->engine, config);
+    platform::Presentation* presentation = watch->presentation.get();
+    watch->engine.onRender = [presentation] { presentation->Render(); };
+    platform::RunMainLoop([watch] {
+        platform::Presentation& p = *watch->presentation;
+        if (!p.PumpEvents()) return false;
+        p.FrameDelta(60);
+        if (!p.paused()) watch->viewer->DisplayFrame([&p] { p.BeginSimulationFrame(); });
+        watch->engine.Render();
+        return !watch->viewer->leaveAsked();
     });
     return 0;
 }

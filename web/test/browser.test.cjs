@@ -367,6 +367,35 @@ test('replays recorded natively, one of them played by real mouse input, verify 
   fs.rmSync(dir, { recursive: true, force: true });
 });
 
+test('a link with a replay plays it in the page', async () => {
+  check(NATIVE && fs.existsSync(NATIVE), 'no native binary (HEXFALL_NATIVE)');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hexfall-link-'));
+  const shared = path.join(SITE, 'shared-test.hxr');
+  execFileSync(NATIVE, ['run', '--headless', '--seed', '9', '--duration', '20', '--bot', 'kite', '--record', shared],
+               { env: { ...process.env, HEXFALL_DATA_DIR: dir }, stdio: 'ignore' });
+  const p = await context.newPage();
+  watch(p);
+  try {
+    await p.goto(`${url}?replay=shared-test.hxr`);
+    const start = Date.now();
+    let shown = null;
+    while (!shown && Date.now() - start < 30000) {
+      await p.waitForTimeout(200);
+      shown = await p.evaluate(() => typeof Module !== 'undefined' && Module.calledRun &&
+        Module.ccall('hexfall_widget_rect', 'string', ['string'], ['PauseButton'])).catch(() => null);
+    }
+    check(shown, 'the replay did not bring up the game scene within 30 s');
+    const t0 = await p.evaluate(() => Module.hexfallFrames);
+    await p.waitForTimeout(1000);
+    const t1 = await p.evaluate(() => Module.hexfallFrames);
+    check(t1 > t0, 'the replay does not draw');
+  } finally {
+    await p.close();
+    fs.rmSync(shared, { force: true });
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('on a throttled link (9 Mbit/s, 40 ms) the first frame comes within 10 s', async () => {
   const fresh = await browser.newContext(PHONE);
   const p = await fresh.newPage();
