@@ -1,35 +1,21 @@
 // `hexfall run --record` and `hexfall replay --verify` as a player's tools see them: a run kept,
 // played again to the same result, and every kind of changed file found out.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include "platform/io/AtomicFile.h"
 #include "replay/ReplayStore.h"
+#include "support/HexfallProcess.h"
 #include "support/TempDir.h"
 
 namespace hexfall {
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out, err;
-};
+using Result = testing_support::ProcessResult;
+using testing_support::Slurp;
 
-std::string Slurp(const std::string& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-Result Hexfall(const testing_support::TempDir& dir, const std::string& args) {
-    std::string out = dir.path() + "/out.txt", err = dir.path() + "/err.txt";
-    std::string cmd = "HEXFALL_DATA_DIR='" + dir.path() + "/data' '" + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
-    int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+// On a data folder of the test's own.
+Result HexfallOwnData(const testing_support::TempDir& dir, const std::string& args) {
+    return testing_support::Hexfall(dir, args, "HEXFALL_DATA_DIR='" + dir.path() + "/data' ");
 }
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) { ASSERT_TRUE(platform::WriteFileAtomic(path, bytes, false)); }
@@ -37,9 +23,9 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) { ASSERT_
 TEST(ReplayCommand, ARecordedRunVerifiesAndEveryChangeIsFoundOut) {
     testing_support::TempDir dir;
     const std::string file = dir.File("run.hxr");
-    Result run = Hexfall(dir, "run --headless --seed 5 --bot human --duration 90 --record '" + file + "'");
+    Result run = HexfallOwnData(dir, "run --headless --seed 5 --bot human --duration 90 --record '" + file + "'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    Result ok = Hexfall(dir, "replay '" + file + "' --verify --report '" + dir.File("v.json") + "'");
+    Result ok = HexfallOwnData(dir, "replay '" + file + "' --verify --report '" + dir.File("v.json") + "'");
     ASSERT_EQ(ok.exitCode, 0) << ok.out << ok.err;
     EXPECT_NE(ok.out.find("matches the recorded result"), std::string::npos);
     EXPECT_NE(Slurp(dir.File("v.json")).find("\"result\": \"verified\""), std::string::npos);
@@ -75,7 +61,7 @@ TEST(ReplayCommand, ARecordedRunVerifiesAndEveryChangeIsFoundOut) {
     for (const auto& c : cases) {
         const std::string path = dir.File("changed.hxr");
         Write(path, c.bytes);
-        Result r = Hexfall(dir, "replay '" + path + "' --verify");
+        Result r = HexfallOwnData(dir, "replay '" + path + "' --verify");
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << c.what << "\n" << r.out << r.err;
     }
@@ -84,13 +70,13 @@ TEST(ReplayCommand, ARecordedRunVerifiesAndEveryChangeIsFoundOut) {
         if (c.exitCode != 1) continue;
         const std::string path = dir.File("changed.hxr");
         Write(path, c.bytes);
-        Result r = Hexfall(dir, "replay '" + path + "'");
+        Result r = HexfallOwnData(dir, "replay '" + path + "'");
         EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.out << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << r.err;
     }
-    Result missing = Hexfall(dir, "replay '" + dir.File("none.hxr") + "' --verify");
+    Result missing = HexfallOwnData(dir, "replay '" + dir.File("none.hxr") + "' --verify");
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(Hexfall(dir, "replay --verify").exitCode, 2) << "no file named";
+    EXPECT_EQ(HexfallOwnData(dir, "replay --verify").exitCode, 2) << "no file named";
 }
 
 // A run that ends in death is taken as the game-over panel comes, in the live run and in its
@@ -99,9 +85,9 @@ TEST(ReplayCommand, RunsToGameOverAndDailyRunsVerify) {
     testing_support::TempDir dir;
     for (const char* how : {"--seed 2 --bot idle --duration 900", "--daily 2027-01-02 --bot kite --duration 40"}) {
         const std::string file = dir.File("run.hxr");
-        Result run = Hexfall(dir, std::string("run --headless ") + how + " --record '" + file + "' --report '" + dir.File("r.json") + "'");
+        Result run = HexfallOwnData(dir, std::string("run --headless ") + how + " --record '" + file + "' --report '" + dir.File("r.json") + "'");
         ASSERT_EQ(run.exitCode, 0) << how << run.err;
-        Result ok = Hexfall(dir, "replay '" + file + "' --verify --report '" + dir.File("v.json") + "'");
+        Result ok = HexfallOwnData(dir, "replay '" + file + "' --verify --report '" + dir.File("v.json") + "'");
         EXPECT_EQ(ok.exitCode, 0) << how << ok.out << ok.err;
         const Replay replay = ReadReplayFile(file).value();
         if (std::string(how).find("idle") != std::string::npos) {

@@ -11,29 +11,14 @@
 #include <sstream>
 #include "scenes/HeroContent.h"
 #include "support/ContentCopy.h"
+#include "support/HexfallProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out, err;
-};
-
-std::string Slurp(const std::string& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// `env`: assignments put before the command ("NAME='value' ").
-Result Hexfall(const testing_support::TempDir& dir, const std::string& args, const std::string& env = "") {
-    std::string out = dir.path() + "/out.txt", err = dir.path() + "/err.txt";
-    std::string cmd = env + "'" + HEXFALL_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
-    int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-}
+using Result = testing_support::ProcessResult;
+using testing_support::Hexfall;
+using testing_support::Slurp;
 
 // The report without its wall-clock figures, which differ between equal runs.
 std::string WithoutWallClock(const std::string& report) {
