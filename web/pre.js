@@ -250,3 +250,40 @@ Module.hexfallOfflineCopyFailed = function (report) {
   if (hexfallIsRefusal(report)) hexfallStoreRefused('the offline copy', report);
   else console.warn('hexfall: the offline copy could not be made: ' + report.message);
 };
+
+// The game asks for one of the player's files (OPEN REPLAY): the browser's own picker, on an
+// input kept in the page. The chosen file's bytes are copied into the page's memory, where the
+// game reads them like any file; one too large is not read at all. The game hears of the
+// choice through hexfall_file_chosen, with the copy's path or why there is none.
+Module.hexfallPickFile = function (accept, maxBytes) {
+  var input = document.getElementById('hexfall-file');
+  if (!input) {
+    input = document.createElement('input');
+    input.type = 'file';
+    input.id = 'hexfall-file';
+    input.hidden = true;
+    document.body.appendChild(input);
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (!file) return;
+      var answer = function (path, problem) {
+        Module.ccall('hexfall_file_chosen', null, ['string', 'string'], [path, problem]);
+      };
+      if (file.size > Number(input.dataset.maxBytes)) {
+        answer('', 'the file is too large (' + file.size + ' bytes)');
+        return;
+      }
+      file.arrayBuffer().then(function (bytes) {
+        var path = '/tmp/chosen-file';
+        FS.writeFile(path, new Uint8Array(bytes));
+        answer(path, '');
+      }, function (e) {
+        answer('', 'the file could not be read (' + (e && (e.message || e.name) || e) + ')');
+      });
+    });
+  }
+  input.accept = accept;
+  input.dataset.maxBytes = String(maxBytes);
+  input.value = '';  // the same file chosen again is a new choice
+  input.click();
+};

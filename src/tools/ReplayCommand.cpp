@@ -67,6 +67,13 @@ std::string ReplayRefusal(const ReplayHeader& h) {
     return {};
 }
 
+platform::Result<Replay> ReadPlayableReplay(const std::string& path) {
+    auto read = ReadReplayFile(path);
+    if (!read) return read;
+    if (std::string why = ReplayRefusal(read.value().header); !why.empty()) return platform::Result<Replay>::Fail(why);
+    return read;
+}
+
 ReplayCheck PlayReplayHeadless(const Replay& replay) {
     ReplayCheck check;
     check.refusal = ReplayRefusal(replay.header);

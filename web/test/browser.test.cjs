@@ -396,6 +396,156 @@ test('a link with a replay plays it in the page', async () => {
   }
 });
 
+// A natively recorded replay, as a player would have been sent one.
+function recordReplay(seed) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hexfall-shared-'));
+  const file = path.join(dir, `seed-${seed}.hxr`);
+  execFileSync(NATIVE, ['run', '--headless', '--seed', String(seed), '--duration', '20', '--bot', 'kite', '--record', file],
+               { env: { ...process.env, HEXFALL_DATA_DIR: dir }, stdio: 'ignore' });
+  return { dir, file, bytes: fs.readFileSync(file) };
+}
+
+async function widgetText(p, name) {
+  return p.evaluate(n => Module.ccall('hexfall_widget_text', 'string', ['string'], [n]), name);
+}
+
+// The page's share sheet: one that takes files, stubbed to keep what it was handed, or none.
+function shareSheet(present) {
+  if (present) {
+    navigator.canShare = data => !!(data && data.files && data.files.length);
+    navigator.share = data => { window.sharedData = data; return Promise.resolve(); };
+  } else {
+    delete Navigator.prototype.share;
+    delete Navigator.prototype.canShare;
+  }
+}
+
+test('SHARE on the game-over panel and in RECENT RUNS: the share sheet gets the replay file, else it downloads', async () => {
+  check(NATIVE && fs.existsSync(NATIVE), 'no native binary (HEXFALL_NATIVE)');
+  const recorded = recordReplay(5);
+  const keptName = 'run-20270102-050000-timed.hxr';
+  const places = [
+    // The game-over panel of a run just ended (the panel opened at once), its replay kept in the
+    // run's copy of the saves folder.
+    { where: 'game-over panel', query: '?args=--data-dir,/save,--panel,gameover', button: 'ShareReplayButton', note: 'ReplayNote' },
+    // A replay kept in the saves folder, shared from its row.
+    { where: 'RECENT RUNS', query: '', open: 'RecentRunsButton', button: 'RecentRunsPanel/Panel/Runs/RecentRun/ShareButton', note: 'RecentRunsPanel/Panel/Note' },
+  ];
+  try {
+    for (const place of places) {
+      for (const sheet of [true, false]) {
+        const what = `${place.where}, ${sheet ? 'with' : 'without'} a share sheet`;
+        const { ctx, p } = await freshPage({ acceptDownloads: true });
+        try {
+          if (!place.query) {
+            const writer = await runCommand(ctx, url, ['save', 'show'], /./, 60000);
+            await writer.page.evaluate(([name, b]) => new Promise((resolve, reject) => {
+              FS.mkdirTree('/save/replays');
+              FS.writeFile(`/save/replays/${name}`, new Uint8Array(b));
+              FS.syncfs(false, err => (err ? reject(err) : resolve()));
+            }), [keptName, [...recorded.bytes]]);
+            await writer.page.close();
+          }
+          await p.addInitScript(shareSheet, sheet);
+          await p.goto(url + place.query);
+          await firstFrame(p);
+          if (place.open) await tap(p, place.open);
+          await waitWidget(p, place.button, 15000);
+          await p.waitForTimeout(500);  // the panel's opening
+          // What the game has kept, read from the page's files.
+          const kept = await p.evaluate(() => {
+            const found = [];
+            const walk = dir => {
+              for (const n of FS.readdir(dir)) {
+                if (n === '.' || n === '..') continue;
+                const f = `${dir}/${n}`;
+                if (FS.isDir(FS.stat(f).mode)) walk(f);
+                else if (/^run-.*\.hxr$/.test(n)) found.push({ name: n, bytes: [...FS.readFile(f)] });
+              }
+            };
+            walk('/save'); walk('/tmp');
+            return found;
+          });
+          check(kept.length === 1, `${what}: ${kept.length} kept replays in the page: ${kept.map(k => k.name).join(', ')}`);
+          if (!place.query) check(Buffer.from(kept[0].bytes).equals(recorded.bytes), `${what}: the kept replay is not the one written`);
+          const download = sheet ? null : p.waitForEvent('download', { timeout: 10000 });
+          await tap(p, place.button);
+          let name, bytes;
+          if (sheet) {
+            await p.waitForFunction(() => window.sharedData, null, { timeout: 10000 });
+            const shared = await p.evaluate(async () => {
+              const f = window.sharedData.files;
+              return { count: f.length, name: f[0].name, size: f[0].size, bytes: [...new Uint8Array(await f[0].arrayBuffer())] };
+            });
+            check(shared.count === 1 && shared.size === shared.bytes.length, `${what}: shared ${JSON.stringify({ ...shared, bytes: undefined })}`);
+            name = shared.name;
+            bytes = Buffer.from(shared.bytes);
+          } else {
+            const d = await download;
+            name = d.suggestedFilename();
+            bytes = fs.readFileSync(await d.path());
+          }
+          check(name === kept[0].name, `${what}: the file is called ${name}, kept as ${kept[0].name}`);
+          check(bytes.subarray(0, 4).toString('latin1') === 'HXRP', `${what}: the file starts ${bytes.subarray(0, 4).toString('hex')}`);
+          check(bytes.equals(Buffer.from(kept[0].bytes)), `${what}: ${bytes.length} bytes handed over, ${kept[0].bytes.length} kept, or other bytes`);
+          const note = await widgetText(p, place.note);
+          check(note === 'Copied to your browser', `${what}: the note says "${note}"`);
+          figure(`SHARE (${what}): ${name}, ${bytes.length} bytes`);
+        } finally {
+          await ctx.close();
+        }
+      }
+    }
+  } finally {
+    fs.rmSync(recorded.dir, { recursive: true, force: true });
+  }
+});
+
+test('OPEN REPLAY in RECENT RUNS plays the file chosen in the picker, and refuses a damaged one with its reason', async () => {
+  check(NATIVE && fs.existsSync(NATIVE), 'no native binary (HEXFALL_NATIVE)');
+  const recorded = recordReplay(9);
+  const damaged = path.join(recorded.dir, 'damaged.hxr');
+  const flipped = Buffer.from(recorded.bytes);
+  flipped[flipped.length - 1] ^= 0x5a;
+  fs.writeFileSync(damaged, flipped);
+  const { ctx, p } = await freshPage();
+  try {
+    const c = await ctx.newCDPSession(p);
+    await p.goto(url);
+    await firstFrame(p);
+    await tap(p, 'RecentRunsButton');
+    // The browser's picker, answered as a person choosing the file would.
+    await c.send('Page.enable');
+    await c.send('Page.setInterceptFileChooserDialog', { enabled: true });
+    const choose = async file => {
+      const opened = new Promise(resolve => c.once('Page.fileChooserOpened', resolve));
+      await tap(p, 'OpenReplayButton');
+      const chooser = await Promise.race([opened, p.waitForTimeout(5000).then(() => null)]);
+      check(chooser, 'OPEN REPLAY opened no file picker');
+      await c.send('DOM.setFileInputFiles', { files: [file], backendNodeId: chooser.backendNodeId });
+    };
+    await choose(damaged);
+    const note = 'RecentRunsPanel/Panel/Note';
+    await p.waitForFunction(n => Module.ccall('hexfall_widget_text', 'string', ['string'], [n]) !== '', note, { timeout: 5000 });
+    const refusal = await widgetText(p, note);
+    check(refusal === 'Cannot play it: the replay file is damaged (its checksum does not match)', `the damaged file: "${refusal}"`);
+    check(await widget(p, 'RecentRunsPanel'), 'the damaged file closed RECENT RUNS');
+    await choose(recorded.file);
+    await waitWidget(p, 'ViewerPause', 15000).catch(async e => {
+      throw new Error(`the chosen replay did not come up (the note says "${await widgetText(p, note).catch(() => '')}"): ${e.message}`);
+    });
+    const t0 = await p.evaluate(() => Module.ccall('hexfall_game_time', 'number', [], []));
+    await p.waitForTimeout(1500);
+    const t1 = await p.evaluate(() => Module.ccall('hexfall_game_time', 'number', [], []));
+    check(t1 - t0 > 0.1, `the chosen replay plays: game time ${t0.toFixed(2)} s, then ${t1.toFixed(2)} s 1.5 s later`);
+    check(await position(p, 'Hero'), 'no hero in the chosen replay');
+    figure(`OPEN REPLAY: ${recorded.bytes.length} bytes chosen, played ${(t1 - t0).toFixed(2)} game seconds in 1.5 s; damaged: "${refusal}"`);
+  } finally {
+    await ctx.close();
+    fs.rmSync(recorded.dir, { recursive: true, force: true });
+  }
+});
+
 test('on a throttled link (9 Mbit/s, 40 ms) the first frame comes within 10 s', async () => {
   const fresh = await browser.newContext(PHONE);
   const p = await fresh.newPage();
