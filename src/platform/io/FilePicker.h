@@ -15,8 +15,9 @@ public:
         std::string problem;  // why it could not, else ""
     };
 
-    // Opens the picker on files whose names end in `accept` (".hxr"); a file larger than
-    // `maxBytes` is not read. An answer not yet taken is dropped: it was to another question.
+    // Opens the picker on the files `accept` names, as a file input takes it (".hxr,text/plain");
+    // a file larger than `maxBytes` is not read. An answer not yet taken is dropped: it was to
+    // another question.
     static void Ask(const std::string& accept, size_t maxBytes);
     // The page's answer (web/pre.js, through hexfall_file_chosen), kept until taken.
     static void Answer(Choice choice);
