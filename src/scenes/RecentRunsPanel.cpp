@@ -42,6 +42,10 @@ void RecentRunsPanel::OpenReplay() {
     platform::FilePicker::Ask(std::string(kReplayExtension) + ",application/octet-stream", kMaxReplayFileBytes);
 }
 
+void RecentRunsPanel::OnActivate() { platform::FilePicker::TakeDrops(kMaxReplayFileBytes); }
+void RecentRunsPanel::OnDeactivate() { platform::FilePicker::StopTakingDrops(); }
+void RecentRunsPanel::OnDestroyed() { platform::FilePicker::StopTakingDrops(); }
+
 void RecentRunsPanel::OnFrame() {
     auto chosen = platform::FilePicker::TakeChoice();
     if (!chosen) return;

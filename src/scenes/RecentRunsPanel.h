@@ -22,6 +22,10 @@ public:
     // Asks the player for a replay file; the picker's answer is taken frames later.
     void OpenReplay();
     void OnFrame() override;
+    // A replay file dropped on the page while the panel is open is opened too.
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnDestroyed() override;
     // "01-02 WAVES" and "12:34 L14 523 kills" (57k for 57042)
     static std::string WhenAndMode(const StoredReplay& run);
     static std::string Tally(const StoredReplay& run);

@@ -501,45 +501,69 @@ test('SHARE on the game-over panel and in RECENT RUNS: the share sheet gets the 
   }
 });
 
-test('OPEN REPLAY in RECENT RUNS plays the file chosen in the picker, and refuses a damaged one with its reason', async () => {
+test('OPEN REPLAY in RECENT RUNS plays the file chosen in the picker or dropped on the page, and refuses a bad one with its reason', async () => {
   check(NATIVE && fs.existsSync(NATIVE), 'no native binary (HEXFALL_NATIVE)');
   const recorded = recordReplay(9);
   const damaged = path.join(recorded.dir, 'damaged.hxr');
   const flipped = Buffer.from(recorded.bytes);
   flipped[flipped.length - 1] ^= 0x5a;
   fs.writeFileSync(damaged, flipped);
+  const text = path.join(recorded.dir, 'notes.txt');
+  fs.writeFileSync(text, 'not a replay\n');
   const { ctx, p } = await freshPage();
   try {
     const c = await ctx.newCDPSession(p);
     await p.goto(url);
     await firstFrame(p);
-    await tap(p, 'RecentRunsButton');
+    const note = 'RecentRunsPanel/Panel/Note';
     // The browser's picker, answered as a person choosing the file would.
     await c.send('Page.enable');
     await c.send('Page.setInterceptFileChooserDialog', { enabled: true });
-    const choose = async file => {
+    const viaPicker = async file => {
       const opened = new Promise(resolve => c.once('Page.fileChooserOpened', resolve));
       await tap(p, 'OpenReplayButton');
       const chooser = await Promise.race([opened, p.waitForTimeout(5000).then(() => null)]);
       check(chooser, 'OPEN REPLAY opened no file picker');
       await c.send('DOM.setFileInputFiles', { files: [file], backendNodeId: chooser.backendNodeId });
     };
-    await choose(damaged);
-    const note = 'RecentRunsPanel/Panel/Note';
-    await p.waitForFunction(n => Module.ccall('hexfall_widget_text', 'string', ['string'], [n]) !== '', note, { timeout: 5000 });
-    const refusal = await widgetText(p, note);
-    check(refusal === 'Cannot play it: the replay file is damaged (its checksum does not match)', `the damaged file: "${refusal}"`);
-    check(await widget(p, 'RecentRunsPanel'), 'the damaged file closed RECENT RUNS');
-    await choose(recorded.file);
-    await waitWidget(p, 'ViewerPause', 15000).catch(async e => {
-      throw new Error(`the chosen replay did not come up (the note says "${await widgetText(p, note).catch(() => '')}"): ${e.message}`);
-    });
-    const t0 = await p.evaluate(() => Module.ccall('hexfall_game_time', 'number', [], []));
-    await p.waitForTimeout(1500);
-    const t1 = await p.evaluate(() => Module.ccall('hexfall_game_time', 'number', [], []));
-    check(t1 - t0 > 0.1, `the chosen replay plays: game time ${t0.toFixed(2)} s, then ${t1.toFixed(2)} s 1.5 s later`);
-    check(await position(p, 'Hero'), 'no hero in the chosen replay');
-    figure(`OPEN REPLAY: ${recorded.bytes.length} bytes chosen, played ${(t1 - t0).toFixed(2)} game seconds in 1.5 s; damaged: "${refusal}"`);
+    // A file dragged in from the desktop and let go over the panel.
+    const viaDrop = async file => {
+      const at = await widget(p, 'RecentRunsPanel/Panel');
+      const data = { items: [], files: [file], dragOperationsMask: 1 };
+      for (const type of ['dragEnter', 'dragOver', 'drop']) await c.send('Input.dispatchDragEvent', { type, x: at.x, y: at.y, data });
+    };
+    const noteSays = () => widgetText(p, note);
+    const refusals = [
+      { how: 'picker', choose: viaPicker, file: damaged, says: 'Cannot play it: the replay file is damaged (its checksum does not match)' },
+      { how: 'drop', choose: viaDrop, file: text, says: 'Cannot play it: not a replay file' },
+    ];
+    await tap(p, 'RecentRunsButton');
+    for (const r of refusals) {
+      await r.choose(r.file);
+      await p.waitForFunction(([n, says]) => Module.ccall('hexfall_widget_text', 'string', ['string'], [n]) === says, [note, r.says], { timeout: 5000 })
+        .catch(async () => { throw new Error(`${r.how}, ${path.basename(r.file)}: the note says "${await noteSays()}"`); });
+      check(await widget(p, 'RecentRunsPanel'), `${r.how}: the refused file closed RECENT RUNS`);
+      figure(`OPEN REPLAY by ${r.how}, ${path.basename(r.file)}: "${r.says}"`);
+    }
+    for (const [how, choose] of [['drop', viaDrop], ['picker', viaPicker]]) {
+      if (!(await widget(p, 'RecentRunsPanel'))) await tap(p, 'RecentRunsButton');
+      await choose(recorded.file);
+      await waitWidget(p, 'ViewerPause', 15000).catch(async e => {
+        throw new Error(`${how}: the chosen replay did not come up (the note says "${await noteSays().catch(() => '')}"): ${e.message}`);
+      });
+      const t0 = await p.evaluate(() => Module.ccall('hexfall_game_time', 'number', [], []));
+      await p.waitForTimeout(1500);
+      const t1 = await p.evaluate(() => Module.ccall('hexfall_game_time', 'number', [], []));
+      check(t1 - t0 > 0.1, `${how}: the chosen replay plays: game time ${t0.toFixed(2)} s, then ${t1.toFixed(2)} s 1.5 s later`);
+      check(await position(p, 'Hero'), `${how}: no hero in the chosen replay`);
+      figure(`OPEN REPLAY by ${how}: ${recorded.bytes.length} bytes, played ${(t1 - t0).toFixed(2)} game seconds in 1.5 s`);
+      await p.keyboard.press('Escape');  // leaves the viewer, back to the main menu
+      await waitWidget(p, 'RecentRunsButton', 15000);
+    }
+    // Out of RECENT RUNS, a dropped file is not the game's to take, nor the browser's to open.
+    await viaDrop(recorded.file);
+    await p.waitForTimeout(1000);
+    check(!(await widget(p, 'ViewerPause')) && (await widget(p, 'PlayButton')), 'a file dropped on the main menu was played or left the game');
   } finally {
     await ctx.close();
     fs.rmSync(recorded.dir, { recursive: true, force: true });

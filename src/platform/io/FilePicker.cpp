@@ -16,6 +16,18 @@ void FilePicker::Ask([[maybe_unused]] const std::string& accept, [[maybe_unused]
 #endif
 }
 
+void FilePicker::TakeDrops([[maybe_unused]] size_t maxBytes) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module.hexfallDropsTaken = $0; }, double(maxBytes));
+#endif
+}
+
+void FilePicker::StopTakingDrops() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module.hexfallDropsTaken = 0; });
+#endif
+}
+
 void FilePicker::Answer(Choice choice) { choice_ = std::move(choice); }
 
 std::optional<FilePicker::Choice> FilePicker::TakeChoice() { return std::exchange(choice_, std::nullopt); }
