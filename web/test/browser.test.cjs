@@ -526,9 +526,9 @@ test('OPEN REPLAY in RECENT RUNS plays the file chosen in the picker or dropped 
       check(chooser, 'OPEN REPLAY opened no file picker');
       await c.send('DOM.setFileInputFiles', { files: [file], backendNodeId: chooser.backendNodeId });
     };
-    // A file dragged in from the desktop and let go over the panel.
+    // A file dragged in from the desktop and let go in the middle of the page.
     const viaDrop = async file => {
-      const at = await widget(p, 'RecentRunsPanel/Panel');
+      const at = { x: 206, y: 457 };
       const data = { items: [], files: [file], dragOperationsMask: 1 };
       for (const type of ['dragEnter', 'dragOver', 'drop']) await c.send('Input.dispatchDragEvent', { type, x: at.x, y: at.y, data });
     };
@@ -547,6 +547,10 @@ test('OPEN REPLAY in RECENT RUNS plays the file chosen in the picker or dropped 
     }
     for (const [how, choose] of [['drop', viaDrop], ['picker', viaPicker]]) {
       if (!(await widget(p, 'RecentRunsPanel'))) await tap(p, 'RecentRunsButton');
+      await waitWidget(p, 'RecentRunsPanel/Panel', 5000).catch(async () => {
+        await p.screenshot({ path: path.join(os.tmpdir(), 'hexfall-open-replay.png') });
+        throw new Error(`${how}: RECENT RUNS did not open (the page: ${path.join(os.tmpdir(), 'hexfall-open-replay.png')})`);
+      });
       await choose(recorded.file);
       await waitWidget(p, 'ViewerPause', 15000).catch(async e => {
         throw new Error(`${how}: the chosen replay did not come up (the note says "${await noteSays().catch(() => '')}"): ${e.message}`);
@@ -559,6 +563,7 @@ test('OPEN REPLAY in RECENT RUNS plays the file chosen in the picker or dropped 
       figure(`OPEN REPLAY by ${how}: ${recorded.bytes.length} bytes, played ${(t1 - t0).toFixed(2)} game seconds in 1.5 s`);
       await p.keyboard.press('Escape');  // leaves the viewer, back to the main menu
       await waitWidget(p, 'RecentRunsButton', 15000);
+      await p.waitForTimeout(1000);  // the menu's first frames
     }
     // Out of RECENT RUNS, a dropped file is not the game's to take, nor the browser's to open.
     await viaDrop(recorded.file);
