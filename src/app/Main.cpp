@@ -124,9 +124,8 @@ public:
         };
         // WATCH REPLAY: the viewer takes over from the next display frame.
         hexfall::RunEnd::watch = [this](const std::string& path) {
-            auto read = hexfall::ReadReplayFile(path);
+            auto read = hexfall::ReadPlayableReplay(path);
             if (!read) return read.error();
-            if (std::string why = hexfall::ReplayRefusal(read.value().header); !why.empty()) return why;
             toWatch_ = std::make_unique<hexfall::Replay>(std::move(read.value()));
             return std::string();
         };

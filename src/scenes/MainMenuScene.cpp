@@ -361,8 +361,18 @@ void BuildMainMenuScene(platform::Engine& e) {
     recentRuns->list = Rect(e, "Runs", recentPanel, {0.5f, 1}, {0, -190 - RecentRunsPanel::kRowStep * RecentRunsPanel::kRowsShown / 2},
                             {960, RecentRunsPanel::kRowStep * RecentRunsPanel::kRowsShown});
     recentRuns->list->GetComponent<platform::UIRect>()->anchor = {0.5f, 1};
-    recentRuns->note = LabelRect(e, "Note", recentPanel, {0.5f, 0}, {0, 290}, {960, 60}, "", 44);
-    auto* recentBack = TextButton(e, "BackButton", recentPanel, {0.5f, 0}, {0, 130}, {520, 150}, kSecondarySprite, "BACK", 64);
+    // Two lines: a file OPEN REPLAY cannot play says why.
+    recentRuns->note = LabelRect(e, "Note", recentPanel, {0.5f, 0}, {0, 275}, {960, 110}, "", 44);
+    recentRuns->note->wrap = true;
+    // BACK and, where the host has a file picker, OPEN REPLAY share the bottom row.
+    auto* recentBack = platform::kCanPickFiles
+                           ? TextButton(e, "BackButton", recentPanel, {0.5f, 0}, {-240, 130}, {440, 150}, kSecondarySprite, "BACK", 64)
+                           : TextButton(e, "BackButton", recentPanel, {0.5f, 0}, {0, 130}, {520, 150}, kSecondarySprite, "BACK", 64);
+    if (platform::kCanPickFiles) {
+        auto* open = TextButton(e, "OpenReplayButton", recentPanel, {0.5f, 0}, {240, 130}, {440, 150}, kSecondarySprite,
+                                "OPEN REPLAY", 48);
+        open->AddListener([recentRuns] { recentRuns->OpenReplay(); });
+    }
     recent->AddListener([recentObj, recentRuns] {
         recentObj->SetActive(true);
         recentRuns->Refresh();

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include "game/RunEnd.h"
 #include "platform/core/Log.h"
+#include "platform/io/FilePicker.h"
 #include "platform/io/ShareFile.h"
 #include "platform/ui/Canvas.h"
 #include "replay/ReplayStore.h"
@@ -34,6 +35,26 @@ void RecentRunsPanel::Refresh() {
     for (size_t i = 0; i < runs.size() && i < size_t(kRowsShown); ++i) AddRow(runs[i], int(i));
     if (note) note->text = runs.empty() ? "Every finished run is kept here" : "";
     if (auto* canvas = platform::Canvas::FindFor(object())) canvas->Layout();
+}
+
+void RecentRunsPanel::OpenReplay() {
+    if (note) note->text = "";
+    platform::FilePicker::Ask(std::string(kReplayExtension) + ",application/octet-stream", kMaxReplayFileBytes);
+}
+
+void RecentRunsPanel::OnActivate() { platform::FilePicker::TakeDrops(kMaxReplayFileBytes); }
+void RecentRunsPanel::OnDeactivate() { platform::FilePicker::StopTakingDrops(); }
+void RecentRunsPanel::OnDestroyed() { platform::FilePicker::StopTakingDrops(); }
+
+void RecentRunsPanel::OnFrame() {
+    auto chosen = platform::FilePicker::TakeChoice();
+    if (!chosen) return;
+    // The viewer takes over from the next frame; a file it cannot play stays here with its reason.
+    const std::string why = chosen->problem.empty() ? RunEnd::Watch(chosen->path) : chosen->problem;
+    if (!why.empty()) {
+        platform::Log::Warning("open replay: " + why);
+        if (note) note->text = "Cannot play it: " + why;
+    }
 }
 
 void RecentRunsPanel::AddRow(const StoredReplay& run, int index) {
