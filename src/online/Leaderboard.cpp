@@ -86,6 +86,11 @@ void Leaderboard::StartActive(const std::string& server) {
     if (!server.empty()) ActiveBoard() = std::make_unique<Leaderboard>(server, Files{});
 }
 
+void Leaderboard::StartActive(const std::string& server, Files files) {
+    ActiveBoard().reset();
+    if (!server.empty()) ActiveBoard() = std::make_unique<Leaderboard>(server, std::move(files));
+}
+
 void Leaderboard::StopActive() { ActiveBoard().reset(); }
 
 void Leaderboard::PumpActive() {

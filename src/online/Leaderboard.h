@@ -52,6 +52,7 @@ public:
     // The one the game uses, made from ServerAddress; none when no server is set.
     static Leaderboard* Active();
     static void StartActive(const std::string& server);
+    static void StartActive(const std::string& server, Files files);
     static void StopActive();
     static void PumpActive();
 

@@ -1,5 +1,6 @@
 #include "scenes/LeaderboardPanel.h"
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 #include "game/RunEnd.h"
 #include "platform/core/Log.h"
@@ -63,12 +64,14 @@ void LeaderboardPanel::ShowTab(Tab tab) {
 void LeaderboardPanel::NextPage() {
     page_ = page_ == Page::Top ? Page::More : page_ == Page::More ? Page::AroundYou : Page::Top;
     chosen_ = -1;
+    message_.clear();
     Show();
 }
 
 void LeaderboardPanel::Reload() {
     Leaderboard* board = Leaderboard::Active();
     chosen_ = -1;
+    message_.clear();
     if (!board) return;
     loading_ = true;
     reading_ = BoardReading{};
@@ -122,11 +125,13 @@ void LeaderboardPanel::Show() {
         const float alpha = int(i) == chosen_ ? 0.30f : mine ? 0.16f : i % 2 ? 0.04f : 0.09f;
         row.background->color = mine ? platform::Color{1.0f, 0.84f, 0.25f, alpha} : platform::Color{1, 1, 1, alpha};
     }
-    if (note && !fetching_) {
-        if (!loading_ && !reading_.offline && reading_.error.empty() && pageRows_.empty())
+    if (note) {
+        if (!message_.empty())
+            note->text = message_;
+        else if (!loading_ && !reading_.offline && reading_.error.empty() && pageRows_.empty())
             note->text = page_ == Page::AroundYou ? "Submit a run to be on this board" : "No verified runs here yet";
         else
-            note->text = chosen_ >= 0 ? "" : pageRows_.empty() ? "" : "Tap a run, then WATCH";
+            note->text = chosen_ >= 0 || pageRows_.empty() ? "" : "Tap a run, then WATCH";
     }
     if (watchButton) watchButton->interactable = chosen_ >= 0 && !fetching_;
     if (nameCaption) {
@@ -138,6 +143,7 @@ void LeaderboardPanel::Show() {
 void LeaderboardPanel::Choose(int row) {
     if (row < 0 || size_t(row) >= pageRows_.size()) return;
     chosen_ = row;
+    message_.clear();
     Show();
 }
 
@@ -146,24 +152,28 @@ void LeaderboardPanel::WatchChosen() {
     if (!board || chosen_ < 0 || size_t(chosen_) >= pageRows_.size() || fetching_) return;
     const BoardRow row = pageRows_[size_t(chosen_)];
     fetching_ = true;
-    if (note) note->text = "Fetching " + row.name + "'s run...";
+    message_ = "Fetching " + row.name + "'s run...";
     Show();
     std::weak_ptr<bool> alive = alive_;
     board->FetchReplay(row.run, [this, alive](const platform::Result<std::vector<uint8_t>>& fetched) {
         if (alive.expired()) return;
         fetching_ = false;
+        message_.clear();
         if (!fetched) {
-            if (note) note->text = "Cannot fetch it: " + fetched.error();
+            message_ = "Cannot fetch it: " + fetched.error();
             Show();
             return;
         }
         // Kept in the data folder for the viewer; the next one watched replaces it.
-        const std::string path = platform::PersistentDataPath() + "/online/watched.replay";
+        const std::string folder = platform::PersistentDataPath() + "/online";
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        const std::string path = folder + "/watched.replay";
         if (platform::Status written = platform::WriteFileAtomic(path, fetched.value(), false); !written) {
             platform::Log::Warning("a fetched replay is not kept: " + written.error());
-            if (note) note->text = "Cannot keep it: " + written.error();
+            message_ = "Cannot keep it: " + written.error();
         } else if (std::string why = RunEnd::Watch(path); !why.empty()) {
-            if (note) note->text = why;
+            message_ = why;
         }
         Show();
     });

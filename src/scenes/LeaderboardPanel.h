@@ -71,6 +71,7 @@ private:
     BoardReading reading_;
     std::vector<BoardRow> pageRows_;
     int chosen_ = -1;
+    std::string message_;  // what WATCH did, shown over the usual hint
     bool loading_ = false;
     bool fetching_ = false;
     uint64_t asked_ = 0;  // which reading is awaited: older answers are dropped
