@@ -103,7 +103,7 @@ void LeaderboardPanel::Show() {
                                                    : "YESTERDAY'S DAILY";
     if (status) {
         if (loading_) status->text = board + ": loading...";
-        else if (reading_.offline) status->text = "Offline: the leaderboard does not answer";
+        else if (reading_.offline) status->text = "Offline: the server does not answer";
         else if (!reading_.error.empty()) status->text = reading_.error;
         else if (reading_.yourRank > 0) status->text = fmt::format("{}   You: #{}", board, reading_.yourRank);
         else status->text = board;
@@ -136,7 +136,8 @@ void LeaderboardPanel::Show() {
     if (watchButton) watchButton->interactable = chosen_ >= 0 && !fetching_;
     if (nameCaption) {
         Leaderboard* lb = Leaderboard::Active();
-        nameCaption->text = lb && !lb->name().empty() ? lb->name() : "NAME";
+        // A long name would not fit the button.
+        nameCaption->text = lb && !lb->name().empty() && lb->name().size() <= 10 ? lb->name() : "NAME";
     }
 }
 
@@ -215,10 +216,10 @@ LeaderboardPanel* BuildLeaderboardPanel(platform::Engine& e, platform::SceneObje
         return LabelRect(e, name, parent, {0, 0.5f}, {x + width / 2, 0}, {width, 60}, text, 44, align);
     };
     column(header, "Rank", 10, 130, "#", platform::TextAlign::Left)->color = kDim;
-    column(header, "Name", 140, 400, "NAME", platform::TextAlign::Left)->color = kDim;
-    column(header, "Time", 540, 160, "TIME", platform::TextAlign::Right)->color = kDim;
-    column(header, "Level", 700, 110, "LV", platform::TextAlign::Right)->color = kDim;
-    column(header, "Kills", 810, 140, "KILLS", platform::TextAlign::Right)->color = kDim;
+    column(header, "Name", 140, 380, "NAME", platform::TextAlign::Left)->color = kDim;
+    column(header, "Time", 520, 150, "TIME", platform::TextAlign::Right)->color = kDim;
+    column(header, "Level", 670, 100, "LV", platform::TextAlign::Right)->color = kDim;
+    column(header, "Kills", 790, 160, "KILLS", platform::TextAlign::Right)->color = kDim;
     for (int i = 0; i < LeaderboardPanel::kRowsShown; ++i) {
         auto* rowObj = Rect(e, "BoardRow", panel, {0.5f, 1}, {0, -485.0f - LeaderboardPanel::kRowStep * float(i)}, {960, 86});
         LeaderboardPanel::Row row;
@@ -228,10 +229,10 @@ LeaderboardPanel* BuildLeaderboardPanel(platform::Engine& e, platform::SceneObje
         auto* button = rowObj->AddComponent<platform::Button>();
         button->AddListener([component, i] { component->Choose(i); });
         row.rank = column(rowObj, "Rank", 10, 130, "", platform::TextAlign::Left);
-        row.name = column(rowObj, "Name", 140, 400, "", platform::TextAlign::Left);
-        row.time = column(rowObj, "Time", 540, 160, "", platform::TextAlign::Right);
-        row.level = column(rowObj, "Level", 700, 110, "", platform::TextAlign::Right);
-        row.kills = column(rowObj, "Kills", 810, 140, "", platform::TextAlign::Right);
+        row.name = column(rowObj, "Name", 140, 380, "", platform::TextAlign::Left);
+        row.time = column(rowObj, "Time", 520, 150, "", platform::TextAlign::Right);
+        row.level = column(rowObj, "Level", 670, 100, "", platform::TextAlign::Right);
+        row.kills = column(rowObj, "Kills", 790, 160, "", platform::TextAlign::Right);
         rowObj->SetActive(false);
         component->rows.push_back(row);
     }

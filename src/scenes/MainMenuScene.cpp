@@ -241,12 +241,12 @@ void BuildMainMenuScene(platform::Engine& e) {
                                 "UPGRADES", 64);
     // With a leaderboard, OPTIONS shares its row with LEADERBOARD.
     const bool online = Leaderboard::Active() != nullptr;
-    auto* options = online ? TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {-180, -395}, {320, 150},
-                                        kSecondarySprite, "OPTIONS", 52)
+    auto* options = online ? TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {-205, -395}, {270, 150},
+                                        kSecondarySprite, "OPTIONS", 44)
                            : TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -395}, {680, 150},
                                         kSecondarySprite, "OPTIONS", 64);
-    platform::Button* leaderboard = online ? TextButton(e, "LeaderboardButton", mainPanel, {0.5f, 0.5f}, {170, -395},
-                                                        {340, 150}, kPrimarySprite, "LEADERBOARD", 44)
+    platform::Button* leaderboard = online ? TextButton(e, "LeaderboardButton", mainPanel, {0.5f, 0.5f}, {140, -395},
+                                                        {400, 150}, kPrimarySprite, "LEADERBOARD", 44)
                                            : nullptr;
     // QUIT and RECENT RUNS share a row; a page has no QUIT, and RECENT RUNS takes the row.
     auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {-225, -570}, {230, 150}, kSecondarySprite, "QUIT", 56);
