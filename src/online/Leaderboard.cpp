@@ -264,7 +264,11 @@ void Leaderboard::CheckSentRuns() {
         client_.Send(std::move(request), [this, key = key](const platform::HttpAnswer& answer) {
             checking_ = false;
             nextCheck_ = clock() + kCheckEverySeconds;
-            if (!answer.answered() || answer.status >= 500) return;
+            // A server that does not answer is asked again no sooner than a queued run is resent.
+            if (!answer.answered() || answer.status >= 500) {
+                nextCheck_ = clock() + std::max(kCheckEverySeconds, retryDelay_);
+                return;
+            }
             const auto body = platform::Json::Parse(answer.body);
             if (!body || !body->isObject()) return;
             if (answer.status == 404) return Refuse(key, "the server no longer knows this run");

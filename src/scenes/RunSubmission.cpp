@@ -1,5 +1,6 @@
 #include "scenes/RunSubmission.h"
 #include "online/Leaderboard.h"
+#include "platform/core/SceneObject.h"
 #include "scenes/NameEntry.h"
 
 namespace hexfall {
@@ -44,10 +45,12 @@ void RunSubmission::OnFrame() {
     Leaderboard* board = Leaderboard::Active();
     if (!board) return;
     if (key_.empty() && replayPath) {
-        // A run submitted before (from another panel, or before a restart) shows its state too.
+        // A run whose replay was not kept has nothing to submit: no button.
         const std::string path = replayPath();
-        if (!path.empty()) key_ = Leaderboard::KeyOfFile(path);
-        if (key_.empty()) return;
+        if (path.empty()) return object().SetActive(false);
+        // A run submitted before (from another panel, or before a restart) shows its state too.
+        key_ = Leaderboard::KeyOfFile(path);
+        if (key_.empty()) return object().SetActive(false);
     }
     const std::string state = board->StateText(key_);
     const std::string said = state == "Queued" && !board->reachable() ? "Queued: the server does not answer yet" : state;

@@ -1,7 +1,8 @@
 #pragma once
 // SUBMIT for a finished run: sends its replay to the leaderboard (asking for a display name
 // first, the first time) and shows honestly what became of it: "Queued" while the server does
-// not answer, "Sent", "Verified #rank", or the reason it was refused.
+// not answer, "Sent", "Verified #rank", or the reason it was refused. A run whose replay was not
+// kept shows no SUBMIT.
 #include <functional>
 #include <string>
 #include "platform/core/Behaviour.h"
