@@ -426,7 +426,7 @@ test('the leaderboard panel reads a board from a server on another origin', asyn
     const body = JSON.stringify({ replay: fs.readFileSync(replay).toString('base64'), name: 'Browser Test', wait_seconds: 20 });
     const sent = await fetch(`${board}/api/v1/runs`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body });
     check(sent.status === 201, `the run was not verified: ${sent.status} ${await sent.text()}`);
-    await p.goto(`${url}?args=--server,${board}`);
+    await p.goto(`${url}?server=${encodeURIComponent(board)}`);
     await firstFrame(p);
     await tap(p, 'LeaderboardButton');
     await tap(p, 'AllTimeTab');
