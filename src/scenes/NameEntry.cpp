@@ -72,7 +72,7 @@ NameEntry* BuildNameEntry(platform::Engine& e, platform::SceneObject* parent) {
     auto* panel = Rect(e, "Panel", root, {0.5f, 1}, {0, -560}, {1000, 760});
     Panel(panel);
     LabelRect(e, "Title", panel, {0.5f, 1}, {0, -90}, {900, 100}, "YOUR NAME", 72);
-    auto* note = LabelRect(e, "Why", panel, {0.5f, 1}, {0, -175}, {900, 60}, "Shown beside your runs on the leaderboard", 44);
+    auto* note = LabelRect(e, "Why", panel, {0.5f, 1}, {0, -175}, {900, 60}, "Shown beside your runs on the boards", 44);
     note->color = {0.72f, 0.86f, 1.0f, 1};
     auto* box = Rect(e, "Field", panel, {0.5f, 1}, {0, -300}, {860, 130});
     Picture(box, "")->color = {0.02f, 0.03f, 0.06f, 0.9f};
