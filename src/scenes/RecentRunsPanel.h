@@ -10,13 +10,18 @@
 namespace hexfall {
 
 struct StoredReplay;
+class NameEntry;
 
 class RecentRunsPanel : public platform::Behaviour {
 public:
     static constexpr int kRowsShown = 8;
     static constexpr float kRowStep = 160;
+    // With a leaderboard each row has SUBMIT too, on a line of its own under the run's text.
+    static constexpr int kOnlineRowsShown = 6;
+    static constexpr float kOnlineRowStep = 210;
     platform::SceneObject* list = nullptr;  // the rows go here
     platform::TextLabel* note = nullptr;    // what WATCH, SHARE or OPEN REPLAY did, or that there is nothing yet
+    NameEntry* nameEntry = nullptr;         // asked first when the player has no name yet
 
     void Refresh();
     // Asks the player for a replay file; the picker's answer is taken frames later.
@@ -32,6 +37,7 @@ public:
 
 private:
     void AddRow(const StoredReplay& run, int index);
+    void AddOnlineRow(const StoredReplay& run, int index);
     std::vector<platform::SceneObject*> rows_;
 };
 

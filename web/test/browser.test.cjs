@@ -575,6 +575,49 @@ test('OPEN REPLAY in RECENT RUNS plays the file chosen in the picker or dropped 
   }
 });
 
+// The leaderboard server started here, on another port than the page's: its answers reach the
+// page only through CORS.
+test('the leaderboard panel reads a board from a server on another origin', async () => {
+  const SERVER = process.env.HEXFALL_SERVER;
+  if (!SERVER || !fs.existsSync(SERVER)) { figure('leaderboard test skipped: no hexfall-server (HEXFALL_SERVER)'); return; }
+  check(NATIVE && fs.existsSync(NATIVE), 'no native binary (HEXFALL_NATIVE)');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hexfall-board-'));
+  fs.chmodSync(dir, 0o777);  // the server drops to nobody when started by root
+  const portFile = path.join(dir, 'port');
+  const args = ['serve', '--database', path.join(dir, 'db'), '--listen', '127.0.0.1:0', '--port-file', portFile,
+                '--verifier', NATIVE, '--quiet'];
+  if (process.getuid && process.getuid() === 0) args.push('--user', 'nobody');
+  const { spawn } = require('child_process');
+  const leaderboard = spawn(SERVER, args, { stdio: 'ignore' });
+  const p = await context.newPage();
+  watch(p);
+  try {
+    let port = 0;
+    for (let i = 0; i < 200 && !port; ++i) {
+      if (fs.existsSync(portFile)) port = Number(fs.readFileSync(portFile, 'utf8').trim()) || 0;
+      if (!port) await new Promise(r => setTimeout(r, 25));
+    }
+    check(port > 0, 'hexfall-server did not start');
+    const board = `http://127.0.0.1:${port}`;
+    const replay = path.join(dir, 'run.hxr');
+    execFileSync(NATIVE, ['run', '--headless', '--seed', '4', '--duration', '15', '--bot', 'kite', '--record', replay],
+                 { env: { ...process.env, HEXFALL_DATA_DIR: dir }, stdio: 'ignore' });
+    const body = JSON.stringify({ replay: fs.readFileSync(replay).toString('base64'), name: 'Browser Test', wait_seconds: 20 });
+    const sent = await fetch(`${board}/api/v1/runs`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body });
+    check(sent.status === 201, `the run was not verified: ${sent.status} ${await sent.text()}`);
+    await p.goto(`${url}?server=${encodeURIComponent(board)}`);
+    await firstFrame(p);
+    await tap(p, 'LeaderboardButton');
+    await tap(p, 'AllTimeTab');
+    await waitWidget(p, 'BoardRow', 10000);
+    check(await widget(p, 'Status'), 'the panel shows no status line');
+  } finally {
+    await p.close();
+    leaderboard.kill('SIGTERM');
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('on a throttled link (9 Mbit/s, 40 ms) the first frame comes within 10 s', async () => {
   const fresh = await browser.newContext(PHONE);
   const p = await fresh.newPage();

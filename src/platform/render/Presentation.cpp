@@ -210,6 +210,11 @@ bool Presentation::PumpEvents() {
     inputEdgesSeen_ = false;
     if (!window_) return !engine_.quitRequested;
     UpdateOutputSize();
+    // A text field open: the system's keyboard (on a phone) and SDL's text events.
+    if (Input::TextWanted() != bool(SDL_IsTextInputActive())) {
+        if (Input::TextWanted()) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     bool quit = false;
     while (SDL_PollEvent(&e)) {
