@@ -19,6 +19,7 @@ const THROTTLE = Number(process.env.HEXFALL_PERF_THROTTLE || 4);
 const AT = Number(process.env.HEXFALL_PERF_AT || 300);
 const SECONDS = Number(process.env.HEXFALL_PERF_SECONDS || 10);
 const SHOTS = process.env.HEXFALL_PERF_SHOTS || '';
+const PROFILE = process.env.HEXFALL_PERF_PROFILE || '';
 const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const RUNS = [
   { name: 'survival', mode: 'timed', minFps: 55 },
@@ -28,6 +29,21 @@ const RUNS = [
 function stats(t) {
   const s = [...t].sort((a, b) => a - b);
   return { count: s.length, median: s[Math.floor(s.length / 2)] || 0, p90: s[Math.floor(s.length * 0.9)] || 0, max: s[s.length - 1] || 0 };
+}
+
+// The profile's functions by their own share of the samples, the biggest first.
+function printOwnTimes(name, profile) {
+  const byId = new Map(profile.nodes.map(n => [n.id, n]));
+  const own = new Map();
+  for (const id of profile.samples) {
+    const f = byId.get(id).callFrame;
+    const key = f.functionName || `(${f.url.split('/').pop()}:${f.lineNumber})`;
+    own.set(key, (own.get(key) || 0) + 1);
+  }
+  const total = profile.samples.length || 1;
+  const top = [...own].sort((a, b) => b[1] - a[1]).slice(0, 40);
+  console.log(`${name}: own time of ${total} samples`);
+  for (const [key, n] of top) console.log(`  ${(100 * n / total).toFixed(1).padStart(5)}%  ${key}`);
 }
 
 async function measure(url, run) {
@@ -63,7 +79,18 @@ async function measure(url, run) {
       const step = now => { window.frameTimes.push(now - last); last = now; requestAnimationFrame(step); };
       requestAnimationFrame(step);
     });
+    if (PROFILE) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
+      await cdp.send('Profiler.start');
+    }
     await page.waitForTimeout(SECONDS * 1000);
+    if (PROFILE) {
+      const { profile } = await cdp.send('Profiler.stop');
+      fs.mkdirSync(PROFILE, { recursive: true });
+      fs.writeFileSync(path.join(PROFILE, `${run.name}-${AT}s.cpuprofile`), JSON.stringify(profile));
+      printOwnTimes(run.name, profile);
+    }
     const [frames, work] = await page.evaluate(() => [window.frameTimes, Module.hexfallWork || []]);
     const gameRate = ((await gameTime()) - gameAtStart) / ((Date.now() - wallAtStart) / 1000);
     if (SHOTS) {

@@ -1,6 +1,8 @@
 #pragma once
 // Triangles in pixels, grouped in runs that share a texture. Consecutive draws with the same
 // texture merge into one run, so draw order is kept and one SDL_RenderGeometry call draws a run.
+// A run of opaque draws (every texel and the colour at full alpha) is drawn without blending:
+// the same pixels, but the GPU need not read what lies under them (the ground covers the screen).
 #include <cstdint>
 #include <vector>
 #include <SDL2/SDL_render.h>
@@ -14,6 +16,7 @@ public:
         SDL_Texture* texture;
         int firstVertex, vertexCount;
         int firstIndex, indexCount;
+        bool opaque;
     };
 
     void Clear();
@@ -21,7 +24,7 @@ public:
     void Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], SDL_Color color);
     // Axis-aligned rectangle from (x0, y0) top-left to (x1, y1).
     void Rect(SDL_Texture* texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-              float v1, SDL_Color color);
+              float v1, SDL_Color color, bool opaque = false);
     // Draws every run; returns the number of SDL_RenderGeometry calls.
     int Submit(SDL_Renderer* renderer) const;
 
@@ -32,7 +35,7 @@ public:
     static SDL_Color ToSdl(Color c);
 
 private:
-    SDL_Vertex* Begin(SDL_Texture* texture);
+    SDL_Vertex* Begin(SDL_Texture* texture, bool opaque);
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;  // relative to their run's first vertex
     std::vector<Run> runs_;

@@ -31,6 +31,15 @@ void Extrude(const SDL_Surface* argb, std::vector<uint32_t>& out) {
     }
 }
 
+bool AllOpaque(const SDL_Surface* argb) {
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xffu) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int pageSize) : renderer_(renderer), pageSize_(pageSize) {}
@@ -172,6 +181,7 @@ TexRegion SpriteAtlas::Add(SDL_Surface* surface) {
     r.height = argb->h;
     r.nativeWidth = float(argb->w);
     r.nativeHeight = float(argb->h);
+    r.opaque = AllOpaque(argb);
     Page* page = nullptr;
     int x = 0, y = 0;
     if (Place(argb->w, argb->h, page, x, y)) {

@@ -17,6 +17,7 @@ struct TexRegion {
     // A stand-in (another size, or nothing) while the real raster waits for a frame with time
     // to make it: draw it this frame, but keep nothing of it.
     bool provisional = false;
+    bool opaque = false;              // every texel at full alpha: may be drawn without blending
     explicit operator bool() const { return texture != nullptr; }
 };
 

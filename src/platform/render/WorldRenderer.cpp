@@ -214,7 +214,7 @@ void WorldRenderer::EmitTiled(const TiledRenderer& s, const View& v, TextureSour
             tl = {std::round(tl.x), std::round(tl.y)};
             br = {std::round(br.x), std::round(br.y)};
             if (br.x <= tl.x || br.y <= tl.y) continue;
-            out.Rect(r.texture, tl.x, tl.y, br.x, br.y, r.u0 + (l - kx) * du, vB, r.u0 + (rr - kx) * du, vA, c);
+            out.Rect(r.texture, tl.x, tl.y, br.x, br.y, r.u0 + (l - kx) * du, vB, r.u0 + (rr - kx) * du, vA, c, r.opaque);
         }
     }
 }

@@ -101,3 +101,21 @@ TEST(SpriteAtlas, SizesComeFromTheHeaderAndAreBounded) {
     }
     SetGameDataDir(previous);
 }
+
+// A picture with no see-through texel is marked opaque, so the ground may be drawn unblended;
+// one with transparent corners is not.
+TEST(SpriteAtlas, OnlyPicturesWithoutSeeThroughTexelsAreOpaque) {
+    testsupport::SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr);
+    SpriteAtlas atlas(target.renderer);
+    const struct {
+        const char* path;
+        bool opaque;
+    } cases[] = {{"sprites/test/grass.svg", true}, {"sprites/test/panel.svg", false}};
+    for (const auto& c : cases)
+        for (float size : {24.0f, 96.0f}) {
+            TexRegion r = atlas.Sprite(c.path, size);
+            ASSERT_TRUE(r) << c.path;
+            EXPECT_EQ(r.opaque, c.opaque) << c.path << " at " << size;
+        }
+}

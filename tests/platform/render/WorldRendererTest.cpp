@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TiledRenderer.h"
 #include "platform/render/WorldRenderer.h"
 
 using namespace platform;
@@ -104,4 +105,27 @@ TEST(WorldRenderer, OffScreenSpritesAreNotEmitted) {
     // The view is 10 x 20 units around the origin.
     std::vector<Placed> v = {{0, 0, 0, 0}, {0, 4.9f, 9.9f, 1}, {0, 5.2f, 0, 2}, {0, 0, -10.2f, 3}, {0, -40, 3, 4}};
     EXPECT_EQ(DrawOrder(v, TransparencySortMode::Default, {}), (std::vector<int>{0, 1}));
+}
+
+// An opaque picture repeated as the ground is drawn unblended, in its own run; a sprite of the
+// same picture, and the ground tinted see-through, still blend.
+TEST(WorldRenderer, OnlyTheOpaqueGroundSkipsBlending) {
+    for (float groundAlpha : {1.0f, 0.5f}) {
+        Engine engine;
+        auto* cam = engine.CreateObject("cam")->AddComponent<Camera>();
+        cam->orthographicSize = 10;
+        auto* ground = engine.CreateObject("ground")->AddComponent<TiledRenderer>();
+        ground->size = {40, 40};
+        ground->color.a = groundAlpha;
+        auto* s = engine.CreateObject("s")->AddComponent<SpriteRenderer>();
+        s->size = {1, 1};
+        FakeTextures tex;
+        tex.region.opaque = true;
+        WorldRenderer r;
+        DrawList list;
+        r.Build(*cam, 500, 1000, tex, list);
+        ASSERT_EQ(list.runs().size(), groundAlpha == 1.0f ? 2u : 1u) << "alpha " << groundAlpha;
+        EXPECT_EQ(list.runs().front().opaque, groundAlpha == 1.0f);
+        EXPECT_FALSE(list.runs().back().opaque) << "the sprite";
+    }
 }
