@@ -26,6 +26,7 @@ target_link_options(hexfall PRIVATE
   --pre-js ${HEXFALL_WEB}/pre.js
   --js-library ${HEXFALL_WEB}/library.js
   -lidbfs.js
+  -sFETCH=1
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web

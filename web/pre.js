@@ -250,3 +250,57 @@ Module.hexfallOfflineCopyFailed = function (report) {
   if (hexfallIsRefusal(report)) hexfallStoreRefused('the offline copy', report);
   else console.warn('hexfall: the offline copy could not be made: ' + report.message);
 };
+
+// The game asks for one of the player's files (OPEN REPLAY): the browser's own picker, on an
+// input kept in the page; while it takes drops (RECENT RUNS is open) a file dropped on the page
+// goes the same way. The file's bytes are copied into the page's memory, where the game reads
+// them like any file; one too large is not read at all. The game hears of it through
+// hexfall_file_chosen, with the copy's path or why there is none.
+function hexfallHandOverFile(file, maxBytes) {
+  var answer = function (path, problem) {
+    Module.ccall('hexfall_file_chosen', null, ['string', 'string'], [path, problem]);
+  };
+  if (file.size > maxBytes) {
+    answer('', 'the file is too large (' + file.size + ' bytes)');
+    return;
+  }
+  file.arrayBuffer().then(function (bytes) {
+    var path = '/tmp/chosen-file';
+    FS.writeFile(path, new Uint8Array(bytes));
+    answer(path, '');
+  }, function (e) {
+    answer('', 'the file could not be read (' + (e && (e.message || e.name) || e) + ')');
+  });
+}
+
+Module.hexfallPickFile = function (accept, maxBytes) {
+  var input = document.getElementById('hexfall-file');
+  if (!input) {
+    input = document.createElement('input');
+    input.type = 'file';
+    input.id = 'hexfall-file';
+    input.hidden = true;
+    document.body.appendChild(input);
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (file) hexfallHandOverFile(file, Number(input.dataset.maxBytes));
+    });
+  }
+  input.accept = accept;
+  input.dataset.maxBytes = String(maxBytes);
+  input.value = '';  // the same file chosen again is a new choice
+  input.click();
+};
+
+// The largest file a drop may bring, 0 while the game takes none. A file dropped at any other
+// time is refused here: the browser would otherwise open it in place of the game.
+Module.hexfallDropsTaken = 0;
+document.addEventListener('dragover', function (e) {
+  e.preventDefault();
+  if (e.dataTransfer) e.dataTransfer.dropEffect = Module.hexfallDropsTaken ? 'copy' : 'none';
+});
+document.addEventListener('drop', function (e) {
+  e.preventDefault();
+  var file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
+  if (file && Module.hexfallDropsTaken) hexfallHandOverFile(file, Module.hexfallDropsTaken);
+});

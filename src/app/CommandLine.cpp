@@ -38,6 +38,8 @@ std::string Usage() {
            "                     playing on copies of the save and preferences (--panel list names them)\n"
            "  --spells LIST      debug: start the run owning spells, given as Name=level,...\n"
            "  --no-level-ups     debug: experience never opens the level-up panel\n"
+           "  --server URL       the online leaderboard's address (http://host:port), kept over the\n"
+           "                     \"LeaderboardServer\" preference; without either the game is offline\n"
            "  --help             show this text\n"
            "\n"
            "Commands:\n"
@@ -92,7 +94,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             hasInline = true;
         }
         bool takesValue = name == "--seed" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
-                         name == "--panel" || name == "--spells";
+                         name == "--panel" || name == "--spells" || name == "--server";
         bool isSwitch = name == "--headless" || name == "--help" || name == "--game" || name == "--no-level-ups";
         if (!takesValue && !isSwitch) return fail(fmt::format("unknown option '{}'", arg));
         if (isSwitch) {
@@ -125,6 +127,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             cl.spells = value;
         } else if (name == "--data-dir") {
             cl.dataDir = value;
+        } else if (name == "--server") {
+            cl.server = value;
         } else if (name == "--panel") {
             cl.panel = value;
         } else {

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string panel;   // developer aid: a screen the game opens by itself (names are the game's)
     std::string spells;  // raw text of --spells; the game reads it
     bool noLevelUps = false;
+    std::optional<std::string> server;  // --server URL
     bool help = false;
     std::vector<std::string> rest;
 };

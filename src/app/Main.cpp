@@ -35,6 +35,8 @@
 #include "meta/SaveStore.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Preferences.h"
+#include "online/Leaderboard.h"
+#include "online/ServerAddress.h"
 
 namespace {
 
@@ -124,12 +126,13 @@ public:
         };
         // WATCH REPLAY: the viewer takes over from the next display frame.
         hexfall::RunEnd::watch = [this](const std::string& path) {
-            auto read = hexfall::ReadReplayFile(path);
+            auto read = hexfall::ReadPlayableReplay(path);
             if (!read) return read.error();
-            if (std::string why = hexfall::ReplayRefusal(read.value().header); !why.empty()) return why;
             toWatch_ = std::make_unique<hexfall::Replay>(std::move(read.value()));
             return std::string();
         };
+        // The leaderboard, when a server is set: its queue of runs resumes sending.
+        hexfall::Leaderboard::StartActive(hexfall::ServerAddress::Current());
         engine_.RegisterScene(hexfall::kMainMenuScene, hexfall::BuildMainMenuScene);
         engine_.RegisterScene(hexfall::kGameScene, hexfall::BuildGameScene);
         try {
@@ -148,6 +151,8 @@ public:
     // (exitCode() says how).
     bool Frame() {
         if (engine_.quitRequested || !presentation_->PumpEvents()) return Finish();
+        // Online answers between frames, never inside a step.
+        hexfall::Leaderboard::PumpActive();
         if (toWatch_) StartWatching();
         if (viewer_) return WatchFrame();
         float dt = presentation_->FrameDelta(engine_.targetFrameRate);
@@ -252,6 +257,7 @@ int RunGame(const hexfall::CommandLine& cl) {
     auto run = std::make_shared<GameRun>(cl);
     if (int code = run->Start(); code >= 0) return code;
     platform::RunMainLoop([run] { return run->Frame(); });
+    hexfall::Leaderboard::StopActive();
     // A save that failed during the game gets one more try while the data folder is still ours.
     hexfall::RetryPendingSave();
     return run->exitCode();
@@ -276,6 +282,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.dataDir.empty()) SetDataFolder(cl.dataDir);
+    if (cl.server) {
+        std::string why;
+        if (!hexfall::ServerAddress::Use(*cl.server, why)) return Fail("option '--server': " + why);
+    } else {
+        hexfall::ServerAddress::UsePreference();
+    }
     hexfall::RunSettings::Current().noLevelUps = cl.noLevelUps;
     if (!cl.spells.empty()) {
         std::string why;

@@ -60,8 +60,11 @@ platform::Vec2 WaveSpawner::EnemySpawnLocation() {
 
 void WaveSpawner::PlaceAndActivate(platform::SceneObject* o) {
     platform::Vec2 at = EnemySpawnLocation();
+    // A boss wave places its boss once per member (it enters at the last point): it arrives once.
+    bool arrives = !o->activeSelf();
     o->SetPosition({at.x, at.y, 0});
     o->SetActive(true);
+    if (!arrives) return;
     if (auto* e = o->GetComponent<Enemy>()) e->isBoss ? RunEvents::BossSpawn(e->tier) : RunEvents::Spawn(e->tier);
 }
 

@@ -1,4 +1,5 @@
 #include "game/MoveHint.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/io/Preferences.h"
 
@@ -14,6 +15,12 @@ void MoveHint::OnCreate() {
 }
 
 void MoveHint::OnFrame() {
+    // Whatever steers the hero (a drag, the keys, a watched run's record) shows the hint was learnt.
+    platform::Vec2 steering = object().engine().intents().steering();
+    if (steering.x != 0 || steering.y != 0) {
+        Dismiss();
+        return;
+    }
     if (auto* label = object().GetComponent<platform::TextLabel>())
         label->color.a = platform::Time::timeScale() > 0 ? 1.0f : 0.0f;
 }

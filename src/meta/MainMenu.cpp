@@ -33,7 +33,11 @@ void MainMenu::OnFrame() {
     using platform::Input;
     if (!Input::PausePressedThisFrame()) return;
     if (loadingScreen && loadingScreen->activeSelf()) return;
-    if (optionsMenu && optionsMenu->activeSelf()) {
+    if (nameEntry && nameEntry->activeSelf()) {
+        nameEntry->SetActive(false);
+    } else if (leaderboardMenu && leaderboardMenu->activeSelf()) {
+        leaderboardMenu->SetActive(false);
+    } else if (optionsMenu && optionsMenu->activeSelf()) {
         CloseOptions();
     } else if (upgradeMenu && upgradeMenu->activeSelf()) {
         HideUpgradeMenu();

@@ -18,6 +18,8 @@ public:
     platform::SceneObject* optionsMenu = nullptr;
     platform::SceneObject* upgradeMenu = nullptr;
     platform::SceneObject* recentRunsMenu = nullptr;
+    platform::SceneObject* leaderboardMenu = nullptr;  // none without a server
+    platform::SceneObject* nameEntry = nullptr;        // on top of the others when open
     platform::SceneObject* versionText = nullptr;
     platform::Slider* loadingSlider = nullptr;
     platform::SceneObject* loadingScreen = nullptr;

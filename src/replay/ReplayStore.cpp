@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kRecentPrefix = "run-";
-constexpr const char* kExtension = ".hxr";
+constexpr const char* kExtension = kReplayExtension;
 
 // "2027-01-02T05:00:00Z" -> "20270102-050000": sorts as it reads.
 std::string Stamp(const std::string& playedAt) {

@@ -9,6 +9,9 @@
 
 namespace hexfall {
 
+// What a replay file's name ends with.
+inline constexpr const char* kReplayExtension = ".hxr";
+
 struct StoredReplay {
     std::string path;
     ReplayHeader header;

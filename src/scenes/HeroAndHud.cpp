@@ -26,6 +26,9 @@
 #include "platform/ui/Slider.h"
 #include "scenes/GameScene.h"
 #include "scenes/HeroAndHud.h"
+#include "online/Leaderboard.h"
+#include "scenes/NameEntry.h"
+#include "scenes/RunSubmission.h"
 #include "game/RunSetup.h"
 #include "scenes/HeroContent.h"
 #include "scenes/HordeContent.h"
@@ -343,10 +346,16 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     auto* menu = ui::TextButton(e, "MenuButton", op, {0.5f, 0}, {0, 140}, {700, 160},
                                 "sprites/ui/button_secondary.svg", "MENU", 60);
     // The run's replay: these act at once (the run is over and recorded), not as its intents.
-    auto* watch = ui::TextButton(e, "WatchReplayButton", op, {0.5f, 0}, {-200, 505}, {520, 140},
-                                 "sprites/ui/button_secondary.svg", "WATCH REPLAY", 48);
-    auto* share = ui::TextButton(e, "ShareReplayButton", op, {0.5f, 0}, {270, 505}, {380, 140},
-                                 "sprites/ui/button_secondary.svg", "SHARE", 48);
+    // With a leaderboard, SUBMIT joins them in the row.
+    const bool online = Leaderboard::Active() != nullptr;
+    auto* watch = online ? ui::TextButton(e, "WatchReplayButton", op, {0.5f, 0}, {-235, 505}, {430, 140},
+                                          "sprites/ui/button_secondary.svg", "WATCH REPLAY", 48)
+                         : ui::TextButton(e, "WatchReplayButton", op, {0.5f, 0}, {-200, 505}, {520, 140},
+                                          "sprites/ui/button_secondary.svg", "WATCH REPLAY", 48);
+    auto* share = online ? ui::TextButton(e, "ShareReplayButton", op, {0.5f, 0}, {100, 505}, {220, 140},
+                                          "sprites/ui/button_secondary.svg", "SHARE", 48)
+                         : ui::TextButton(e, "ShareReplayButton", op, {0.5f, 0}, {270, 505}, {380, 140},
+                                          "sprites/ui/button_secondary.svg", "SHARE", 48);
     auto* note = ui::Label(ui::Rect(e, "ReplayNote", op, {0.5f, 0}, {0, 610}, {900, 56}), "", 48, dimText);
     watch->namedControl = false;
     share->namedControl = false;
@@ -364,6 +373,20 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
         if (!shared) platform::Log::Warning("share: " + shared.error());
     });
     screen->replayNote = note;
+    if (online) {
+        auto* submit = ui::TextButton(e, "SubmitRunButton", op, {0.5f, 0}, {345, 505}, {250, 140},
+                                      "sprites/ui/button_primary.svg", "SUBMIT", 48);
+        submit->namedControl = false;
+        auto* submission = submit->object().AddComponent<RunSubmission>();
+        submission->replayPath = [] { return RunEnd::lastReplayPath; };
+        submission->note = note;
+        submission->caption = submit->object().GetChild(0)->GetComponent<platform::TextLabel>();
+        // On top of the game-over panel: made after it.
+        NameEntry* nameEntry = BuildNameEntry(e, ctx.popupCanvas);
+        nameEntry->closesOnEscape = true;
+        submission->nameEntry = nameEntry;
+        submit->AddListener([submission] { submission->Submit(); });
+    }
     restart->AddListener([screen] { screen->RestartGame(); });
     menu->AddListener([screen] { screen->QuitGame(); });
     over->SetActive(false);

@@ -22,6 +22,9 @@
 #include "scenes/MenuKit.h"
 #include "scenes/OptionsPanel.h"
 #include "scenes/RecentRunsPanel.h"
+#include "scenes/LeaderboardPanel.h"
+#include "scenes/NameEntry.h"
+#include "online/Leaderboard.h"
 #include "scenes/SceneMusic.h"
 
 namespace hexfall {
@@ -236,8 +239,15 @@ void BuildMainMenuScene(platform::Engine& e) {
     // 150 units high, so the daily card fits under them.
     auto* upgrades = TextButton(e, "UpgradesButton", mainPanel, {0.5f, 0.5f}, {0, -220}, {680, 150}, kSecondarySprite,
                                 "UPGRADES", 64);
-    auto* options = TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -395}, {680, 150}, kSecondarySprite,
-                               "OPTIONS", 64);
+    // With a leaderboard, OPTIONS shares its row with LEADERBOARD.
+    const bool online = Leaderboard::Active() != nullptr;
+    auto* options = online ? TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {-205, -395}, {270, 150},
+                                        kSecondarySprite, "OPTIONS", 44)
+                           : TextButton(e, "OptionsButton", mainPanel, {0.5f, 0.5f}, {0, -395}, {680, 150},
+                                        kSecondarySprite, "OPTIONS", 64);
+    platform::Button* leaderboard = online ? TextButton(e, "LeaderboardButton", mainPanel, {0.5f, 0.5f}, {140, -395},
+                                                        {400, 150}, kPrimarySprite, "LEADERBOARD", 44)
+                                           : nullptr;
     // QUIT and RECENT RUNS share a row; a page has no QUIT, and RECENT RUNS takes the row.
     auto* quit = TextButton(e, "QuitButton", mainPanel, {0.5f, 0.5f}, {-225, -570}, {230, 150}, kSecondarySprite, "QUIT", 56);
     auto* recent = platform::kCanQuit
@@ -361,14 +371,36 @@ void BuildMainMenuScene(platform::Engine& e) {
     recentRuns->list = Rect(e, "Runs", recentPanel, {0.5f, 1}, {0, -190 - RecentRunsPanel::kRowStep * RecentRunsPanel::kRowsShown / 2},
                             {960, RecentRunsPanel::kRowStep * RecentRunsPanel::kRowsShown});
     recentRuns->list->GetComponent<platform::UIRect>()->anchor = {0.5f, 1};
-    recentRuns->note = LabelRect(e, "Note", recentPanel, {0.5f, 0}, {0, 290}, {960, 60}, "", 44);
-    auto* recentBack = TextButton(e, "BackButton", recentPanel, {0.5f, 0}, {0, 130}, {520, 150}, kSecondarySprite, "BACK", 64);
+    // Two lines: a file OPEN REPLAY cannot play says why.
+    recentRuns->note = LabelRect(e, "Note", recentPanel, {0.5f, 0}, {0, 275}, {960, 110}, "", 44);
+    recentRuns->note->wrap = true;
+    // BACK and, where the host has a file picker, OPEN REPLAY share the bottom row.
+    auto* recentBack = platform::kCanPickFiles
+                           ? TextButton(e, "BackButton", recentPanel, {0.5f, 0}, {-240, 130}, {440, 150}, kSecondarySprite, "BACK", 64)
+                           : TextButton(e, "BackButton", recentPanel, {0.5f, 0}, {0, 130}, {520, 150}, kSecondarySprite, "BACK", 64);
+    if (platform::kCanPickFiles) {
+        auto* open = TextButton(e, "OpenReplayButton", recentPanel, {0.5f, 0}, {240, 130}, {440, 150}, kSecondarySprite,
+                                "OPEN REPLAY", 48);
+        open->AddListener([recentRuns] { recentRuns->OpenReplay(); });
+    }
     recent->AddListener([recentObj, recentRuns] {
         recentObj->SetActive(true);
         recentRuns->Refresh();
     });
     recentBack->AddListener([recentObj] { recentObj->SetActive(false); });
     menu->recentRunsMenu = recentObj;
+
+    // The leaderboard, and the name it shows the player by (asked from RECENT RUNS too).
+    if (online) {
+        NameEntry* nameEntry = nullptr;
+        LeaderboardPanel* board = BuildLeaderboardPanel(e, menuObj, nullptr);
+        nameEntry = BuildNameEntry(e, menuObj);
+        board->nameEntry = nameEntry;
+        recentRuns->nameEntry = nameEntry;
+        menu->leaderboardMenu = &board->object();
+        menu->nameEntry = &nameEntry->object();
+        leaderboard->AddListener([board] { board->object().SetActive(true); });
+    }
 
     // Options.
     OptionsPanel optionsUi = BuildOptionsPanel(e, menuObj);

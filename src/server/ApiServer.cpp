@@ -6,8 +6,8 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <thread>
-#include "server/DisplayName.h"
 #include "server/ServerLog.h"
+#include "shared/DisplayName.h"
 #include "server/StoreError.h"
 #include "server/TokenVault.h"
 
@@ -221,7 +221,7 @@ void ApiServer::Submit(const httplib::Request& request, httplib::Response& respo
         }
     }
     if (!submission.name.empty()) {
-        if (const auto problem = DisplayName::Problem(submission.name)) {
+        if (const auto problem = shared::DisplayName::Problem(submission.name)) {
             Refuse(response, 400, "bad_name", *problem);
             return;
         }

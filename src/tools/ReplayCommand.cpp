@@ -3,11 +3,9 @@
 #include <memory>
 #include <ostream>
 #include <fmt/format.h>
-#include "game/Player.h"
 #include "game/RunEnd.h"
 #include "game/RunSetup.h"
 #include "game/SceneId.h"
-#include "meta/SaveManager.h"
 #include "platform/core/Content.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/DataFolder.h"
@@ -15,12 +13,11 @@
 #include "replay/GameIdentity.h"
 #include "replay/ReplayStore.h"
 #include "scenes/ContentCheck.h"
-#include "scenes/GameScene.h"
-#include "scenes/MainMenuScene.h"
 #include "platform/core/MainLoop.h"
 #include "platform/render/Presentation.h"
 #include "tools/ReplayCapture.h"
 #include "tools/ReplayViewer.h"
+#include "tools/RunScene.h"
 #include "tools/ScratchFolder.h"
 
 namespace hexfall {
@@ -70,6 +67,13 @@ std::string ReplayRefusal(const ReplayHeader& h) {
     return {};
 }
 
+platform::Result<Replay> ReadPlayableReplay(const std::string& path) {
+    auto read = ReadReplayFile(path);
+    if (!read) return read;
+    if (std::string why = ReplayRefusal(read.value().header); !why.empty()) return platform::Result<Replay>::Fail(why);
+    return read;
+}
+
 ReplayCheck PlayReplayHeadless(const Replay& replay) {
     ReplayCheck check;
     check.refusal = ReplayRefusal(replay.header);
@@ -93,15 +97,8 @@ ReplayCheck PlayReplayHeadless(const Replay& replay) {
         ended = true;
         return std::string();
     };
-    engine.RegisterScene(kGameScene, [&](platform::Engine& e) {
-        SaveManager* save = SaveManager::instance();
-        if (!save) save = CreateSaveManager(e, LoadShopPrices());
-        ApplyHeaderShop(replay.header, *save);
-        BuildGameScene(e);
-        e.AddLoadStep([&] {
-            if (Player* p = Player::Instance()) p->invulnerable = replay.header.invulnerable;
-        });
-    });
+    const RunSceneSettings scene = SceneOfReplay(replay.header);
+    engine.RegisterScene(kGameScene, [&scene](platform::Engine& e) { BuildRunScene(e, scene); });
     engine.intents().Replay(replay.intents);
     try {
         engine.LoadSceneNow(kGameScene);

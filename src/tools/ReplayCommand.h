@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <vector>
+#include "platform/io/Result.h"
 #include "replay/Replay.h"
 
 namespace hexfall {
@@ -23,6 +24,9 @@ struct ReplayCheck {
 ReplayCheck PlayReplayHeadless(const Replay& replay);
 // Why this build cannot play `header`, or "".
 std::string ReplayRefusal(const ReplayHeader& header);
+// The replay in a file, when this build can play it; else why not (unreadable, damaged, made by
+// another build or with other content).
+platform::Result<Replay> ReadPlayableReplay(const std::string& path);
 
 // The replay in a window, in the viewer; 1 before any window for a file that cannot be played.
 int WatchReplayInWindow(const std::string& file, std::ostream& err);

@@ -2,20 +2,17 @@
 #include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
-#include "game/Player.h"
 #include "game/RunEnd.h"
 #include "game/RunSettings.h"
 #include "game/RunSetup.h"
 #include "game/SceneId.h"
-#include "meta/SaveManager.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
 #include "platform/ui/Canvas.h"
-#include "scenes/GameScene.h"
-#include "scenes/MainMenuScene.h"
 #include "scenes/UiKit.h"
 #include "tools/ReplayCapture.h"
 #include "tools/ReplayCommand.h"
+#include "tools/RunScene.h"
 #include "tools/ScratchFolder.h"
 
 namespace hexfall {
@@ -80,14 +77,9 @@ bool ReplayViewer::Start(std::string& why) {
 }
 
 void ReplayViewer::BuildScene(platform::Engine& e) {
-    // Its own save manager, on the scratch folder: the player's save is not touched.
-    SaveManager* save = CreateSaveManager(e, LoadShopPrices());
-    ApplyHeaderShop(replay_.header, *save);
-    BuildGameScene(e);
-    e.AddLoadStep([this, &e] {
-        if (Player* p = Player::Instance()) p->invulnerable = replay_.header.invulnerable;
-        BuildOverlay(e);
-    });
+    RunSceneSettings scene = SceneOfReplay(replay_.header);
+    scene.onceBuilt = [this, &e] { BuildOverlay(e); };
+    BuildRunScene(e, scene);
 }
 
 void ReplayViewer::Restart() {

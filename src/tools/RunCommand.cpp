@@ -51,6 +51,7 @@
 #include "tools/StateHash.h"
 #include "tools/StressDriver.h"
 #include "tools/ReplayCapture.h"
+#include "tools/RunScene.h"
 #include "game/RunEnd.h"
 #include "platform/io/AtomicFile.h"
 
@@ -517,17 +518,13 @@ RunTask PlayRun(RunOptions opt, std::ostream& out, std::ostream& err) {
         DebugOverlay::Create(engine);
     }
 
-    engine.RegisterScene(kGameScene, [&](platform::Engine& e) {
-        SaveManager* save = SaveManager::instance();
-        if (!save) save = CreateSaveManager(e, LoadShopPrices());
-        ApplyUpgrades(*save, opt.upgrades);
-        BuildGameScene(e);
-        // Once the scene's own steps have run.
-        e.AddLoadStep([&] {
-            if (Player* p = Player::Instance()) p->invulnerable = opt.invulnerable;
-            if (stress) stress->Prepare();
-        });
-    });
+    RunSceneSettings scene;
+    scene.shop = [&opt](SaveManager& save) { ApplyUpgrades(save, opt.upgrades); };
+    scene.invulnerable = opt.invulnerable;
+    scene.onceBuilt = [&stress] {
+        if (stress) stress->Prepare();
+    };
+    engine.RegisterScene(kGameScene, [&scene](platform::Engine& e) { BuildRunScene(e, scene); });
     try {
         engine.LoadSceneNow(kGameScene);
     } catch (const platform::ContentError& e) {

@@ -34,5 +34,16 @@ TEST(MoveHint, ShownUntilTheFirstDragThenNeverAgain) {
     EXPECT_FALSE(again->object().activeInHierarchy()) << "learnt: not shown on later runs";
 }
 
+// Steering that is not a drag (the keys, or a watched run's record) takes the hint away as well.
+TEST(MoveHint, GoesWhenTheKeysSteerTheHero) {
+    GameSceneRig rig;
+    auto* hint = rig.engine.FindObjectOfType<MoveHint>(true);
+    ASSERT_NE(hint, nullptr);
+    rig.Frame([&] { rig.input.Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT); });
+    rig.Frame();
+    rig.Frame([&] { rig.input.Key(SDL_KEYUP, SDL_SCANCODE_RIGHT); });
+    EXPECT_FALSE(hint->object().activeSelf());
+}
+
 }  // namespace
 }  // namespace hexfall::test

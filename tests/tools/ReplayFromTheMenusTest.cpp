@@ -1,10 +1,12 @@
 // A finished run's replay from the game-over panel and from the main menu's RECENT RUNS, by
 // taps on the real scenes: WATCH plays the run just kept, SHARE puts a copy where the player
-// finds it, and the list shows the kept runs newest first without a damaged one.
+// finds it, the list shows the kept runs newest first without a damaged one, and a file the
+// player chose with OPEN REPLAY plays or is refused with its reason.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include "game/RunEnd.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/FilePicker.h"
 #include "platform/io/ShareFile.h"
 #include "progression/SpellButton.h"
 #include "replay/ReplayStore.h"
@@ -12,6 +14,7 @@
 #include "scenes/RecentRunsPanel.h"
 #include "support/GameSceneRig.h"
 #include "tools/ReplayCapture.h"
+#include "tools/ReplayCommand.h"
 #include "tools/ReplayViewer.h"
 
 namespace hexfall::test {
@@ -147,6 +150,75 @@ TEST(ReplayFromTheMenus, RecentRunsListsTheKeptRunsNewestFirstAndLeavesADamagedO
     tap(rows[1]->FindChild("WatchButton"));
     ASSERT_EQ(hooks.watched.size(), 1u);
     EXPECT_EQ(ReadReplayFile(hooks.watched[0]).value().header.playedAt, "2027-01-02T05:00:00Z");
+    platform::SetDataFolder("");
+}
+
+// The page's answers to OPEN REPLAY, each while RECENT RUNS is open: the app's WATCH reads the
+// file as the game does and refuses one it cannot play, and the panel says why.
+TEST(ReplayFromTheMenus, AChosenReplayFilePlaysAndOneThatCannotBePlayedSaysWhy) {
+    testing_support::TempDir dir;
+    platform::SetDataFolder(dir.path());
+    Replay good;
+    good.header = HeaderOfThisRun("2027-01-02T05:00:00Z");
+    good.intents.directions.assign(60, -1);
+    std::vector<uint8_t> bytes = EncodeReplay(good);
+    std::vector<uint8_t> damaged = bytes;
+    damaged.back() ^= 0x5a;
+    Replay otherBuild = good;
+    otherBuild.header.build = "0.0.1-elsewhere";
+    const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;  // written as the chosen file's copy; none: the page had a problem
+        std::string problem;
+        bool plays;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a replay of this build", bytes, "", true, ""},
+        {"damaged", damaged, "", false, "Cannot play it: the replay file is damaged (its checksum does not match)"},
+        {"no replay", text, "", false, "Cannot play it: not a replay file"},
+        {"another build's", EncodeReplay(otherBuild), "", false,
+         "Cannot play it: made with Hexfall 0.0.1-elsewhere (this is Hexfall " + good.header.build + ")"},
+        {"too large for the page", {}, "the file is too large (9000000 bytes)", false, "Cannot play it: the file is too large (9000000 bytes)"},
+    };
+
+    platform::Engine engine;
+    platform::PhysicsWorld physics{engine};
+    PlayerInput input{engine};
+    std::vector<std::string> watched;
+    RunEnd::watch = [&watched](const std::string& path) {
+        auto read = ReadPlayableReplay(path);
+        if (read) watched.push_back(path);
+        return read ? std::string() : read.error();
+    };
+    engine.RegisterScene(kMainMenuScene, BuildMainMenuScene);
+    engine.LoadSceneNow(kMainMenuScene);
+    engine.Step(GameSceneRig::kFrame);
+    platform::Vec2 at = input.PointOn(engine.Find("RecentRunsButton"));
+    platform::Input::BeginFrame();
+    input.Mouse(SDL_MOUSEBUTTONDOWN, at);
+    input.Mouse(SDL_MOUSEBUTTONUP, at);
+    engine.Step(GameSceneRig::kFrame);
+    auto* panel = engine.FindObjectOfType<RecentRunsPanel>();
+    ASSERT_TRUE(panel && panel->object().activeInHierarchy());
+
+    const std::string chosen = dir.path() + "/chosen-file";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watched.clear();
+        panel->note->text = "";
+        if (c.problem.empty()) {
+            ASSERT_TRUE(platform::WriteFileAtomic(chosen, c.bytes, false));
+        }
+        platform::FilePicker::Answer({c.problem.empty() ? chosen : "", c.problem});
+        engine.Step(GameSceneRig::kFrame);
+        EXPECT_EQ(watched, c.plays ? std::vector<std::string>{chosen} : std::vector<std::string>{});
+        EXPECT_EQ(panel->note->text, c.note);
+        engine.Step(GameSceneRig::kFrame);
+        EXPECT_EQ(watched.size(), c.plays ? 1u : 0u) << "an answer is taken once";
+    }
+    RunEnd::watch = nullptr;
     platform::SetDataFolder("");
 }
 

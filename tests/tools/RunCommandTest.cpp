@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <vector>
 #include "scenes/HeroContent.h"
 #include "support/ContentCopy.h"
 #include "support/HexfallProcess.h"
@@ -353,6 +355,14 @@ TEST(RunCommand, WaveRunWithAPushingAuraClearsEveryWave) {
     std::string report = Slurp(dir.File("w.json"));
     EXPECT_EQ(Text(report, "mode"), "waves");
     EXPECT_EQ(Field(report, "wave"), 10) << report;
+    // The boss waves (4, 6, 8) each bring their boss once, however many enemies the wave has.
+    size_t from = report.find("\"boss_arrivals\": [");
+    ASSERT_NE(from, std::string::npos);
+    std::istringstream arrivals(report.substr(from + 18, report.find(']', from) - from - 18));
+    std::vector<std::string> times;
+    for (std::string t; std::getline(arrivals, t, ',');) times.push_back(t);
+    ASSERT_GE(times.size(), 3u) << report;
+    EXPECT_EQ(std::adjacent_find(times.begin(), times.end()), times.end()) << report;
 }
 
 // `--mode horde` plays the timed schedule with the horde's content: in its first half minute,

@@ -396,6 +396,228 @@ test('a link with a replay plays it in the page', async () => {
   }
 });
 
+// A natively recorded replay, as a player would have been sent one.
+function recordReplay(seed) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hexfall-shared-'));
+  const file = path.join(dir, `seed-${seed}.hxr`);
+  execFileSync(NATIVE, ['run', '--headless', '--seed', String(seed), '--duration', '20', '--bot', 'kite', '--record', file],
+               { env: { ...process.env, HEXFALL_DATA_DIR: dir }, stdio: 'ignore' });
+  return { dir, file, bytes: fs.readFileSync(file) };
+}
+
+async function widgetText(p, name) {
+  return p.evaluate(n => Module.ccall('hexfall_widget_text', 'string', ['string'], [n]), name);
+}
+
+// The page's share sheet: one that takes files, stubbed to keep what it was handed, or none.
+function shareSheet(present) {
+  if (present) {
+    navigator.canShare = data => !!(data && data.files && data.files.length);
+    navigator.share = data => { window.sharedData = data; return Promise.resolve(); };
+  } else {
+    delete Navigator.prototype.share;
+    delete Navigator.prototype.canShare;
+  }
+}
+
+test('SHARE on the game-over panel and in RECENT RUNS: the share sheet gets the replay file, else it downloads', async () => {
+  check(NATIVE && fs.existsSync(NATIVE), 'no native binary (HEXFALL_NATIVE)');
+  const recorded = recordReplay(5);
+  const keptName = 'run-20270102-050000-timed.hxr';
+  const places = [
+    // The game-over panel of a run just ended (the panel opened at once), its replay kept in the
+    // run's copy of the saves folder.
+    { where: 'game-over panel', query: '?args=--data-dir,/save,--panel,gameover', button: 'ShareReplayButton', note: 'ReplayNote' },
+    // A replay kept in the saves folder, shared from its row.
+    { where: 'RECENT RUNS', query: '', open: 'RecentRunsButton', button: 'RecentRunsPanel/Panel/Runs/RecentRun/ShareButton', note: 'RecentRunsPanel/Panel/Note' },
+  ];
+  try {
+    for (const place of places) {
+      for (const sheet of [true, false]) {
+        const what = `${place.where}, ${sheet ? 'with' : 'without'} a share sheet`;
+        const { ctx, p } = await freshPage({ acceptDownloads: true });
+        try {
+          if (!place.query) {
+            const writer = await runCommand(ctx, url, ['save', 'show'], /./, 60000);
+            await writer.page.evaluate(([name, b]) => new Promise((resolve, reject) => {
+              FS.mkdirTree('/save/replays');
+              FS.writeFile(`/save/replays/${name}`, new Uint8Array(b));
+              FS.syncfs(false, err => (err ? reject(err) : resolve()));
+            }), [keptName, [...recorded.bytes]]);
+            await writer.page.close();
+          }
+          await p.addInitScript(shareSheet, sheet);
+          await p.goto(url + place.query);
+          await firstFrame(p);
+          if (place.open) await tap(p, place.open);
+          await waitWidget(p, place.button, 15000);
+          await p.waitForTimeout(500);  // the panel's opening
+          // What the game has kept, read from the page's files.
+          const kept = await p.evaluate(() => {
+            const found = [];
+            const walk = dir => {
+              for (const n of FS.readdir(dir)) {
+                if (n === '.' || n === '..') continue;
+                const f = `${dir}/${n}`;
+                if (FS.isDir(FS.stat(f).mode)) walk(f);
+                else if (/^run-.*\.hxr$/.test(n)) found.push({ name: n, bytes: [...FS.readFile(f)] });
+              }
+            };
+            walk('/save'); walk('/tmp');
+            return found;
+          });
+          check(kept.length === 1, `${what}: ${kept.length} kept replays in the page: ${kept.map(k => k.name).join(', ')}`);
+          if (!place.query) check(Buffer.from(kept[0].bytes).equals(recorded.bytes), `${what}: the kept replay is not the one written`);
+          const download = sheet ? null : p.waitForEvent('download', { timeout: 10000 });
+          await tap(p, place.button);
+          let name, bytes;
+          if (sheet) {
+            await p.waitForFunction(() => window.sharedData, null, { timeout: 10000 });
+            const shared = await p.evaluate(async () => {
+              const f = window.sharedData.files;
+              return { count: f.length, name: f[0].name, size: f[0].size, bytes: [...new Uint8Array(await f[0].arrayBuffer())] };
+            });
+            check(shared.count === 1 && shared.size === shared.bytes.length, `${what}: shared ${JSON.stringify({ ...shared, bytes: undefined })}`);
+            name = shared.name;
+            bytes = Buffer.from(shared.bytes);
+          } else {
+            const d = await download;
+            name = d.suggestedFilename();
+            bytes = fs.readFileSync(await d.path());
+          }
+          check(name === kept[0].name, `${what}: the file is called ${name}, kept as ${kept[0].name}`);
+          check(bytes.subarray(0, 4).toString('latin1') === 'HXRP', `${what}: the file starts ${bytes.subarray(0, 4).toString('hex')}`);
+          check(bytes.equals(Buffer.from(kept[0].bytes)), `${what}: ${bytes.length} bytes handed over, ${kept[0].bytes.length} kept, or other bytes`);
+          const note = await widgetText(p, place.note);
+          check(note === 'Copied to your browser', `${what}: the note says "${note}"`);
+          figure(`SHARE (${what}): ${name}, ${bytes.length} bytes`);
+        } finally {
+          await ctx.close();
+        }
+      }
+    }
+  } finally {
+    fs.rmSync(recorded.dir, { recursive: true, force: true });
+  }
+});
+
+test('OPEN REPLAY in RECENT RUNS plays the file chosen in the picker or dropped on the page, and refuses a bad one with its reason', async () => {
+  check(NATIVE && fs.existsSync(NATIVE), 'no native binary (HEXFALL_NATIVE)');
+  const recorded = recordReplay(9);
+  const damaged = path.join(recorded.dir, 'damaged.hxr');
+  const flipped = Buffer.from(recorded.bytes);
+  flipped[flipped.length - 1] ^= 0x5a;
+  fs.writeFileSync(damaged, flipped);
+  const text = path.join(recorded.dir, 'notes.txt');
+  fs.writeFileSync(text, 'not a replay\n');
+  const { ctx, p } = await freshPage();
+  try {
+    const c = await ctx.newCDPSession(p);
+    await p.goto(url);
+    await firstFrame(p);
+    const note = 'RecentRunsPanel/Panel/Note';
+    // The browser's picker, answered as a person choosing the file would.
+    await c.send('Page.enable');
+    await c.send('Page.setInterceptFileChooserDialog', { enabled: true });
+    const viaPicker = async file => {
+      const opened = new Promise(resolve => c.once('Page.fileChooserOpened', resolve));
+      await tap(p, 'OpenReplayButton');
+      const chooser = await Promise.race([opened, p.waitForTimeout(5000).then(() => null)]);
+      check(chooser, 'OPEN REPLAY opened no file picker');
+      await c.send('DOM.setFileInputFiles', { files: [file], backendNodeId: chooser.backendNodeId });
+    };
+    // A file dragged in from the desktop and let go in the middle of the page.
+    const viaDrop = async file => {
+      const at = { x: 206, y: 457 };
+      const data = { items: [], files: [file], dragOperationsMask: 1 };
+      for (const type of ['dragEnter', 'dragOver', 'drop']) await c.send('Input.dispatchDragEvent', { type, x: at.x, y: at.y, data });
+    };
+    const noteSays = () => widgetText(p, note);
+    const refusals = [
+      { how: 'picker', choose: viaPicker, file: damaged, says: 'Cannot play it: the replay file is damaged (its checksum does not match)' },
+      { how: 'drop', choose: viaDrop, file: text, says: 'Cannot play it: not a replay file' },
+    ];
+    await tap(p, 'RecentRunsButton');
+    for (const r of refusals) {
+      await r.choose(r.file);
+      await p.waitForFunction(([n, says]) => Module.ccall('hexfall_widget_text', 'string', ['string'], [n]) === says, [note, r.says], { timeout: 5000 })
+        .catch(async () => { throw new Error(`${r.how}, ${path.basename(r.file)}: the note says "${await noteSays()}"`); });
+      check(await widget(p, 'RecentRunsPanel'), `${r.how}: the refused file closed RECENT RUNS`);
+      figure(`OPEN REPLAY by ${r.how}, ${path.basename(r.file)}: "${r.says}"`);
+    }
+    for (const [how, choose] of [['drop', viaDrop], ['picker', viaPicker]]) {
+      if (!(await widget(p, 'RecentRunsPanel'))) await tap(p, 'RecentRunsButton');
+      await waitWidget(p, 'RecentRunsPanel/Panel', 5000).catch(async () => {
+        await p.screenshot({ path: path.join(os.tmpdir(), 'hexfall-open-replay.png') });
+        throw new Error(`${how}: RECENT RUNS did not open (the page: ${path.join(os.tmpdir(), 'hexfall-open-replay.png')})`);
+      });
+      await choose(recorded.file);
+      await waitWidget(p, 'ViewerPause', 15000).catch(async e => {
+        throw new Error(`${how}: the chosen replay did not come up (the note says "${await noteSays().catch(() => '')}"): ${e.message}`);
+      });
+      const t0 = await p.evaluate(() => Module.ccall('hexfall_game_time', 'number', [], []));
+      await p.waitForTimeout(1500);
+      const t1 = await p.evaluate(() => Module.ccall('hexfall_game_time', 'number', [], []));
+      check(t1 - t0 > 0.1, `${how}: the chosen replay plays: game time ${t0.toFixed(2)} s, then ${t1.toFixed(2)} s 1.5 s later`);
+      check(await position(p, 'Hero'), `${how}: no hero in the chosen replay`);
+      figure(`OPEN REPLAY by ${how}: ${recorded.bytes.length} bytes, played ${(t1 - t0).toFixed(2)} game seconds in 1.5 s`);
+      await p.keyboard.press('Escape');  // leaves the viewer, back to the main menu
+      await waitWidget(p, 'RecentRunsButton', 15000);
+      await p.waitForTimeout(1000);  // the menu's first frames
+    }
+    // Out of RECENT RUNS, a dropped file is not the game's to take, nor the browser's to open.
+    await viaDrop(recorded.file);
+    await p.waitForTimeout(1000);
+    check(!(await widget(p, 'ViewerPause')) && (await widget(p, 'PlayButton')), 'a file dropped on the main menu was played or left the game');
+  } finally {
+    await ctx.close();
+    fs.rmSync(recorded.dir, { recursive: true, force: true });
+  }
+});
+
+// The leaderboard server started here, on another port than the page's: its answers reach the
+// page only through CORS.
+test('the leaderboard panel reads a board from a server on another origin', async () => {
+  const SERVER = process.env.HEXFALL_SERVER;
+  if (!SERVER || !fs.existsSync(SERVER)) { figure('leaderboard test skipped: no hexfall-server (HEXFALL_SERVER)'); return; }
+  check(NATIVE && fs.existsSync(NATIVE), 'no native binary (HEXFALL_NATIVE)');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hexfall-board-'));
+  fs.chmodSync(dir, 0o777);  // the server drops to nobody when started by root
+  const portFile = path.join(dir, 'port');
+  const args = ['serve', '--database', path.join(dir, 'db'), '--listen', '127.0.0.1:0', '--port-file', portFile,
+                '--verifier', NATIVE, '--quiet'];
+  if (process.getuid && process.getuid() === 0) args.push('--user', 'nobody');
+  const { spawn } = require('child_process');
+  const leaderboard = spawn(SERVER, args, { stdio: 'ignore' });
+  const p = await context.newPage();
+  watch(p);
+  try {
+    let port = 0;
+    for (let i = 0; i < 200 && !port; ++i) {
+      if (fs.existsSync(portFile)) port = Number(fs.readFileSync(portFile, 'utf8').trim()) || 0;
+      if (!port) await new Promise(r => setTimeout(r, 25));
+    }
+    check(port > 0, 'hexfall-server did not start');
+    const board = `http://127.0.0.1:${port}`;
+    const replay = path.join(dir, 'run.hxr');
+    execFileSync(NATIVE, ['run', '--headless', '--seed', '4', '--duration', '15', '--bot', 'kite', '--record', replay],
+                 { env: { ...process.env, HEXFALL_DATA_DIR: dir }, stdio: 'ignore' });
+    const body = JSON.stringify({ replay: fs.readFileSync(replay).toString('base64'), name: 'Browser Test', wait_seconds: 20 });
+    const sent = await fetch(`${board}/api/v1/runs`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body });
+    check(sent.status === 201, `the run was not verified: ${sent.status} ${await sent.text()}`);
+    await p.goto(`${url}?server=${encodeURIComponent(board)}`);
+    await firstFrame(p);
+    await tap(p, 'LeaderboardButton');
+    await tap(p, 'AllTimeTab');
+    await waitWidget(p, 'BoardRow', 10000);
+    check(await widget(p, 'Status'), 'the panel shows no status line');
+  } finally {
+    await p.close();
+    leaderboard.kill('SIGTERM');
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('on a throttled link (9 Mbit/s, 40 ms) the first frame comes within 10 s', async () => {
   const fresh = await browser.newContext(PHONE);
   const p = await fresh.newPage();

@@ -9,6 +9,9 @@ struct State {
     Vec2 pointer{};
     bool keys[Input::KeyCount] = {};
     bool keyPressed[Input::KeyCount] = {};
+    bool textWanted = false;
+    std::string text;
+    int erases = 0;
 };
 State g;
 }  // namespace
@@ -24,6 +27,33 @@ Vec2 Input::KeyboardDirection() {
 bool Input::PausePressedThisFrame() { return g.keyPressed[Pause]; }
 bool Input::BackPressedThisFrame() { return g.keyPressed[Back]; }
 bool Input::DebugTogglePressedThisFrame() { return g.keyPressed[DebugToggle]; }
+bool Input::EnterPressedThisFrame() { return g.keyPressed[Enter]; }
+
+void Input::WantText(bool wanted) {
+    g.textWanted = wanted;
+    if (!wanted) {
+        g.text.clear();
+        g.erases = 0;
+    }
+}
+bool Input::TextWanted() { return g.textWanted; }
+std::string Input::TakeText() {
+    std::string taken;
+    taken.swap(g.text);
+    return taken;
+}
+int Input::TakeErases() {
+    const int taken = g.erases;
+    g.erases = 0;
+    return taken;
+}
+void Input::FeedText(const std::string& utf8) {
+    // More than a field holds is nobody's typing.
+    if (g.textWanted && g.text.size() + utf8.size() <= 256) g.text += utf8;
+}
+void Input::FeedErase() {
+    if (g.textWanted) ++g.erases;
+}
 
 void Input::BeginFrame() {
     g.pointerPressed = false;

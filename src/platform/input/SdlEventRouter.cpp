@@ -15,6 +15,7 @@ int KeyOf(SDL_Scancode sc, SDL_Keycode key) {
     case SDL_SCANCODE_ESCAPE: return Input::Pause;
     case SDL_SCANCODE_AC_BACK: return Input::Back;
     case SDL_SCANCODE_F3: return Input::DebugToggle;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Input::Enter;
     default: break;
     }
     // Android's back button may come only as a key code.
@@ -66,12 +67,16 @@ bool SdlEventRouter::Handle(const SDL_Event& e, int w, int h, float scale) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) Input::FeedErase();
         int k = KeyOf(e.key.keysym.scancode, e.key.keysym.sym);
         if (k >= 0) Input::FeedKey(k, e.type == SDL_KEYDOWN);
         // Back also does all that Escape does.
         if (k == Input::Back) Input::FeedKey(Input::Pause, e.type == SDL_KEYDOWN);
         return true;
     }
+    case SDL_TEXTINPUT:
+        Input::FeedText(e.text.text);
+        return true;
     default: return false;
     }
 }

@@ -43,6 +43,7 @@ std::vector<std::string> Preferences::Parse(std::string_view text) {
     std::vector<std::string> warnings;
     lines_.clear();
     values_.clear();
+    texts_.clear();
     changed_.clear();
     dirty_ = false;
     int lineNo = 0;
@@ -58,7 +59,11 @@ std::vector<std::string> Preferences::Parse(std::string_view text) {
         if (!line.empty() && eq != std::string_view::npos && IsValidKey(line.substr(0, eq))) {
             kept.key = std::string(line.substr(0, eq));
             float value = 0;
-            if (ParseFloat(line.substr(eq + 1), value)) values_[kept.key] = value;
+            const std::string_view right = line.substr(eq + 1);
+            if (right.size() >= 2 && right.front() == '"' && right.back() == '"' &&
+                IsValidText(right.substr(1, right.size() - 2)))
+                texts_[kept.key] = std::string(right.substr(1, right.size() - 2));
+            else if (ParseFloat(right, value)) values_[kept.key] = value;
             else warnings.push_back(fmt::format("preferences: {} line {}: '{}' is not a finite number, using its default",
                                                 path_, lineNo, kept.key));
         } else if (!line.empty()) {
@@ -70,13 +75,19 @@ std::vector<std::string> Preferences::Parse(std::string_view text) {
     return warnings;
 }
 
+std::string Preferences::LineOf(const std::string& key) const {
+    const auto text = texts_.find(key);
+    if (text != texts_.end()) return fmt::format("{}=\"{}\"\n", key, text->second);
+    return fmt::format("{}={}\n", key, values_.at(key));
+}
+
 std::string Preferences::Text() const {
     std::string text;
     std::set<std::string> written;
     for (const auto& line : lines_) {
         if (!line.key.empty() && changed_.count(line.key)) {
             // A changed key takes its first line; later lines of the same key are dropped.
-            if (written.insert(line.key).second) text += fmt::format("{}={}\n", line.key, values_.at(line.key));
+            if (written.insert(line.key).second) text += LineOf(line.key);
             continue;
         }
         text += line.raw;
@@ -86,7 +97,7 @@ std::string Preferences::Text() const {
         if (!written.count(key)) {
             bool inFile = false;
             for (const auto& line : lines_) inFile = inFile || line.key == key;
-            if (!inFile) text += fmt::format("{}={}\n", key, values_.at(key));
+            if (!inFile) text += LineOf(key);
         }
     return text;
 }
@@ -103,6 +114,30 @@ bool Preferences::SetFloat(const std::string& key, float value) {
     if (it != values_.end() && std::signbit(it->second) == std::signbit(value) && it->second == value)
         return true;
     values_[key] = value;
+    texts_.erase(key);
+    changed_.insert(key);
+    dirty_ = true;
+    return true;
+}
+
+bool Preferences::IsValidText(std::string_view text) {
+    if (text.size() > 256) return false;
+    for (char c : text)
+        if (c < 0x20 || c > 0x7e || c == '"') return false;
+    return true;
+}
+
+std::string Preferences::GetText(const std::string& key, const std::string& defaultValue) const {
+    auto it = texts_.find(key);
+    return it == texts_.end() ? defaultValue : it->second;
+}
+
+bool Preferences::SetText(const std::string& key, const std::string& value) {
+    if (!IsValidKey(key) || !IsValidText(value)) return false;
+    auto it = texts_.find(key);
+    if (it != texts_.end() && it->second == value) return true;
+    texts_[key] = value;
+    values_.erase(key);
     changed_.insert(key);
     dirty_ = true;
     return true;

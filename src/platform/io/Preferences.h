@@ -1,6 +1,7 @@
 #pragma once
-// Float preferences by key (music and effect volumes), kept in a small text file:
-// one `key=value` line each, values in shortest round-trip form, written atomically.
+// Preferences by key (music and effect volumes, the leaderboard's address), kept in a small
+// text file: one `key=value` line each, numbers in shortest round-trip form and texts in double
+// quotes (`key="text"`), written atomically.
 // Lines this build does not understand are kept as they are when the file is rewritten.
 #include <map>
 #include <set>
@@ -27,7 +28,13 @@ public:
     // False (and nothing changes) for a key outside the safe charset or a value that is
     // not finite.
     bool SetFloat(const std::string& key, float value);
-    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    bool HasKey(const std::string& key) const { return values_.count(key) != 0 || texts_.count(key) != 0; }
+    // A text preference: the default when the key is absent or holds a number.
+    std::string GetText(const std::string& key, const std::string& defaultValue = "") const;
+    // False (and nothing changes) for a key outside the safe charset, or a text longer than
+    // 256 characters or holding anything but printable ASCII other than '"'.
+    bool SetText(const std::string& key, const std::string& value);
+    static bool IsValidText(std::string_view text);
 
     // Writes the file if a value changed since it was read or last saved.
     Status Save();
@@ -47,6 +54,7 @@ public:
 
 private:
     void Load();
+    std::string LineOf(const std::string& key) const;  // "key=value\n" as it is now
 
     struct Line {
         std::string raw;  // as read, without its line break
@@ -55,6 +63,7 @@ private:
     std::string path_;
     std::vector<Line> lines_;
     std::map<std::string, float> values_;  // ordered: the same values give the same file
+    std::map<std::string, std::string> texts_;
     std::set<std::string> changed_;
     bool dirty_ = false;
     bool unreadable_ = false;

@@ -20,6 +20,7 @@
 #include "platform/render/RenderResources.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIRenderer.h"
@@ -62,6 +63,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_widget_rect(const char* path
     platform::Vec2 b = canvas->CanvasToScreen({rect->rectMin.x + rect->rectSize.x, rect->rectMin.y + rect->rectSize.y});
     out = std::to_string(std::min(a.x, b.x)) + "," + std::to_string(std::min(a.y, b.y)) + "," +
           std::to_string(std::fabs(b.x - a.x)) + "," + std::to_string(std::fabs(b.y - a.y));
+    return out.c_str();
+}
+
+// The text of an object's label (a note, a title), "" when it has none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexfall_widget_text(const char* path) {
+    static std::string out;
+    platform::SceneObject* o = FindByPath(path);
+    auto* label = o ? o->GetComponent<platform::TextLabel>() : nullptr;
+    out = label ? label->text : std::string();
     return out.c_str();
 }
 
@@ -200,6 +210,11 @@ bool Presentation::PumpEvents() {
     inputEdgesSeen_ = false;
     if (!window_) return !engine_.quitRequested;
     UpdateOutputSize();
+    // A text field open: the system's keyboard (on a phone) and SDL's text events.
+    if (Input::TextWanted() != bool(SDL_IsTextInputActive())) {
+        if (Input::TextWanted()) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     bool quit = false;
     while (SDL_PollEvent(&e)) {

@@ -109,6 +109,29 @@ TEST(Preferences, AcceptsBlankLinesAndWindowsLineEnds) {
     EXPECT_EQ(p.GetFloat("SFXVolume", 0.5f), 1.0f);
 }
 
+TEST(Preferences, TextsReadBackBesideNumbersAndUnsafeTextsAreRefused) {
+    TempDir dir;
+    const std::string f = dir.File(Preferences::kFileName);
+    WriteText(f, "MusicVolume=0.3\nLeaderboardServer=\"http://127.0.0.1:8787\"\n");
+    platform::Log::Clear();
+    {
+        Preferences p(f);
+        EXPECT_FALSE(LoggedWarningContaining("preferences"));
+        EXPECT_EQ(p.GetText("LeaderboardServer"), "http://127.0.0.1:8787");
+        EXPECT_EQ(p.GetText("MusicVolume", "none"), "none");  // a number is no text
+        EXPECT_EQ(p.GetFloat("LeaderboardServer", 0.5f), 0.5f);
+        for (const std::string& bad : std::vector<std::string>{"quote\"inside", "line\nbreak", "caf\xc3\xa9", std::string(257, 'x')})
+            EXPECT_FALSE(p.SetText("Name", bad)) << bad;
+        ASSERT_TRUE(p.SetText("LeaderboardServer", "https://boards.example"));
+        ASSERT_TRUE(p.SetText("Other", ""));
+        ASSERT_TRUE(p.Save().ok());
+    }
+    Preferences back(f);
+    EXPECT_EQ(back.GetFloat("MusicVolume", 0.5f), 0.3f);
+    EXPECT_EQ(back.GetText("LeaderboardServer"), "https://boards.example");
+    EXPECT_TRUE(back.HasKey("Other"));
+}
+
 TEST(Preferences, RefusesUnsafeKeysAndNonFiniteValues) {
     TempDir dir;
     Preferences p(dir.File(Preferences::kFileName));

@@ -1,4 +1,4 @@
-#include "server/DisplayName.h"
+#include "shared/DisplayName.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +29,7 @@ TEST(DisplayName, AcceptsOrdinaryNamesAndRefusesTheRestWithAReason) {
         {"0fficial", "reserved"},
     };
     for (const Case& c : cases) {
-        const auto problem = server::DisplayName::Problem(c.name);
+        const auto problem = shared::DisplayName::Problem(c.name);
         if (!c.problem) {
             EXPECT_FALSE(problem) << c.name << ": " << problem.value_or("");
         } else {

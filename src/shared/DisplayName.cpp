@@ -1,6 +1,6 @@
-#include "server/DisplayName.h"
+#include "shared/DisplayName.h"
 
-namespace server {
+namespace shared {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::optional<std::string> DisplayName::Problem(const std::string& name) {
     return std::nullopt;
 }
 
-}  // namespace server
+}  // namespace shared
