@@ -60,7 +60,7 @@ TEST(ContentCheck, EveryFileIsReadAndItsFirstFaultNamed) {
         {"spells.toml", "cooldown = 0.2", "cooldown = nan", "key 'spell[0].cooldown': must be a finite number"},
         {"spell_templates.toml", "radius = 0.3", "radius = 1e300", "key 'template[0].radius': must be greater than 0 and at most 50"},
         // A misspelt key is refused wherever it stands, not left to fall back to its default.
-        {"enemies.toml", "base_speed = 3.5", "base_sped = 3.5", "content/enemies.toml:69: key 'enemy[0].base_sped': is not a field of an enemy"},
+        {"enemies.toml", "base_speed = 3.5", "base_sped = 3.5", "content/enemies.toml:73: key 'enemy[0].base_sped': is not a field of an enemy"},
         {"enemies.toml", "rise = 0.7", "rse = 0.7", "content/enemies.toml:47: key 'floating_number.rse': is not a field of the floating numbers"},
         {"hero.toml", "smooth_time = 0.15", "smooth_tme = 0.15", "content/hero.toml:11: key 'camera.smooth_tme': is not a field of the camera"},
         {"hero.toml", "[camera]", "[camera]\n[cam]", "key 'cam': is not a table of hero.toml"},

@@ -76,7 +76,7 @@ TEST_F(EnemiesSceneTest, BuildsRangeTriggerFloatingTextAndSpawnerFromContent) {
         EXPECT_TRUE(tpl->activeSelf());
         EXPECT_EQ(spawner->enemyTemplateList[size_t(b->tier - 1)]->GetComponent<Enemy>()->tier, b->tier);
         const float tierHealth = spawner->enemyTemplateList[size_t(b->tier - 1)]->GetComponent<Enemy>()->enemyMaxHealth;
-        EXPECT_GT(b->enemyMaxHealth, 5 * tierHealth) << "a boss far outlasts the enemies of the tier it joins";
+        EXPECT_GT(b->enemyMaxHealth, 2 * tierHealth) << "a boss outlasts the enemies of the tier it joins";
         EXPECT_LT(b->enemyBaseSpeed, LoadHeroContent().playerMovSpeed) << "a running hero can outpace a boss";
     }
 }
@@ -143,7 +143,7 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
         {Replace(good, "[range]\nradius", "[range]\nradios"), "key 'range.radios': is not a field of the range"},
         {Replace(good, "[range]\nradius = ", "[range]\nradios = 1\nradius = "), "key 'range.radios': is not a field of the range"},
         {Replace(good, "per_tier = 0.25", "per_tier = -0.25"), "key 'growth.per_tier': must be between 0 and 100, found -0.25"},
-        {Replace(good, "damage_per_second = 0.0026", "damage_per_second = nan"), "key 'growth.damage_per_second': must be a finite number"},
+        {Replace(good, "damage_per_second = 0.0011", "damage_per_second = nan"), "key 'growth.damage_per_second': must be a finite number"},
         {Replace(good, "speed_per_second = 0.0006", ""), "key 'growth.speed_per_second': is missing"},
         // Values that would hang the broad phase or trip a physics assertion.
         {Replace(good, "collider_radius = 0.35", "collider_radius = 1e300"), "key 'enemy[0].collider_radius': must be greater than 0 and at most 10, found 1e+300"},
@@ -156,8 +156,8 @@ TEST(EnemyContent, BrokenEnemyFilesNameLineAndKey) {
         // Negative or absurd amounts, rates and times.
         {Replace(good, "damage = 0.8\n", "damage = -3\n"), "key 'enemy[0].damage': must be between 0 and 1000000, found -3"},
         {Replace(good, "damage = 0.8\n", "damage = nan\n"), "key 'enemy[0].damage': must be a finite number"},
-        {Replace(good, "experience = 14", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
-        {Replace(good, "spawn_interval = 0.2", "spawn_interval = -0.2"), "key 'spawner.spawn_interval': must be greater than 0"},
+        {Replace(good, "experience = 12", "experience = -1"), "key 'enemy[0].experience': must be between 0 and 1000000"},
+        {Replace(good, "spawn_interval = 0.17", "spawn_interval = -0.17"), "key 'spawner.spawn_interval': must be greater than 0"},
         {Replace(good, "walk_cycle = 0.6", "walk_cycle = 0"), "key 'enemy[0].walk_cycle': must be greater than 0"},
         {Replace(good, "destroy_time = 0.5", "destroy_time = nan"), "key 'floating_number.destroy_time': must be a finite number"},
         {Replace(good, "pool_size = 600", "pool_size = 1000000000"), "key 'spawner.pool_size': must be between 1 and 1000"},

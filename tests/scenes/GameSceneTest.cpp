@@ -160,7 +160,7 @@ namespace {
 // spawner on a ring just off a wider view; a timed run keeps enemies.toml's numbers.
 TEST(GameScene, HordeModeBuildsTheSpawnerAndCameraFromTheHordeFile) {
     struct Case { RunMode mode; int32_t pool; float spawnRate, minDistance, recall, view; };
-    for (const Case& c : {Case{RunMode::Timed, 600, 0.2f, 11.0f, 14.5f, 9.0f}, Case{RunMode::Horde, 2000, 0.01f, 15.9f, 17.5f, 14.0f}}) {
+    for (const Case& c : {Case{RunMode::Timed, 600, 0.17f, 11.0f, 14.5f, 9.0f}, Case{RunMode::Horde, 2000, 0.01f, 15.9f, 17.5f, 14.0f}}) {
         SCOPED_TRACE(c.mode == RunMode::Horde ? "horde" : "timed");
         GameScene scene(c.mode);
         TimedSpawner* spawner = TimedSpawner::Instance();

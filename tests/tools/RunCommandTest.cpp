@@ -246,7 +246,7 @@ TEST(RunCommand, ShortSeededRunKeepsItsStateHash) {
     testing_support::TempDir dir;
     Result r = Hexfall(dir, "run --headless --seed 1 --duration 30 --bot kite --report '" + dir.path() + "/r.json'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "7fd1b63d2b297b50");
+    EXPECT_EQ(Text(Slurp(dir.path() + "/r.json"), "state_hash"), "eb8b6925094d84fa");
 }
 
 // The game runs in frames of its own: fed the frame times of a slow, a fast or an uneven display,
@@ -304,21 +304,28 @@ TEST(RunCommand, IdleHeroDiesAfterDecliningTheReviveUnlessInvulnerable) {
     ASSERT_NE(over, std::string::npos);
     EXPECT_LT(offer, over);
     EXPECT_EQ(events.find("\"event\":\"revive\""), std::string::npos);
-    // The hits before the offer are the ones that took the hero's authored health: the last of
-    // them takes it to 0 or below.
+    // The hits and heals before the offer, in order, take the hero's authored health to 0 or
+    // below with the last hit and not before it.
     const double health = hexfall::LoadHeroContent().playerMaxHealth;
     std::vector<double> amounts;
+    double left = health, lowestBeforeAHit = health;
     for (const std::string& line : Lines(events.substr(0, offer))) {
-        if (line.find("\"event\":\"hero_hit\"") == std::string::npos) continue;
         std::smatch m;
+        if (line.find("\"event\":\"hero_heal\"") != std::string::npos) {
+            ASSERT_TRUE(std::regex_search(line, m, std::regex("\"amount\":([0-9.]+)\\}$"))) << line;
+            left += std::stod(m[1]);
+            continue;
+        }
+        if (line.find("\"event\":\"hero_hit\"") == std::string::npos) continue;
         ASSERT_TRUE(std::regex_search(line, m, std::regex("\"source\":(\"tier\",\"tier\":[1-7]|\"boss\",\"boss\":[0-9]|\"flower\"),\"amount\":([0-9.]+)\\}$"))) << line;
         amounts.push_back(std::stod(m[2]));
+        lowestBeforeAHit = std::min(lowestBeforeAHit, left);
+        left -= amounts.back();
     }
     ASSERT_FALSE(amounts.empty());
-    double taken = 0;
-    for (double a : amounts) taken += a;
-    EXPECT_GE(taken, health - 1e-3);
-    EXPECT_LT(taken - amounts.back(), health);
+    // The log keeps four decimals, whose rounding adds up over thousands of lines.
+    EXPECT_LE(left, 0.5);
+    EXPECT_GT(lowestBeforeAHit, -0.5);
 
     Result immortal = Hexfall(dir, common + " --invulnerable --report '" + dir.File("i.json") + "' --events '" + dir.File("i.jsonl") + "'");
     ASSERT_EQ(immortal.exitCode, 0) << immortal.err;
