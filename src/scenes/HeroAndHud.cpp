@@ -349,7 +349,7 @@ void BuildGameOverScreen(GameSceneContext& ctx) {
     // With a leaderboard, SUBMIT joins them in the row.
     const bool online = Leaderboard::Active() != nullptr;
     auto* watch = online ? ui::TextButton(e, "WatchReplayButton", op, {0.5f, 0}, {-235, 505}, {430, 140},
-                                          "sprites/ui/button_secondary.svg", "WATCH REPLAY", 48)
+                                          "sprites/ui/button_secondary.svg", "WATCH REPLAY", 42)
                          : ui::TextButton(e, "WatchReplayButton", op, {0.5f, 0}, {-200, 505}, {520, 140},
                                           "sprites/ui/button_secondary.svg", "WATCH REPLAY", 48);
     auto* share = online ? ui::TextButton(e, "ShareReplayButton", op, {0.5f, 0}, {100, 505}, {220, 140},
