@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 #include <string>
-#include "server/DisplayName.h"
+#include "shared/DisplayName.h"
 #include "server/SubmissionParser.h"
 
 namespace {
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (problem.status < 400 || problem.status > 499 || problem.reason.empty()) std::abort();
     }
 
-    if (!server::DisplayName::Problem(body)) {
-        if (body.size() < server::DisplayName::kMinLength || body.size() > server::DisplayName::kMaxLength) std::abort();
+    if (!shared::DisplayName::Problem(body)) {
+        if (body.size() < shared::DisplayName::kMinLength || body.size() > shared::DisplayName::kMaxLength) std::abort();
         for (unsigned char c : body) {
             if (c < 0x20 || c >= 0x7f) std::abort();
         }
