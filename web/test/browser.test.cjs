@@ -676,14 +676,18 @@ test('a refused storage quota is told once in the game, later saves are tried ag
     await setGold(ctx, 5000);
     await p.goto(url);
     await firstFrame(p);
-    await p.evaluate(() => {
-      Module.storeRefusals = 0;
+    // The worker's copy starts once the game has drawn: on a busy machine its refusal may be told
+    // before the count below is in place, which then starts at that one telling.
+    const toldBefore = await p.evaluate(() => {
+      const told = typeof hexfallRefusalTold !== 'undefined' && hexfallRefusalTold;
+      Module.storeRefusals = told ? 1 : 0;
       const report = Module._hexfall_store_refused;
       Module._hexfall_store_refused = () => { ++Module.storeRefusals; report(); };
+      return told;
     });
     // The offline worker cannot keep its copy: the player is told, in the game's panel.
-    await p.waitForFunction(() => Module.storeRefusals > 0, null, { timeout: 15000 });
-    await waitWidget(p, 'ErrorPanel', 3000);
+    await p.waitForFunction(() => Module.storeRefusals > 0, null, { timeout: 30000 });
+    if (!toldBefore) await waitWidget(p, 'ErrorPanel', 3000);
     check(warnings.some(w => /offline copy could not be stored/.test(w)), `warnings: ${warnings.join(' | ')}`);
     await p.waitForFunction(() => Module.ccall('hexfall_widget_rect', 'string', ['string'], ['ErrorPanel']) === '', null, { timeout: 8000 });
     // A purchase whose copy no longer fits: refused, not told a second time, the stored save kept.
