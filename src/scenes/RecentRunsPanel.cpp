@@ -64,6 +64,18 @@ void RecentRunsPanel::OnFrame() {
     }
 }
 
+void RecentRunsPanel::ListenForWatchAndShare(platform::Button* watch, platform::Button* share, const std::string& path) {
+    platform::TextLabel* said = note;
+    watch->AddListener([path, said] {
+        if (std::string why = RunEnd::Watch(path); !why.empty() && said) said->text = why;
+    });
+    share->AddListener([path, said] {
+        auto shared = platform::ShareFile(path);
+        if (!shared) platform::Log::Warning("share: " + shared.error());
+        if (said) said->text = shared ? "Copied to " + shared.value() : "Could not share it";
+    });
+}
+
 void RecentRunsPanel::AddRow(const StoredReplay& run, int index) {
     auto& e = object().engine();
     auto* row = Rect(e, "RecentRun", list, {0.5f, 1}, {0, -75 - kRowStep * float(index)}, {960, 150});
@@ -74,16 +86,7 @@ void RecentRunsPanel::AddRow(const StoredReplay& run, int index) {
     tally->color = {0.85f, 0.85f, 0.92f, 1};
     auto* watch = TextButton(e, "WatchButton", row, {1, 0.5f}, {-305, 0}, {190, 140}, kPrimarySprite, "WATCH", 44);
     auto* share = TextButton(e, "ShareButton", row, {1, 0.5f}, {-105, 0}, {190, 140}, kSecondarySprite, "SHARE", 44);
-    const std::string path = run.path;
-    platform::TextLabel* said = note;
-    watch->AddListener([path, said] {
-        if (std::string why = RunEnd::Watch(path); !why.empty() && said) said->text = why;
-    });
-    share->AddListener([path, said] {
-        auto shared = platform::ShareFile(path);
-        if (!shared) platform::Log::Warning("share: " + shared.error());
-        if (said) said->text = shared ? "Copied to " + shared.value() : "Could not share it";
-    });
+    ListenForWatchAndShare(watch, share, run.path);
 }
 
 void RecentRunsPanel::AddOnlineRow(const StoredReplay& run, int index) {
@@ -97,16 +100,9 @@ void RecentRunsPanel::AddOnlineRow(const StoredReplay& run, int index) {
     auto* watch = TextButton(e, "WatchButton", row, {0, 0}, {160, 72}, {290, 140}, kPrimarySprite, "WATCH", 44);
     auto* share = TextButton(e, "ShareButton", row, {0, 0}, {465, 72}, {290, 140}, kSecondarySprite, "SHARE", 44);
     auto* submit = TextButton(e, "SubmitButton", row, {0, 0}, {785, 72}, {320, 140}, kSecondarySprite, "SUBMIT", 44);
+    ListenForWatchAndShare(watch, share, run.path);
     const std::string path = run.path;
     platform::TextLabel* said = note;
-    watch->AddListener([path, said] {
-        if (std::string why = RunEnd::Watch(path); !why.empty() && said) said->text = why;
-    });
-    share->AddListener([path, said] {
-        auto shared = platform::ShareFile(path);
-        if (!shared) platform::Log::Warning("share: " + shared.error());
-        if (said) said->text = shared ? "Copied to " + shared.value() : "Could not share it";
-    });
     auto* submission = submit->object().AddComponent<RunSubmission>();
     submission->replayPath = [path] { return path; };
     submission->caption = submit->object().GetChild(0)->GetComponent<platform::TextLabel>();

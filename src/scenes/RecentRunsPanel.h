@@ -7,6 +7,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/ui/TextLabel.h"
 
+namespace platform { class Button; }
+
 namespace hexfall {
 
 struct StoredReplay;
@@ -38,6 +40,8 @@ public:
 private:
     void AddRow(const StoredReplay& run, int index);
     void AddOnlineRow(const StoredReplay& run, int index);
+    // WATCH and SHARE of a row, each saying in the note what it did.
+    void ListenForWatchAndShare(platform::Button* watch, platform::Button* share, const std::string& path);
     std::vector<platform::SceneObject*> rows_;
 };
 
