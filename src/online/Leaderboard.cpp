@@ -1,5 +1,6 @@
 #include "online/Leaderboard.h"
 #include <chrono>
+#include <limits>
 #include <fmt/format.h>
 #include "online/ServerAddress.h"
 #include "platform/core/Log.h"
@@ -162,7 +163,11 @@ void Leaderboard::Pump() {
 
 void Leaderboard::SendNext() {
     const std::vector<std::string> keys = queue_.Keys();
-    if (keys.empty()) return;
+    // Nothing queued: the folder is read again only when a run is added (every frame otherwise).
+    if (keys.empty()) {
+        nextTry_ = std::numeric_limits<double>::infinity();
+        return;
+    }
     const std::string key = keys.front();
     auto replay = queue_.Read(key);
     if (!replay) return;  // set aside by the next Keys()
